@@ -1,0 +1,182 @@
+// The grey-scale JPEG decoder: the quiz's picture comes out exactly as an independent decoder sees
+// it, and damaged or oversized input is refused with an error naming the picture, never shown.
+#include "toolkit/graphics/jpeg_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+const std::string kPicturePath = std::string(QUIZ_SOURCE_DIR) + "/resources/picture.jpg";
+
+Bytes ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw std::runtime_error("cannot open " + path);
+  return Bytes(std::istreambuf_iterator<char>(file), {});
+}
+
+const Bytes& RealPicture() {
+  static const Bytes bytes = ReadFile(kPicturePath);
+  return bytes;
+}
+
+// Offset of the first marker FF `code` in the real picture's headers.
+std::size_t MarkerAt(unsigned char code) {
+  const Bytes& bytes = RealPicture();
+  const unsigned char marker[] = {0xFF, code};
+  auto it = std::search(bytes.begin(), bytes.end(), std::begin(marker), std::end(marker));
+  if (it == bytes.end()) throw std::runtime_error("marker missing from the picture");
+  return static_cast<std::size_t>(it - bytes.begin());
+}
+
+// Where the entropy-coded data starts: just after the start-of-scan segment.
+std::size_t ScanDataAt() {
+  const Bytes& bytes = RealPicture();
+  const std::size_t sos = MarkerAt(0xDA);
+  return sos + 2 + (bytes[sos + 2] << 8 | bytes[sos + 3]);
+}
+
+Bytes Cut(std::size_t size) { return Bytes(RealPicture().begin(), RealPicture().begin() + size); }
+
+Bytes Overwritten(std::size_t offset, Bytes replacement) {
+  Bytes bytes = RealPicture();
+  std::copy(replacement.begin(), replacement.end(), bytes.begin() + offset);
+  return bytes;
+}
+
+// Start-of-frame with other dimensions; its layout is FF C0, length, precision, height, width.
+Bytes WithSize(int width, int height) {
+  const auto byte = [](int value, int shift) { return static_cast<unsigned char>(value >> shift); };
+  return Overwritten(MarkerAt(0xC0) + 5, {byte(height, 8), byte(height, 0), byte(width, 8), byte(width, 0)});
+}
+
+std::string DecodeError(const Bytes& bytes) {
+  try {
+    tk::DecodeJpegGray(bytes, "picture.jpg");
+  } catch (const tk::PictureError& error) {
+    return error.what();
+  }
+  return "(decoded without error)";
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(DecodeJpegGray, RealPictureHasItsSize) {
+  const tk::GrayImage image = tk::DecodeJpegGray(RealPicture(), "picture.jpg");
+  EXPECT_EQ(image.width, 604);
+  EXPECT_EQ(image.height, 452);
+  EXPECT_EQ(image.pixels.size(), 604u * 452u);
+}
+
+// What `djpeg -grayscale -pnm` makes of the picture, read from its binary PGM output.
+tk::GrayImage DecodeWithDjpeg(const std::string& path) {
+  std::string quoted = "'";
+  for (char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  quoted += "'";
+  FILE* pipe = popen(("djpeg -grayscale -pnm " + quoted).c_str(), "r");
+  if (!pipe) throw std::runtime_error("cannot start djpeg");
+  std::string output;
+  char buffer[65536];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  if (pclose(pipe) != 0) throw std::runtime_error("djpeg failed on " + path);
+
+  std::istringstream pgm(output);
+  std::string magic;
+  int max_value = 0;
+  tk::GrayImage image;
+  pgm >> magic >> image.width >> image.height >> max_value;
+  pgm.get();  // the single whitespace byte before the samples
+  if (magic != "P5" || max_value != 255) throw std::runtime_error("djpeg did not write an 8-bit PGM");
+  image.pixels.assign(output.begin() + pgm.tellg(), output.end());
+  return image;
+}
+
+TEST(DecodeJpegGray, RealPictureMatchesIndependentDecoderPixelForPixel) {
+  if (std::system("command -v djpeg >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "djpeg (Debian package libjpeg-turbo-progs) is not on PATH";
+  }
+  const tk::GrayImage expected = DecodeWithDjpeg(kPicturePath);
+  const tk::GrayImage image = tk::DecodeJpegGray(RealPicture(), "picture.jpg");
+  ASSERT_EQ(image.width, expected.width);
+  ASSERT_EQ(image.height, expected.height);
+  ASSERT_EQ(image.pixels.size(), expected.pixels.size());
+
+  std::size_t differing = 0, first = 0;
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+    if (image.pixels[i] != expected.pixels[i] && differing++ == 0) first = i;
+  }
+  EXPECT_EQ(differing, 0u) << "first difference at x=" << first % image.width
+                           << " y=" << first / image.width;
+}
+
+TEST(DecodeJpegGray, BrokenInputIsRefusedWithTheNameOfThePicture) {
+  const std::size_t size = RealPicture().size();
+  const std::size_t scan = ScanDataAt();
+  const std::size_t mid_scan = (scan + size) / 2;
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    const char* reason;  // a part of libjpeg's (or our) explanation
+  };
+  const Case cases[] = {
+      {"empty", {}, "empty"},
+      {"garbage", {'G', 'I', 'F', '8', '9', 'a', 0, 1, 2}, "Not a JPEG file"},
+      {"start-of-image marker only", Cut(2), "Premature end"},
+      {"cut inside the headers", Cut(MarkerAt(0xC4) + 10), "Premature end"},
+      {"cut right after the scan header", Cut(scan), "Premature end"},
+      {"cut in the middle of the scan", Cut(mid_scan), "Premature end"},
+      {"end-of-image marker missing", Cut(size - 2), "Premature end"},
+      {"scan data zeroed", Overwritten(mid_scan, Bytes(64, 0x00)), "Corrupt JPEG data"},
+      {"scan data hit by a stray end-of-image marker", Overwritten(mid_scan, {0xFF, 0xD9}), "Corrupt JPEG data"},
+      {"start-of-image marker garbled", Overwritten(0, {0x12, 0x34}), "Not a JPEG file"},
+      {"sample precision of 12 bits", Overwritten(MarkerAt(0xC0) + 4, {12}), "precision 12"},
+      {"zero height", WithSize(604, 0), "Empty JPEG image"},
+      {"quantisation table index out of range", Overwritten(MarkerAt(0xDB) + 4, {9}), "Bogus DQT index"},
+      {"Huffman table with too many codes", Overwritten(MarkerAt(0xC4) + 5, {0xFF, 0xFF, 0xFF, 0xFF}),
+       "Bogus Huffman table"},
+      {"segment length shorter than itself", Overwritten(MarkerAt(0xDB) + 2, {0x00, 0x01}), "Bogus marker length"},
+      {"scan names an undefined Huffman table", Overwritten(MarkerAt(0xDA) + 6, {0x33}), "was not defined"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string message = DecodeError(c.bytes);
+    EXPECT_TRUE(message.starts_with("picture \"picture.jpg\": ")) << message;
+    EXPECT_TRUE(Contains(message, c.reason)) << message;
+  }
+}
+
+// The limits are checked on the header's numbers, before a byte of pixels is allocated. A picture
+// just inside them gets as far as decoding, which then fails on the real data's shape instead.
+TEST(DecodeJpegGray, OversizedPictureIsRefusedBeforeDecoding) {
+  struct Case {
+    int width, height;
+    bool too_large;
+  };
+  const Case cases[] = {
+      {60000, 60000, true},  // would need 3.6 GB
+      {20000, 100, true},    // one side beyond 16384
+      {16000, 16000, true},  // both sides allowed, but more than 64 MiB of pixels
+      {16384, 16, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    const std::string message = DecodeError(WithSize(c.width, c.height));
+    EXPECT_TRUE(message.starts_with("picture \"picture.jpg\": ")) << message;
+    EXPECT_EQ(Contains(message, "too large"), c.too_large) << message;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// libjpeg reports fatal errors by calling error_exit, which must not return; ours longjmps back to
+// the function that started the step. A C++ exception must never cross libjpeg's C frames, and a
+// longjmp must never skip a destructor, so every libjpeg call happens inside the two small steps
+// below, which hold only plain locals and report failure by returning false. The caller owns the
+// decompressor (destroyed on every path) and the pixel buffer, and does all throwing.
+#include "toolkit/graphics/jpeg_decoder.h"
+
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace tk {
+namespace {
+
+// Larger pictures are refused before their pixels are allocated: no picture of ours comes near.
+constexpr long kMaxSide = 16384;
+constexpr long kMaxPixels = 64L * 1024 * 1024;
+
+struct Decoder {
+  jpeg_decompress_struct info;
+  jpeg_error_mgr errors;
+  std::jmp_buf failed;
+  char message[JMSG_LENGTH_MAX];
+};
+
+Decoder& DecoderOf(j_common_ptr info) {
+  // Our error manager sits in the same Decoder as the decompressor; client_data points back to it.
+  return *static_cast<Decoder*>(info->client_data);
+}
+
+[[noreturn]] void FailWithLibjpegMessage(j_common_ptr info) {
+  Decoder& decoder = DecoderOf(info);
+  info->err->format_message(info, decoder.message);
+  std::longjmp(decoder.failed, 1);
+}
+
+// libjpeg only warns about corrupt data (a truncated file, a bad Huffman code, a misplaced marker)
+// and carries on with grey filler. A damaged picture must not be shown, so such warnings are fatal;
+// only the two harmless ones about unknown header revisions are let through.
+void OnMessage(j_common_ptr info, int level) {
+  if (level >= 0) return;  // trace output
+  const int code = info->err->msg_code;
+  if (code == JWRN_ADOBE_XFORM || code == JWRN_JFIF_MAJOR) {
+    info->err->num_warnings++;
+    return;
+  }
+  FailWithLibjpegMessage(info);
+}
+
+void SetProblem(Decoder& decoder, const char* message) {
+  std::snprintf(decoder.message, sizeof decoder.message, "%s", message);
+}
+
+// Reads the header and chooses grey output at full scale.
+bool ReadHeader(Decoder& decoder, const unsigned char* bytes, std::size_t size) {
+  decoder.info.err = jpeg_std_error(&decoder.errors);
+  decoder.errors.error_exit = FailWithLibjpegMessage;
+  decoder.errors.emit_message = OnMessage;
+  decoder.info.client_data = &decoder;
+  if (setjmp(decoder.failed)) return false;
+
+  jpeg_create_decompress(&decoder.info);
+  jpeg_mem_src(&decoder.info, bytes, static_cast<unsigned long>(size));
+  jpeg_read_header(&decoder.info, TRUE);
+  decoder.info.out_color_space = JCS_GRAYSCALE;
+  decoder.info.scale_num = 1;
+  decoder.info.scale_denom = 1;
+  return true;
+}
+
+// Decodes every row into `pixels`, which holds image_width * image_height bytes.
+bool ReadPixels(Decoder& decoder, unsigned char* pixels) {
+  if (setjmp(decoder.failed)) return false;
+
+  jpeg_decompress_struct& info = decoder.info;
+  jpeg_start_decompress(&info);
+  if (info.output_width != info.image_width || info.output_height != info.image_height ||
+      info.output_components != 1) {
+    SetProblem(decoder, "libjpeg did not produce one grey byte per pixel at full scale");
+    return false;
+  }
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = pixels + static_cast<std::size_t>(info.output_scanline) * info.output_width;
+    if (jpeg_read_scanlines(&info, &row, 1) != 1) {
+      SetProblem(decoder, "libjpeg stopped delivering rows");
+      return false;
+    }
+  }
+  jpeg_finish_decompress(&info);
+  return true;
+}
+
+struct DestroyDecoder {
+  void operator()(Decoder* decoder) const {
+    jpeg_destroy_decompress(&decoder->info);  // safe on a zeroed or half-created decompressor
+    delete decoder;
+  }
+};
+
+[[noreturn]] void Throw(std::string_view name, std::string_view problem) {
+  throw PictureError("picture \"" + std::string(name) + "\": " + std::string(problem));
+}
+
+}  // namespace
+
+GrayImage DecodeJpegGray(std::span<const unsigned char> bytes, std::string_view name) {
+  if (bytes.empty()) Throw(name, "the file is empty");
+
+  std::unique_ptr<Decoder, DestroyDecoder> decoder(new Decoder{});
+  if (!ReadHeader(*decoder, bytes.data(), bytes.size())) Throw(name, decoder->message);
+
+  const long width = decoder->info.image_width;
+  const long height = decoder->info.image_height;
+  if (width > kMaxSide || height > kMaxSide || width * height > kMaxPixels) {
+    Throw(name, std::to_string(width) + " x " + std::to_string(height) + " pixels is too large");
+  }
+
+  GrayImage image;
+  image.width = static_cast<int>(width);
+  image.height = static_cast<int>(height);
+  image.pixels.resize(static_cast<std::size_t>(width * height));
+  if (!ReadPixels(*decoder, image.pixels.data())) Throw(name, decoder->message);
+  return image;
+}
+
+}  // namespace tk

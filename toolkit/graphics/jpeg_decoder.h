@@ -1,0 +1,25 @@
+#pragma once
+// Turns JPEG bytes into a grey-level image, refusing anything damaged rather than showing it half grey.
+#include <span>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+namespace tk {
+
+struct GrayImage {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> pixels;  // width * height, row-major, one byte per pixel
+};
+
+// A picture that cannot be shown: damaged, truncated, unsupported or too large.
+struct PictureError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Decodes a JPEG at full scale (1:1) to grey levels; colour pictures are converted.
+// `name` says which picture in error messages. Throws PictureError.
+GrayImage DecodeJpegGray(std::span<const unsigned char> bytes, std::string_view name);
+
+}  // namespace tk

@@ -1,0 +1,103 @@
+#include "backend/fonts/fontconfig_fonts.h"
+
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+#include <strings.h>
+
+#include <array>
+#include <stdexcept>
+
+namespace backend {
+namespace {
+
+// Faces the window descriptions of our era name, and the installed faces with the same metrics.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kSubstitutes{{
+    {"Times New Roman", "Liberation Serif"},
+    {"MS Sans Serif", "Liberation Sans"},
+    {"Arial", "Liberation Sans"},
+    {"Courier New", "Liberation Mono"},
+    {"Tahoma", "Liberation Sans"},
+}};
+
+FcPattern* MatchPattern(std::string_view family, bool bold) {
+  FcPattern* pattern = FcPatternCreate();
+  std::string name(family);
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  return match;
+}
+
+std::string FamilyOf(FcPattern* match) {
+  FcChar8* family = nullptr;
+  if (match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
+    return reinterpret_cast<const char*>(family);
+  return {};
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+}  // namespace
+
+struct FontconfigFonts::Match {
+  FcPattern* pattern = nullptr;
+  std::string family;
+};
+
+FontconfigFonts::FontconfigFonts() {
+  if (!FcInit()) throw std::runtime_error("fontconfig could not be initialised");
+}
+
+FontconfigFonts::~FontconfigFonts() {
+  for (auto& [key, face] : faces_) cairo_font_face_destroy(face);
+}
+
+FontconfigFonts::Match FontconfigFonts::Find(std::string_view family, bool bold) {
+  FcPattern* match = MatchPattern(family, bold);
+  std::string found = FamilyOf(match);
+  if (SameName(found, family)) return {match, found};
+  // Not installed: take the metric-compatible substitute where we know one, else fontconfig's choice.
+  for (auto [wanted, substitute] : kSubstitutes) {
+    if (!SameName(wanted, family)) continue;
+    FcPattern* alternative = MatchPattern(substitute, bold);
+    if (SameName(FamilyOf(alternative), substitute)) {
+      if (match) FcPatternDestroy(match);
+      return {alternative, std::string(substitute)};
+    }
+    if (alternative) FcPatternDestroy(alternative);
+  }
+  if (!match) throw std::runtime_error("no font found for \"" + std::string(family) + "\"");
+  return {match, found};
+}
+
+cairo_font_face_t* FontconfigFonts::Face(std::string_view family, bool bold) {
+  auto key = std::make_tuple(std::string(family), bold);
+  if (auto it = faces_.find(key); it != faces_.end()) return it->second;
+  Match m = Find(family, bold);
+  cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(m.pattern);
+  FcPatternDestroy(m.pattern);
+  faces_[key] = face;
+  return face;
+}
+
+std::string FontconfigFonts::ResolvedFamily(std::string_view family, bool bold) {
+  Match m = Find(family, bold);
+  FcPatternDestroy(m.pattern);
+  return m.family;
+}
+
+void InstallFontconfigFonts() {
+  static FontconfigFonts* fonts = nullptr;
+  if (fonts) return;
+  fonts = new FontconfigFonts();  // lives as long as the process: faces are cached in the library
+  tk::Fonts::SetProvider(fonts);
+}
+
+}  // namespace backend

@@ -1,0 +1,77 @@
+#include "backend/headless/headless_window.h"
+
+#include "backend/fonts/fontconfig_fonts.h"
+#include "toolkit/graphics/canvas.h"
+
+namespace backend {
+
+HeadlessWindow::HeadlessWindow(tk::TForm& form) : form_(form) {
+  InstallFontconfigFonts();
+  surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, form.ClientWidth(), form.ClientHeight());
+  form_.Show();
+  Render();
+}
+
+HeadlessWindow::~HeadlessWindow() { cairo_surface_destroy(surface_); }
+
+std::vector<tk::Rect> HeadlessWindow::Render() {
+  std::vector<tk::Rect> damage = form_.TakeDamage();
+  if (damage.empty()) return damage;
+  cairo_t* cr = cairo_create(surface_);
+  tk::TCanvas canvas(cr);
+  for (const tk::Rect& r : damage) form_.PaintArea(canvas, r);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface_);
+  return damage;
+}
+
+void HeadlessWindow::Mouse(tk::MouseEvent::Type type, int x, int y) {
+  tk::MouseEvent e;
+  e.type = type;
+  e.x = x;
+  e.y = y;
+  form_.HandleMouse(e);
+  Render();
+}
+
+void HeadlessWindow::MouseDown(int x, int y) { Mouse(tk::MouseEvent::Type::Down, x, y); }
+void HeadlessWindow::MouseUp(int x, int y) { Mouse(tk::MouseEvent::Type::Up, x, y); }
+void HeadlessWindow::MouseMove(int x, int y) { Mouse(tk::MouseEvent::Type::Move, x, y); }
+
+void HeadlessWindow::Click(int x, int y) {
+  MouseDown(x, y);
+  MouseUp(x, y);
+}
+
+void HeadlessWindow::Key(tk::Key key, unsigned modifiers, std::string text) {
+  tk::KeyEvent e;
+  e.key = key;
+  e.modifiers = modifiers;
+  e.text = std::move(text);
+  form_.HandleKey(e);
+  Render();
+}
+
+void HeadlessWindow::Resize(int w, int h) {
+  form_.SetClientSize(w, h);
+  cairo_surface_destroy(surface_);
+  surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, form_.ClientWidth(), form_.ClientHeight());
+  form_.InvalidateFormRect({0, 0, form_.ClientWidth(), form_.ClientHeight()});
+  Render();
+}
+
+tk::Rgb HeadlessWindow::Pixel(int x, int y) const {
+  const unsigned char* data = cairo_image_surface_get_data(surface_);
+  int stride = cairo_image_surface_get_stride(surface_);
+  auto pixel = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+  return {static_cast<uint8_t>(pixel >> 16), static_cast<uint8_t>(pixel >> 8), static_cast<uint8_t>(pixel)};
+}
+
+int HeadlessWindow::Width() const { return cairo_image_surface_get_width(surface_); }
+int HeadlessWindow::Height() const { return cairo_image_surface_get_height(surface_); }
+
+bool HeadlessWindow::SavePng(const std::string& path) const {
+  return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace backend

@@ -1,0 +1,7 @@
+#pragma once
+// The files of this folder as compiled into the program (see cmake/EmbedResources.cmake).
+#include "toolkit/core/resources.h"
+
+namespace quiz {
+const tk::ResourceList& BuiltInResources();
+}

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs, from Debian's packages, whatever the build, the quiz and its tests need and this machine lacks.
+# Safe to run again: packages already present are left alone and apt is not touched at all.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake g++ make pkg-config
+  # the libraries beneath the program
+  libx11-dev libcairo2-dev libfontconfig-dev libfreetype-dev libjpeg62-turbo-dev
+  nlohmann-json3-dev
+  # the substitute fonts the window description's faces fall back to
+  fonts-liberation2
+  # tests: unit tests, benchmarks, the independent JPEG decoder, a display, a user's mouse and keyboard
+  libgtest-dev libbenchmark-dev libjpeg-turbo-progs xvfb xdotool x11-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi

@@ -1,0 +1,34 @@
+#pragma once
+// A push button: OnClick when pressed and released over it, or when Space is pressed while it has
+// the focus. It is never a default (Enter) or cancel (Escape) button.
+#include <string>
+
+#include "toolkit/core/win_control.h"
+
+namespace tk {
+
+class TButton : public TWinControl {
+ public:
+  TButton();
+  static const PropertyTable& ClassProperties();
+  const PropertyTable& Properties() const override { return ClassProperties(); }
+  std::string_view ClassName() const override { return "TButton"; }
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
+  bool Pressed() const { return pressed_; }
+
+  void Paint(TCanvas& canvas) override;
+  void MouseDown(const MouseEvent& e) override;
+  void MouseMove(const MouseEvent& e) override;
+  void MouseUp(const MouseEvent& e) override;
+  bool KeyDown(const KeyEvent& e) override;
+
+ private:
+  void SetPressed(bool v);
+  std::string caption_;
+  bool pressed_ = false;
+  bool tracking_ = false;
+};
+
+}  // namespace tk

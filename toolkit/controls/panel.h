@@ -1,0 +1,24 @@
+#pragma once
+// A plain raised panel with a centred caption.
+#include <string>
+
+#include "toolkit/core/win_control.h"
+
+namespace tk {
+
+class TPanel : public TWinControl {
+ public:
+  static const PropertyTable& ClassProperties();
+  const PropertyTable& Properties() const override { return ClassProperties(); }
+  std::string_view ClassName() const override { return "TPanel"; }
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
+
+  void Paint(TCanvas& canvas) override;
+
+ private:
+  std::string caption_;
+};
+
+}  // namespace tk

@@ -1,0 +1,40 @@
+#include "toolkit/core/application.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "toolkit/controls/registry.h"
+#include "toolkit/core/exceptions.h"
+#include "toolkit/reader/form_reader.h"
+
+namespace tk {
+
+namespace {
+TApplication g_application;
+}
+TApplication* Application = &g_application;
+
+void TApplication::Initialize() { RegisterStandardControls(); }
+
+bool TApplication::Load(TForm& form) {
+  if (failed_) return false;
+  try {
+    if (!resources_) throw std::logic_error("the program has no built-in files");
+    int ppi = desktop_ ? desktop_->PixelsPerInch() : 96;
+    ReadForm(form, *resources_, ppi);
+    return true;
+  } catch (const std::exception& e) {
+    ReportException(e);
+    failed_ = true;
+    exit_code_ = 1;
+    return false;
+  }
+}
+
+void TApplication::Run() {
+  TForm* main = MainForm();
+  if (failed_ || !main || !desktop_) return;
+  desktop_->Run(*main);
+}
+
+}  // namespace tk

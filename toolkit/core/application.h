@@ -1,0 +1,57 @@
+#pragma once
+// The application object: it owns the forms, knows the desktop beneath, and runs the event loop.
+#include <memory>
+#include <vector>
+
+#include "toolkit/core/form.h"
+#include "toolkit/core/resources.h"
+
+namespace tk {
+
+// What the application needs of the desktop it runs on. The backend implements it.
+class Desktop {
+ public:
+  virtual ~Desktop() = default;
+  // The screen's density, for the window description's rescaling rule.
+  virtual int PixelsPerInch() const = 0;
+  // Shows the form and dispatches input to it until it is closed.
+  virtual void Run(TForm& form) = 0;
+};
+
+class TApplication {
+ public:
+  // The platform's start-up gives the application its desktop and the program's built-in files.
+  void SetDesktop(std::unique_ptr<Desktop> desktop) { desktop_ = std::move(desktop); }
+  void SetResources(const ResourceList* resources) { resources_ = resources; }
+
+  void Initialize();
+
+  // Creates a form of class F, reads its window description and stores it in `ref`. The first form
+  // created becomes the main form. A description that cannot be read is reported and ends the run.
+  template <class F>
+  void CreateForm(F*& ref) {
+    auto form = std::make_unique<F>();
+    if (!Load(*form)) return;
+    ref = form.get();
+    forms_.push_back(std::move(form));
+  }
+
+  // Shows the main form and runs until it closes.
+  void Run();
+
+  TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+  int ExitCode() const { return exit_code_; }
+
+ private:
+  bool Load(TForm& form);
+
+  std::unique_ptr<Desktop> desktop_;
+  const ResourceList* resources_ = nullptr;
+  std::vector<std::unique_ptr<TForm>> forms_;
+  bool failed_ = false;
+  int exit_code_ = 0;
+};
+
+extern TApplication* Application;
+
+}  // namespace tk

@@ -1,0 +1,38 @@
+#pragma once
+// Colours: either a plain 0xRRGGBB value or one of the desktop's system colours, which are looked up
+// when drawn, so that the desktop (not the program) decides their values.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace tk {
+
+using TColor = std::uint32_t;
+
+constexpr TColor kSystemColorFlag = 0x80000000u;
+constexpr TColor clBtnFace = kSystemColorFlag | 15;
+constexpr TColor clWindowText = kSystemColorFlag | 8;
+constexpr TColor clBtnShadow = kSystemColorFlag | 16;
+constexpr TColor clBtnHighlight = kSystemColorFlag | 20;
+constexpr TColor cl3DDkShadow = kSystemColorFlag | 21;
+constexpr TColor cl3DLight = kSystemColorFlag | 22;
+constexpr TColor clWindow = kSystemColorFlag | 5;
+constexpr TColor clHighlight = kSystemColorFlag | 13;
+constexpr TColor clGrayText = kSystemColorFlag | 17;
+constexpr TColor clGradientActiveCaption = kSystemColorFlag | 27;
+
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clWhite = 0xFFFFFF;
+
+struct Rgb {
+  std::uint8_t r = 0, g = 0, b = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// The actual colour behind a value, system colours resolved through the desktop's table.
+Rgb ColorToRgb(TColor color);
+
+// "clBtnFace", "clBlack", or "#RRGGBB"; nothing for anything else.
+std::optional<TColor> ColorFromName(std::string_view name);
+
+}  // namespace tk

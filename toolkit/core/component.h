@@ -1,0 +1,46 @@
+#pragma once
+// The root of everything a window description can create: a named thing with an owner that
+// releases it. Each class lists the properties the reader may set on it (see properties.h).
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tk {
+
+class PropertyTable;
+
+class TComponent {
+ public:
+  TComponent() = default;
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+  virtual ~TComponent();
+
+  virtual std::string_view ClassName() const = 0;
+  // The properties a window description may set on this class, its ancestors' included.
+  virtual const PropertyTable& Properties() const;
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  TComponent* Owner() const { return owner_; }
+
+  // Takes ownership; owned components are released in reverse order of insertion.
+  TComponent* InsertComponent(std::unique_ptr<TComponent> component);
+  TComponent* FindComponent(std::string_view name) const;
+  const std::vector<std::unique_ptr<TComponent>>& Components() const { return components_; }
+
+ protected:
+  // Derived classes whose destructors own state the components refer to call this first.
+  void DestroyComponents();
+
+ private:
+  std::string name_;
+  TComponent* owner_ = nullptr;
+  std::vector<std::unique_ptr<TComponent>> components_;
+};
+
+using TNotifyEvent = std::function<void(TComponent* sender)>;
+
+}  // namespace tk

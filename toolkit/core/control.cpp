@@ -1,0 +1,138 @@
+#include "toolkit/core/control.h"
+
+#include <cstdlib>
+
+#include "toolkit/core/form.h"
+#include "toolkit/core/win_control.h"
+
+namespace tk {
+
+int MulDiv(int value, int m, int d) {
+  long long p = static_cast<long long>(value) * m;
+  long long half = std::llabs(d) / 2;
+  return static_cast<int>(((p >= 0) == (d > 0) ? p + half : p - half) / d);
+}
+
+TControl::~TControl() {
+  if (parent_) parent_->RemoveControl(this);
+}
+
+const PropertyTable& TControl::ClassProperties() {
+  static const PropertyTable table = std::move(PropertyTable()
+                                                   .Add("Left", &TControl::SetLeft)
+                                                   .Add("Top", &TControl::SetTop)
+                                                   .Add("Width", &TControl::SetWidth)
+                                                   .Add("Height", &TControl::SetHeight)
+                                                   .Add("Visible", &TControl::SetVisible)
+                                                   .Add("Font", &TControl::SetFont)
+                                                   .Add("Color", &TControl::SetColor)
+                                                   .Add("TabOrder", &TControl::SetTabOrder));
+  return table;
+}
+
+void TControl::SetBounds(Rect r) {
+  if (r == bounds_) return;
+  Invalidate();
+  bounds_ = r;
+  Invalidate();
+}
+
+void TControl::SetVisible(bool v) {
+  if (v == visible_) return;
+  if (!v) Invalidate();
+  visible_ = v;
+  if (v) Invalidate();
+  if (TForm* form = ParentForm(); form && !v) form->ControlHidden(this);
+  VisibilityChanged();
+}
+
+bool TControl::Showing() const {
+  for (const TControl* c = this; c; c = c->parent_)
+    if (!c->visible_) return false;
+  return true;
+}
+
+void TControl::SetParent(TWinControl* parent) {
+  if (parent == parent_) return;
+  if (parent_) parent_->RemoveControl(this);
+  if (parent) parent->InsertControl(this);  // sets parent_ when the container accepts us
+  FontChanged();
+  Invalidate();
+}
+
+TForm* TControl::ParentForm() const {
+  const TControl* c = this;
+  while (c->parent_) c = c->parent_;
+  return dynamic_cast<TForm*>(const_cast<TControl*>(c));
+}
+
+const TFont& TControl::Font() const {
+  static const TFont kDefault;
+  for (const TControl* c = this; c; c = c->parent_)
+    if (c->font_) return *c->font_;
+  return kDefault;
+}
+
+void TControl::SetFont(const TFont& font) {
+  font_ = font;
+  FontChanged();
+  Invalidate();
+}
+
+TColor TControl::Color() const {
+  for (const TControl* c = this; c; c = c->parent_)
+    if (c->color_) return *c->color_;
+  return clBtnFace;
+}
+
+void TControl::SetColor(TColor color) {
+  color_ = color;
+  Invalidate();
+}
+
+void TControl::Paint(TCanvas&) {}
+
+bool TControl::CanFocus() const { return IsWindowed() && tab_stop_ && Showing() && ParentForm(); }
+
+bool TControl::Focused() const {
+  TForm* form = ParentForm();
+  return form && form->ActiveControl() == this;
+}
+
+void TControl::SetFocus() {
+  if (TForm* form = ParentForm()) form->SetActiveControl(this);
+}
+
+Point TControl::ClientOriginInForm() const {
+  Rect r = RectInForm();
+  return {r.x, r.y};
+}
+
+Rect TControl::RectInForm() const {
+  if (!parent_) return {0, 0, bounds_.w, bounds_.h};
+  Point origin = parent_->ClientOriginInForm();
+  return bounds_.Offset(origin.x, origin.y);
+}
+
+void TControl::Invalidate() { InvalidateRect({0, 0, bounds_.w, bounds_.h}); }
+
+void TControl::InvalidateRect(Rect local) {
+  if (!visible_) return;
+  TForm* form = ParentForm();
+  if (!form) return;
+  Rect mine = RectInForm();
+  form->InvalidateFormRect(local.Offset(mine.x, mine.y).Intersect(mine));
+}
+
+void TControl::ScaleBy(int m, int d) {
+  bounds_ = {MulDiv(bounds_.x, m, d), MulDiv(bounds_.y, m, d), MulDiv(bounds_.w, m, d),
+             MulDiv(bounds_.h, m, d)};
+  if (font_) font_->Height = MulDiv(font_->Height, m, d);
+  FontChanged();
+}
+
+void TControl::Click() {
+  if (OnClick) OnClick(this);
+}
+
+}  // namespace tk

@@ -1,0 +1,109 @@
+#pragma once
+// A visible thing with a place in its parent. Non-windowed controls draw on their parent's own surface,
+// beneath every windowed sibling; windowed ones (TWinControl) stack among themselves in creation order.
+#include <optional>
+
+#include "toolkit/core/component.h"
+#include "toolkit/core/font.h"
+#include "toolkit/core/geometry.h"
+#include "toolkit/core/input.h"
+#include "toolkit/core/properties.h"
+
+namespace tk {
+
+class TCanvas;
+class TForm;
+class TWinControl;
+
+class TControl : public TComponent {
+ public:
+  ~TControl() override;
+
+  static const PropertyTable& ClassProperties();
+  const PropertyTable& Properties() const override { return ClassProperties(); }
+
+  // Geometry, in the parent's client coordinates.
+  int Left() const { return bounds_.x; }
+  int Top() const { return bounds_.y; }
+  int Width() const { return bounds_.w; }
+  int Height() const { return bounds_.h; }
+  Rect BoundsRect() const { return bounds_; }
+  void SetLeft(int v) { SetBounds({v, bounds_.y, bounds_.w, bounds_.h}); }
+  void SetTop(int v) { SetBounds({bounds_.x, v, bounds_.w, bounds_.h}); }
+  void SetWidth(int v) { SetBounds({bounds_.x, bounds_.y, v, bounds_.h}); }
+  void SetHeight(int v) { SetBounds({bounds_.x, bounds_.y, bounds_.w, v}); }
+  virtual void SetBounds(Rect r);
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v);
+  // Visible, and so are all its parents up to the form.
+  bool Showing() const;
+
+  TWinControl* Parent() const { return parent_; }
+  void SetParent(TWinControl* parent);
+  TForm* ParentForm() const;
+
+  // Font and colour: the control's own where it sets one, else its parent's.
+  const TFont& Font() const;
+  void SetFont(const TFont& font);
+  bool HasOwnFont() const { return font_.has_value(); }
+  TColor Color() const;
+  void SetColor(TColor color);
+
+  int TabOrder() const { return tab_order_; }
+  void SetTabOrder(int v) { tab_order_ = v; }
+  bool TabStop() const { return tab_stop_; }
+  void SetTabStop(bool v) { tab_stop_ = v; }
+
+  TNotifyEvent OnClick;
+  void SetOnClick(TNotifyEvent e) { OnClick = std::move(e); }
+
+  virtual bool IsWindowed() const { return false; }
+  // Whether clicks land on this control; false lets them through to what lies beneath.
+  virtual bool TakesInput() const { return false; }
+
+  // Drawing, in the control's own coordinates; the canvas is clipped to the control and the damage.
+  virtual void Paint(TCanvas& canvas);
+
+  // Input, in the control's own coordinates. KeyDown returns whether the key was used.
+  virtual void MouseDown(const MouseEvent&) {}
+  virtual void MouseUp(const MouseEvent&) {}
+  virtual void MouseMove(const MouseEvent&) {}
+  virtual bool KeyDown(const KeyEvent&) { return false; }
+  virtual void FocusChanged(bool /*focused*/) { Invalidate(); }
+
+  bool CanFocus() const;
+  bool Focused() const;
+  void SetFocus();
+
+  // Where this control lies in the form's client area, and where its children's origin is.
+  virtual Rect RectInForm() const;
+  virtual Point ClientOriginInForm() const;
+
+  void Invalidate();
+  void InvalidateRect(Rect local);
+
+  // Rescales position, size and own font by m/d (the window's density rule).
+  virtual void ScaleBy(int m, int d);
+
+ protected:
+  virtual void Click();
+  // Called after the font a control draws with may have changed (own or inherited).
+  virtual void FontChanged() {}
+  virtual void VisibilityChanged() {}
+
+ private:
+  friend class TWinControl;
+  Rect bounds_;
+  bool visible_ = true;
+  TWinControl* parent_ = nullptr;
+  std::optional<TFont> font_;
+  std::optional<TColor> color_;
+  int tab_order_ = 0;
+  bool tab_stop_ = false;
+};
+
+// Multiplies and divides with rounding, as scaling of whole-pixel geometry needs.
+int MulDiv(int value, int m, int d);
+
+}  // namespace tk

@@ -1,0 +1,183 @@
+#include "toolkit/core/form.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "toolkit/core/exceptions.h"
+#include "toolkit/graphics/canvas.h"
+
+namespace tk {
+
+TForm::TForm() { SetTabStop(false); }
+
+// Owned controls point at their parents inside this form: release them while the form is whole.
+TForm::~TForm() { DestroyComponents(); }
+
+const PropertyTable& TForm::ClassProperties() {
+  static const PropertyTable table = std::move(PropertyTable(&TWinControl::ClassProperties())
+                                                   .Add("Caption", &TForm::SetCaption)
+                                                   .Add("Icon", &TForm::SetIcon));
+  return table;
+}
+
+const FormBindings& TForm::Bindings() const {
+  static const FormBindings none;
+  return none;
+}
+
+void TForm::SetBounds(Rect r) {
+  TWinControl::SetBounds(r);
+  SetClientSize(r.w - kDefaultFrame.left - kDefaultFrame.right, r.h - kDefaultFrame.top - kDefaultFrame.bottom);
+}
+
+void TForm::SetClientSize(int w, int h) {
+  w = std::max(w, 0);
+  h = std::max(h, 0);
+  if (w == client_w_ && h == client_h_) return;
+  client_w_ = w;
+  client_h_ = h;
+  InvalidateFormRect({0, 0, w, h});
+}
+
+void TForm::Show() {
+  if (!active_) SelectNext(true);
+  InvalidateFormRect({0, 0, client_w_, client_h_});
+}
+
+void TForm::SetActiveControl(TControl* control) {
+  if (control == active_) return;
+  TControl* old = active_;
+  active_ = control;
+  if (old) old->FocusChanged(false);
+  if (active_) active_->FocusChanged(true);
+}
+
+void TForm::SelectNext(bool forward) {
+  std::vector<TControl*> stops;
+  CollectTabStops(stops);
+  std::erase_if(stops, [](TControl* c) { return !c->CanFocus(); });
+  if (stops.empty()) return;
+  auto it = std::find(stops.begin(), stops.end(), active_);
+  size_t n = stops.size();
+  size_t next;
+  if (it == stops.end())
+    next = forward ? 0 : n - 1;
+  else
+    next = (static_cast<size_t>(it - stops.begin()) + (forward ? 1 : n - 1)) % n;
+  SetActiveControl(stops[next]);
+}
+
+bool TForm::Contains(const TControl* ancestor, const TControl* c) const {
+  for (; c; c = c->Parent())
+    if (c == ancestor) return true;
+  return false;
+}
+
+void TForm::ControlHidden(TControl* control) {
+  if (Contains(control, capture_)) capture_ = nullptr;
+  if (!Contains(control, active_)) return;
+  // The focus goes to the nearest container that can hold it, else to the next tab stop.
+  for (TControl* c = control->Parent(); c; c = c->Parent()) {
+    if (c->CanFocus()) {
+      SetActiveControl(c);
+      return;
+    }
+  }
+  SetActiveControl(nullptr);
+  SelectNext(true);
+}
+
+void TForm::DispatchMouse(TControl* target, const MouseEvent& event) {
+  Rect r = target->RectInForm();
+  MouseEvent local = event;
+  local.x -= r.x;
+  local.y -= r.y;
+  switch (event.type) {
+    case MouseEvent::Type::Down: target->MouseDown(local); break;
+    case MouseEvent::Type::Up: target->MouseUp(local); break;
+    case MouseEvent::Type::Move: target->MouseMove(local); break;
+  }
+}
+
+void TForm::HandleMouse(const MouseEvent& event) {
+  Guarded([&] {
+    TControl* target = capture_ ? capture_ : ControlAt({event.x, event.y});
+    if (!target) return;
+    if (event.type == MouseEvent::Type::Down) {
+      if (event.button != MouseButton::Left) return;
+      capture_ = target;
+      if (target->CanFocus()) target->SetFocus();
+    } else if (event.type == MouseEvent::Type::Up) {
+      if (event.button != MouseButton::Left) return;
+      capture_ = nullptr;
+    }
+    // A handler run by the focus change may have hidden the target.
+    if (target->Showing()) DispatchMouse(target, event);
+  });
+}
+
+void TForm::HandleKey(const KeyEvent& event) {
+  Guarded([&] {
+    if (event.key == Key::F4 && event.Has(kAlt)) {
+      Close();
+      return;
+    }
+    for (TControl* c = active_ ? active_ : this; c; c = c->Parent())
+      if (c->KeyDown(event)) return;
+    if (event.key == Key::Tab && !event.Has(kCtrl) && !event.Has(kAlt)) SelectNext(!event.Has(kShift));
+  });
+}
+
+void TForm::InvalidateFormRect(Rect r) {
+  r = r.Intersect({0, 0, client_w_, client_h_});
+  if (r.Empty()) return;
+  // Merge with what overlaps, repeatedly, so that the list stays short and never paints twice.
+  for (auto it = damage_.begin(); it != damage_.end();) {
+    if (!it->Intersect(r.Inflate(1)).Empty()) {
+      r = r.Union(*it);
+      damage_.erase(it);
+      it = damage_.begin();
+    } else {
+      ++it;
+    }
+  }
+  damage_.push_back(r);
+}
+
+std::vector<Rect> TForm::TakeDamage() { return std::exchange(damage_, {}); }
+
+namespace {
+
+void PaintControl(TControl& control, TCanvas& canvas, Rect area) {
+  if (!control.Visible()) return;
+  Rect bounds = control.RectInForm();
+  Rect clip = bounds.Intersect(area);
+  if (clip.Empty()) return;
+  canvas.Save();
+  canvas.ClipTo(clip);
+  canvas.SetOrigin({bounds.x, bounds.y});
+  Guarded([&] { control.Paint(canvas); });
+  canvas.Restore();
+  auto* container = dynamic_cast<TWinControl*>(&control);
+  if (!container) return;
+  // Non-windowed children are drawn on the container's own surface, beneath all windowed ones.
+  for (bool windowed : {false, true})
+    for (TControl* child : container->Controls())
+      if (child->IsWindowed() == windowed) PaintControl(*child, canvas, clip);
+}
+
+}  // namespace
+
+void TForm::PaintArea(TCanvas& canvas, Rect area) { PaintControl(*this, canvas, area); }
+
+void TForm::ScaleBy(int m, int d) {
+  // The frame keeps its place on the screen; the client area and everything in it scales.
+  Rect outer = BoundsRect();
+  int cw = MulDiv(client_w_, m, d), ch = MulDiv(client_h_, m, d);
+  for (TControl* c : Controls()) c->ScaleBy(m, d);
+  TWinControl::SetBounds({outer.x, outer.y, cw + kDefaultFrame.left + kDefaultFrame.right,
+                          ch + kDefaultFrame.top + kDefaultFrame.bottom});
+  SetClientSize(cw, ch);
+}
+
+}  // namespace tk

@@ -1,0 +1,94 @@
+#pragma once
+// A top-level window. Its Left/Top/Width/Height are the outer frame on the screen; its children live
+// in the client area inside the frame. The form routes input to its controls, keeps the keyboard
+// focus, and collects the rectangles that need repainting.
+#include <string>
+#include <vector>
+
+#include "toolkit/core/form_bindings.h"
+#include "toolkit/core/win_control.h"
+
+namespace tk {
+
+class TCanvas;
+
+// The frame we assume around the client area where the desktop reports none.
+struct FrameExtents {
+  int left = 8, top = 31, right = 8, bottom = 8;
+};
+inline constexpr FrameExtents kDefaultFrame{};
+
+class TForm : public TWinControl {
+ public:
+  TForm();
+  ~TForm() override;
+
+  static const PropertyTable& ClassProperties();
+  const PropertyTable& Properties() const override { return ClassProperties(); }
+  // The fields and handlers of the concrete form class.
+  virtual const FormBindings& Bindings() const;
+  // The name of the built-in window description this form is read from.
+  virtual std::string_view DescriptionName() const = 0;
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& c) { caption_ = c; }
+  const ResourceRef& Icon() const { return icon_; }
+  void SetIcon(const ResourceRef& icon) { icon_ = icon; }
+
+  // The design-time density records, and the text height of the default font at that density.
+  int PixelsPerInch() const { return pixels_per_inch_; }
+  void SetPixelsPerInch(int v) { pixels_per_inch_ = v; }
+  int TextHeight() const { return text_height_; }
+  void SetTextHeight(int v) { text_height_ = v; }
+
+  int ClientWidth() const { return client_w_; }
+  int ClientHeight() const { return client_h_; }
+  // The desktop resized the window: nothing is laid out again, the new area just needs painting.
+  void SetClientSize(int w, int h);
+  void SetBounds(Rect r) override;
+
+  Rect RectInForm() const override { return {0, 0, client_w_, client_h_}; }
+  Point ClientOriginInForm() const override { return {0, 0}; }
+
+  // Shown for the first time: the keyboard focus goes to the first tab stop.
+  void Show();
+  void Close() { closed_ = true; }
+  bool Closed() const { return closed_; }
+
+  TControl* ActiveControl() const { return active_; }
+  void SetActiveControl(TControl* control);
+  void SelectNext(bool forward);
+
+  // Input in client coordinates. An exception from a control or handler is reported, not thrown.
+  void HandleMouse(const MouseEvent& event);
+  void HandleKey(const KeyEvent& event);
+
+  // Called by a control that has just been hidden: focus and mouse capture must not stay inside it.
+  void ControlHidden(TControl* control);
+
+  // Damage: rectangles of the client area that need painting, merged where they overlap.
+  void InvalidateFormRect(Rect r);
+  bool HasDamage() const { return !damage_.empty(); }
+  std::vector<Rect> TakeDamage();
+  // Paints everything that lies within `area` (client coordinates).
+  void PaintArea(TCanvas& canvas, Rect area);
+
+  void ScaleBy(int m, int d) override;
+
+ private:
+  void DispatchMouse(TControl* target, const MouseEvent& event);
+  bool Contains(const TControl* ancestor, const TControl* c) const;
+
+  std::string caption_;
+  ResourceRef icon_;
+  int pixels_per_inch_ = 96;
+  int text_height_ = 13;
+  int client_w_ = 0;
+  int client_h_ = 0;
+  bool closed_ = false;
+  TControl* active_ = nullptr;
+  TControl* capture_ = nullptr;
+  std::vector<Rect> damage_;
+};
+
+}  // namespace tk

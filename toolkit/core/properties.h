@@ -1,0 +1,92 @@
+#pragma once
+// Property tables: each class names, once, the properties a window description may set on it, with
+// the type each takes and the setter that applies it. The reader converts and checks values by type;
+// it never knows which class has which property.
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "toolkit/core/colors.h"
+#include "toolkit/core/component.h"
+#include "toolkit/core/font.h"
+#include "toolkit/core/resources.h"
+
+namespace tk {
+
+// A built-in file that a property refers to by name (a picture, say).
+struct ResourceRef {
+  std::string name;
+  Bytes bytes;
+};
+
+struct ColorValue {
+  TColor color;
+};
+
+enum class PropKind { Integer, Boolean, String, Strings, Color, Font, Event, Resource };
+
+using PropertyValue = std::variant<int, bool, std::string, std::vector<std::string>, ColorValue, TFont,
+                                   TNotifyEvent, ResourceRef>;
+
+std::string_view PropKindName(PropKind kind);
+
+namespace detail {
+template <class V> struct KindOf;
+template <> struct KindOf<int> { static constexpr PropKind kind = PropKind::Integer; using Stored = int; };
+template <> struct KindOf<bool> { static constexpr PropKind kind = PropKind::Boolean; using Stored = bool; };
+template <> struct KindOf<std::string> { static constexpr PropKind kind = PropKind::String; using Stored = std::string; };
+template <> struct KindOf<std::vector<std::string>> {
+  static constexpr PropKind kind = PropKind::Strings;
+  using Stored = std::vector<std::string>;
+};
+template <> struct KindOf<TColor> { static constexpr PropKind kind = PropKind::Color; using Stored = ColorValue; };
+template <> struct KindOf<TFont> { static constexpr PropKind kind = PropKind::Font; using Stored = TFont; };
+template <> struct KindOf<TNotifyEvent> { static constexpr PropKind kind = PropKind::Event; using Stored = TNotifyEvent; };
+template <> struct KindOf<ResourceRef> { static constexpr PropKind kind = PropKind::Resource; using Stored = ResourceRef; };
+
+template <class Stored>
+decltype(auto) Unwrap(const PropertyValue& v) {
+  if constexpr (std::is_same_v<Stored, ColorValue>)
+    return std::get<ColorValue>(v).color;
+  else
+    return std::get<Stored>(v);
+}
+}  // namespace detail
+
+class PropertyTable {
+ public:
+  struct Property {
+    PropKind kind;
+    std::function<void(TComponent&, const PropertyValue&)> set;
+  };
+
+  // A class's table starts from its base class's table.
+  explicit PropertyTable(const PropertyTable* base = nullptr) : base_(base) {}
+
+  // Registers `name`, typed by the setter's parameter: Add("Left", &TControl::SetLeft).
+  template <class C, class V>
+  PropertyTable& Add(std::string name, void (C::*setter)(V)) {
+    using Plain = std::remove_cvref_t<V>;
+    using Kind = detail::KindOf<Plain>;
+    own_[std::move(name)] = Property{Kind::kind, [setter](TComponent& target, const PropertyValue& value) {
+                                       (static_cast<C&>(target).*setter)(
+                                           detail::Unwrap<typename Kind::Stored>(value));
+                                     }};
+    return *this;
+  }
+
+  const Property* Find(std::string_view name) const {
+    if (auto it = own_.find(name); it != own_.end()) return &it->second;
+    return base_ ? base_->Find(name) : nullptr;
+  }
+
+ private:
+  const PropertyTable* base_;
+  std::map<std::string, Property, std::less<>> own_;
+};
+
+}  // namespace tk

@@ -1,0 +1,184 @@
+#include "toolkit/reader/form_reader.h"
+
+#include <climits>
+#include <set>
+
+#include "toolkit/core/class_registry.h"
+#include "toolkit/core/properties.h"
+#include "toolkit/graphics/fonts.h"
+#include "toolkit/reader/json_tree.h"
+#include "toolkit/reader/value_converter.h"
+
+namespace tk {
+namespace {
+
+using json::Node;
+
+class Reader {
+ public:
+  Reader(TForm& form, const json::Document& doc, std::string_view file, const ResourceList& resources)
+      : form_(form), doc_(doc), file_(file), resources_(resources) {}
+
+  void Read() {
+    const Node& root = doc_.root;
+    if (root.type != Node::Type::Object) Fail(root.offset, "", "", "the description must be an object");
+    const Node* form_node = nullptr;
+    for (size_t i = 0; i < root.members.size(); ++i) {
+      const auto& [key, value] = root.members[i];
+      if (key == "PixelsPerInch")
+        form_.SetPixelsPerInch(PositiveInt(value, key));
+      else if (key == "TextHeight")
+        form_.SetTextHeight(PositiveInt(value, key));
+      else if (key == "Form")
+        form_node = &value;
+      else
+        Fail(root.key_offsets[i], "", key, "unknown key (expected PixelsPerInch, TextHeight, Form)");
+    }
+    if (!form_node) Fail(root.offset, "", "Form", "missing");
+    ReadComponent(*form_node, &form_, nullptr);
+    for (const std::string& field : form_.Bindings().FieldNames())
+      if (!bound_.count(field))
+        Fail(form_node->offset, form_.Name(), field,
+             "the form class declares this field but the description has no such component");
+  }
+
+ private:
+  [[noreturn]] void Fail(size_t offset, std::string_view component, std::string_view property,
+                         std::string_view message) const {
+    json::Place p = doc_.PlaceOf(offset);
+    std::string where = std::string(file_) + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) + ": ";
+    if (!component.empty()) where += std::string(component);
+    if (!property.empty()) where += (component.empty() ? "" : ".") + std::string(property);
+    if (!component.empty() || !property.empty()) where += ": ";
+    throw ReadError(where + std::string(message));
+  }
+
+  int PositiveInt(const Node& n, std::string_view key) {
+    if (n.type != Node::Type::Integer || !n.integer_in_range || n.integer <= 0 || n.integer > 10000)
+      Fail(n.offset, "", key, "expected a positive integer");
+    return static_cast<int>(n.integer);
+  }
+
+  std::string StructuralString(const Node& object, std::string_view key, std::string_view component) {
+    const Node* n = object.Member(key);
+    if (!n) Fail(object.offset, component, key, "missing");
+    if (n->type != Node::Type::String || n->string.empty())
+      Fail(n->offset, component, key, "expected a non-empty string");
+    return n->string;
+  }
+
+  // `component` is the form itself for the root, else null and created here by class name.
+  void ReadComponent(const Node& node, TComponent* component, TWinControl* parent) {
+    if (node.type != Node::Type::Object) Fail(node.offset, "", "", "a component must be an object");
+    std::string cls = StructuralString(node, "class", "");
+    std::string name = StructuralString(node, "name", "");
+    if (!seen_names_.insert(name).second) Fail(node.Member("name")->offset, name, "", "duplicate component name");
+
+    if (component) {
+      if (cls != component->ClassName())
+        Fail(node.Member("class")->offset, name, "class",
+             "the form is of class " + std::string(component->ClassName()) + ", not " + cls);
+      component->SetName(name);
+    } else {
+      std::unique_ptr<TComponent> created = ClassRegistry::Create(cls);
+      if (!created) Fail(node.Member("class")->offset, name, "class", "unknown class \"" + cls + "\"");
+      created->SetName(name);
+      component = form_.InsertComponent(std::move(created));
+    }
+    BindField(node, name, component);
+
+    if (parent) {
+      auto* control = dynamic_cast<TControl*>(component);
+      if (!control) Fail(node.offset, name, "", "only controls can have a parent");
+      try {
+        control->SetParent(parent);
+      } catch (const std::exception& e) {
+        Fail(node.Member("class")->offset, name, "", e.what());
+      }
+    }
+
+    const Node* children = nullptr;
+    for (size_t i = 0; i < node.members.size(); ++i) {
+      const auto& [key, value] = node.members[i];
+      if (key == "class" || key == "name") continue;
+      if (key == "children") {
+        children = &value;
+        continue;
+      }
+      SetProperty(*component, name, key, value, node.key_offsets[i]);
+    }
+
+    if (!children) return;
+    if (children->type != Node::Type::Array) Fail(children->offset, name, "children", "expected a list");
+    auto* container = dynamic_cast<TWinControl*>(component);
+    if (!container && !children->items.empty())
+      Fail(children->offset, name, "children", "a " + cls + " cannot hold other controls");
+    for (const Node& child : children->items) ReadComponent(child, nullptr, container);
+  }
+
+  void BindField(const Node& node, const std::string& name, TComponent* component) {
+    if (component == &form_) return;
+    switch (form_.Bindings().BindField(form_, name, component)) {
+      case FormBindings::FieldResult::Bound: bound_.insert(name); break;
+      case FormBindings::FieldResult::WrongClass:
+        Fail(node.Member("class")->offset, name, "class", "the form's field of this name has another class");
+      case FormBindings::FieldResult::NoSuchField: break;
+    }
+  }
+
+  void SetProperty(TComponent& component, const std::string& name, const std::string& key, const Node& value,
+                   size_t key_offset) {
+    const PropertyTable::Property* property = component.Properties().Find(key);
+    if (!property)
+      Fail(key_offset, name, key, std::string("unknown property of ") + std::string(component.ClassName()));
+    PropertyValue converted;
+    std::string problem = ConvertValue(property->kind, value, form_, resources_, converted);
+    if (!problem.empty()) Fail(value.offset, name, key, problem);
+    try {
+      property->set(component, converted);
+    } catch (const std::exception& e) {
+      Fail(value.offset, name, key, e.what());
+    }
+  }
+
+  TForm& form_;
+  const json::Document& doc_;
+  std::string_view file_;
+  const ResourceList& resources_;
+  std::set<std::string> seen_names_;
+  std::set<std::string> bound_;
+};
+
+}  // namespace
+
+void ReadFormText(TForm& form, std::string_view text, std::string_view file, const ResourceList& resources,
+                  int screen_ppi) {
+  json::Document doc;
+  try {
+    doc = json::Parse(text);
+  } catch (const std::exception& e) {
+    throw ReadError(std::string(file) + ": malformed: " + e.what());
+  }
+  Reader(form, doc, file, resources).Read();
+  ScaleForDensity(form, screen_ppi);
+}
+
+void ReadForm(TForm& form, const ResourceList& resources, int screen_ppi) {
+  std::string_view file = form.DescriptionName();
+  Bytes bytes = resources.Find(file);
+  if (bytes.empty()) throw ReadError(std::string(file) + ": no such built-in window description");
+  ReadFormText(form, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), file,
+               resources, screen_ppi);
+}
+
+void ScaleForDensity(TForm& form, int screen_ppi) {
+  if (screen_ppi <= 0 || screen_ppi == form.PixelsPerInch()) return;
+  TFont font = form.Font();
+  font.Height = MulDiv(font.Height, screen_ppi, form.PixelsPerInch());
+  form.SetFont(font);
+  int new_text_height = Fonts::Metrics(font).Height();
+  if (new_text_height != form.TextHeight()) form.ScaleBy(new_text_height, form.TextHeight());
+  form.SetPixelsPerInch(screen_ppi);
+}
+
+}  // namespace tk

@@ -1,0 +1,44 @@
+#pragma once
+// A JSON document as a tree whose every value remembers where it stands in the text, so that the
+// reader can name the line of whatever it refuses. Parsing is nlohmann-json's; we only keep places.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tk::json {
+
+struct Place {
+  int line = 0;
+  int column = 0;
+};
+
+struct Node {
+  enum class Type { Null, Boolean, Integer, Float, String, Array, Object };
+  Type type = Type::Null;
+  bool boolean = false;
+  std::int64_t integer = 0;
+  bool integer_in_range = true;  // false for integers beyond 64 bits
+  std::string string;
+  std::vector<Node> items;                            // Array
+  std::vector<std::pair<std::string, Node>> members;  // Object, in document order
+  std::vector<std::size_t> key_offsets;               // Object: where each key ends
+  std::size_t offset = 0;                             // where the value ends in the text
+
+  const Node* Member(std::string_view key) const;
+};
+
+struct Document {
+  std::string_view text;
+  Node root;
+  Place PlaceOf(std::size_t offset) const;
+};
+
+// Throws std::runtime_error naming the line and column of the first syntax error or duplicate key.
+Document Parse(std::string_view text, int max_depth = 64);
+
+std::string_view TypeName(Node::Type type);
+
+}  // namespace tk::json

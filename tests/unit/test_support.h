@@ -1,0 +1,27 @@
+#pragma once
+// Shared set-up for tests that build the real main window without a display.
+#include <memory>
+
+#include "backend/fonts/fontconfig_fonts.h"
+#include "resources/built_in.h"
+#include "toolkit/controls/registry.h"
+#include "toolkit/reader/form_reader.h"
+#include "ui/Unit1.h"
+
+namespace testing_support {
+
+// The platform's start-up as far as a headless test needs it: control classes and fonts.
+inline void StartPlatform() {
+  tk::RegisterStandardControls();
+  backend::InstallFontconfigFonts();
+}
+
+// A fresh main window read from the built-in description at the given density.
+inline std::unique_ptr<TForm1> BuildQuizForm(int screen_ppi = 96) {
+  StartPlatform();
+  auto form = std::make_unique<TForm1>();
+  tk::ReadForm(*form, quiz::BuiltInResources(), screen_ppi);
+  return form;
+}
+
+}  // namespace testing_support

@@ -5,14 +5,16 @@
 #include "backend/fonts/fontconfig_fonts.h"
 #include "resources/built_in.h"
 #include "toolkit/controls/registry.h"
+#include "toolkit/graphics/jpeg_image.h"
 #include "toolkit/reader/form_reader.h"
 #include "ui/Unit1.h"
 
 namespace testing_support {
 
-// The platform's start-up as far as a headless test needs it: control classes and fonts.
+// The platform's start-up as far as a headless test needs it: control classes, picture formats, fonts.
 inline void StartPlatform() {
   tk::RegisterStandardControls();
+  tk::RegisterJpegFormat();
   backend::InstallFontconfigFonts();
 }
 

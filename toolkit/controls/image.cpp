@@ -8,8 +8,11 @@ const PropertyTable& TImage::ClassProperties() {
   return table;
 }
 
-void TImage::SetPicture(const ResourceRef&) {}  // FIXME: decode the picture
+void TImage::SetPicture(const ResourceRef& picture) {
+  picture_.Load(picture.name, picture.bytes);
+  Invalidate();
+}
 
-void TImage::Paint(TCanvas&) {}
+void TImage::Paint(TCanvas& canvas) { picture_.Draw(canvas, {0, 0}); }
 
 }  // namespace tk

@@ -1,7 +1,8 @@
 #pragma once
 // A picture view drawn on its parent's surface: the picture at its natural size, top-left aligned,
-// clipped to the view. It takes no input.
+// clipped to the view, never stretched. It takes no input.
 #include "toolkit/core/control.h"
+#include "toolkit/graphics/picture.h"
 
 namespace tk {
 
@@ -11,8 +12,15 @@ class TImage : public TControl {
   const PropertyTable& Properties() const override { return ClassProperties(); }
   std::string_view ClassName() const override { return "TImage"; }
 
+  // Decodes the picture now, with the format its name's extension selects; throws for an unknown
+  // extension or a damaged picture, and then keeps the picture it had.
   void SetPicture(const ResourceRef& picture);
+  const TPicture& Picture() const { return picture_; }
+
   void Paint(TCanvas& canvas) override;
+
+ private:
+  TPicture picture_;
 };
 
 }  // namespace tk

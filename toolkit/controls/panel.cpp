@@ -4,6 +4,9 @@
 
 namespace tk {
 
+// A panel has a face colour of its own rather than its parent's background.
+TPanel::TPanel() { SetColor(clBtnFace); }
+
 const PropertyTable& TPanel::ClassProperties() {
   static const PropertyTable table =
       std::move(PropertyTable(&TWinControl::ClassProperties()).Add("Caption", &TPanel::SetCaption));
@@ -16,8 +19,12 @@ void TPanel::SetCaption(const std::string& caption) {
 }
 
 void TPanel::Paint(TCanvas& canvas) {
-  // FIXME: placeholder drawing until the panel is finished.
-  canvas.FillRect({0, 0, Width(), Height()}, Color());
+  Rect face = canvas.Bevel({0, 0, Width(), Height()}, {{clBtnHighlight, clBtnShadow}});
+  canvas.FillRect(face, Color());
+  const TFont& font = Font();
+  int x = (Width() - canvas.TextWidth(font, caption_)) / 2;
+  int y = (Height() - canvas.TextHeight(font)) / 2;
+  canvas.TextOut(x, y, caption_, font);
 }
 
 }  // namespace tk

@@ -1,5 +1,6 @@
 #pragma once
-// A plain raised panel with a centred caption.
+// A plain raised panel with its caption centred in it. It is no tab stop and does nothing when
+// clicked, but it does take the clicks, so nothing beneath it sees them.
 #include <string>
 
 #include "toolkit/core/win_control.h"
@@ -8,6 +9,7 @@ namespace tk {
 
 class TPanel : public TWinControl {
  public:
+  TPanel();
   static const PropertyTable& ClassProperties();
   const PropertyTable& Properties() const override { return ClassProperties(); }
   std::string_view ClassName() const override { return "TPanel"; }

@@ -1,0 +1,103 @@
+// Pictures named in a window description: the format comes from the name's extension, looked up in the
+// formats the platform's start-up registers. An unknown extension or a damaged picture is a reader
+// error that names the place and the picture; a failed load leaves the image as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "resources/built_in.h"
+#include "tests/unit/test_support.h"
+#include "toolkit/controls/image.h"
+#include "toolkit/graphics/jpeg_decoder.h"
+#include "toolkit/graphics/picture.h"
+
+namespace {
+
+class PictureTestForm : public tk::TForm {
+ public:
+  std::string_view ClassName() const override { return "TPictureTestForm"; }
+  std::string_view DescriptionName() const override { return "pictures.json"; }
+};
+
+std::string DescriptionShowing(const std::string& picture) {
+  return R"({"PixelsPerInch": 96, "TextHeight": 13,
+ "Form": {"class": "TPictureTestForm", "name": "Form1", "Width": 400, "Height": 300,
+  "children": [
+   {"class": "TImage", "name": "Image1", "Left": 8, "Top": 8, "Width": 100, "Height": 100,
+    "Picture": ")" + picture + R"("}]}})";
+}
+
+tk::Bytes RealPicture() { return quiz::BuiltInResources().Find("picture.jpg"); }
+
+class Pictures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::StartPlatform();
+    ASSERT_FALSE(RealPicture().empty()) << "picture.jpg is not built into the program";
+  }
+};
+
+TEST_F(Pictures, StartUpRegistersJpegUnderBothExtensionsInAnyCase) {
+  for (const char* extension : {"jpg", "jpeg", "JPG", "Jpeg"}) {
+    const tk::PictureFileFormat* format = tk::TPicture::FindFileFormat(extension);
+    ASSERT_NE(format, nullptr) << extension;
+    EXPECT_EQ(format->description, "JPEG Image File");
+  }
+  EXPECT_EQ(tk::TPicture::FindFileFormat("xyz"), nullptr);
+}
+
+TEST_F(Pictures, DescriptionPicksTheFormatByExtensionOrSaysWhyItCannot) {
+  const tk::Bytes real = RealPicture();
+  const tk::Bytes truncated = real.first(real.size() / 2);
+  static const unsigned char kText[] = "this is not a picture";
+  struct Case {
+    const char* name;
+    tk::Bytes bytes;
+    std::vector<std::string> error;  // parts of the reader's message; none when the picture loads
+  };
+  const Case cases[] = {
+      {"picture.jpg", real, {}},
+      {"Picture.JPEG", real, {}},
+      {"picture.xyz", real, {"no picture format registered for \".xyz\""}},
+      {"picture", real, {"\"picture\" has no file extension"}},
+      {"truncated.jpg", truncated, {"picture \"truncated.jpg\"", "Premature end of JPEG file"}},
+      {"text.jpg", tk::Bytes(kText), {"picture \"text.jpg\"", "Not a JPEG file"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tk::ResourceList resources;
+    resources.Add(c.name, c.bytes);
+    PictureTestForm form;
+    if (c.error.empty()) {
+      tk::ReadFormText(form, DescriptionShowing(c.name), "pictures.json", resources, 96);
+      auto* image = dynamic_cast<tk::TImage*>(form.FindComponent("Image1"));
+      ASSERT_NE(image, nullptr);
+      EXPECT_EQ(image->Picture().Width(), 604);
+      EXPECT_EQ(image->Picture().Height(), 452);
+      continue;
+    }
+    try {
+      tk::ReadFormText(form, DescriptionShowing(c.name), "pictures.json", resources, 96);
+      ADD_FAILURE() << "read without error";
+    } catch (const tk::ReadError& e) {
+      const std::string message = e.what();
+      // The place: file, line 5 (the Picture entry), component and property.
+      EXPECT_TRUE(message.starts_with("pictures.json:5:")) << message;
+      EXPECT_NE(message.find("Image1.Picture: "), std::string::npos) << message;
+      for (const std::string& part : c.error) EXPECT_NE(message.find(part), std::string::npos) << message;
+    }
+  }
+}
+
+TEST_F(Pictures, FailedLoadKeepsThePictureShown) {
+  const tk::Bytes real = RealPicture();
+  tk::TImage image;
+  image.SetPicture({"picture.jpg", real});
+  EXPECT_THROW(image.SetPicture({"picture.jpg", real.first(real.size() - 2)}), tk::PictureError);
+  EXPECT_THROW(image.SetPicture({"picture.xyz", real}), std::invalid_argument);
+  EXPECT_EQ(image.Picture().Width(), 604);
+  EXPECT_EQ(image.Picture().Height(), 452);
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#pragma once
+// Pictures: a TGraphic is one decoded picture of some format; a TPicture holds one and picks its format
+// from the file name's extension, through a table of formats that the platform's start-up fills in.
+// A picture is decoded once, when it is loaded, into whatever form makes painting it a single copy.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "toolkit/core/geometry.h"
+#include "toolkit/core/resources.h"
+
+namespace tk {
+
+class TCanvas;
+
+class TGraphic {
+ public:
+  TGraphic() = default;
+  TGraphic(const TGraphic&) = delete;
+  TGraphic& operator=(const TGraphic&) = delete;
+  virtual ~TGraphic() = default;
+
+  // Decodes `bytes`; `name` says which picture in errors. On failure throws and keeps what it held.
+  virtual void LoadFromBytes(Bytes bytes, std::string_view name) = 0;
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  bool Empty() const { return Width() <= 0 || Height() <= 0; }
+  // At natural size with its top-left corner at `at` (canvas coordinates), clipped by the canvas.
+  virtual void Draw(TCanvas& canvas, Point at) const = 0;
+};
+
+using GraphicFactory = std::function<std::unique_ptr<TGraphic>()>;
+
+struct PictureFileFormat {
+  std::string extension;  // lower case, without the dot
+  std::string description;
+  GraphicFactory create;
+};
+
+class TPicture {
+ public:
+  // Registering an extension again replaces its format. Extensions match case-insensitively.
+  static void RegisterFileFormat(std::string_view extension, std::string description, GraphicFactory create);
+  // Null when no format is registered for that extension.
+  static const PictureFileFormat* FindFileFormat(std::string_view extension);
+
+  // Decodes the named file with the format its extension selects. Throws std::invalid_argument when
+  // no format is registered for it, and whatever the format's decoder throws for bad bytes; either
+  // way the picture held before stays.
+  void Load(std::string_view name, Bytes bytes);
+  void Clear() { graphic_.reset(); }
+
+  const TGraphic* Graphic() const { return graphic_.get(); }
+  int Width() const { return graphic_ ? graphic_->Width() : 0; }
+  int Height() const { return graphic_ ? graphic_->Height() : 0; }
+  void Draw(TCanvas& canvas, Point at) const;
+
+ private:
+  std::unique_ptr<TGraphic> graphic_;
+};
+
+}  // namespace tk

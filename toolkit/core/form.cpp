@@ -168,6 +168,8 @@ void PaintControl(TControl& control, TCanvas& canvas, Rect area) {
 
 }  // namespace
 
+void TForm::Paint(TCanvas& canvas) { canvas.FillRect({0, 0, client_w_, client_h_}, Color()); }
+
 void TForm::PaintArea(TCanvas& canvas, Rect area) { PaintControl(*this, canvas, area); }
 
 void TForm::ScaleBy(int m, int d) {

@@ -73,6 +73,7 @@ class TForm : public TWinControl {
   // Paints everything that lies within `area` (client coordinates).
   void PaintArea(TCanvas& canvas, Rect area);
 
+  void Paint(TCanvas& canvas) override;
   void ScaleBy(int m, int d) override;
 
  private:

@@ -1,0 +1,28 @@
+#include "app/startup.h"
+
+#include <errno.h>
+
+#include <cstdio>
+#include <string>
+
+#include "backend/x11/x11_desktop.h"
+#include "resources/built_in.h"
+#include "toolkit/core/application.h"
+#include "toolkit/graphics/jpeg_image.h"
+
+namespace app {
+
+bool StartPlatform() {
+  std::string error;
+  auto desktop = backend::X11Desktop::Open(&error);
+  if (!desktop) {
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
+    return false;
+  }
+  tk::Application->SetDesktop(std::move(desktop));
+  tk::Application->SetResources(&quiz::BuiltInResources());
+  tk::RegisterJpegFormat();
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,172 @@
+#include "backend/x11/x11_desktop.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xresource.h>
+#include <X11/Xutil.h>
+#include <errno.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "backend/fonts/fontconfig_fonts.h"
+#include "backend/x11/x11_keys.h"
+#include "backend/x11/x11_window.h"
+
+namespace backend {
+namespace {
+
+// Losing the display leaves nothing to show and nobody to ask: say so and end at once.
+int OnIoError(Display*) {
+  std::fprintf(stderr, "%s: lost the connection to the display\n", program_invocation_short_name);
+  std::fflush(stderr);
+  _exit(1);
+}
+
+// A failed request (a race with the window manager, say) is reported, not fatal.
+int OnError(Display* display, XErrorEvent* e) {
+  char text[256];
+  XGetErrorText(display, e->error_code, text, sizeof text);
+  std::fprintf(stderr, "%s: X error: %s (request %d)\n", program_invocation_short_name, text, e->request_code);
+  return 0;
+}
+
+int DensityFromResources(Display* display) {
+  const char* resources = XResourceManagerString(display);
+  if (!resources) return 96;
+  XrmInitialize();
+  XrmDatabase db = XrmGetStringDatabase(resources);
+  int dpi = 96;
+  char* type = nullptr;
+  XrmValue value{};
+  if (db && XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
+    double parsed = std::atof(value.addr);
+    if (parsed >= 48 && parsed <= 480) dpi = static_cast<int>(std::lround(parsed));
+  }
+  if (db) XrmDestroyDatabase(db);
+  return dpi;
+}
+
+tk::MouseButton ButtonOf(unsigned button) {
+  return button == Button2 ? tk::MouseButton::Middle : button == Button3 ? tk::MouseButton::Right : tk::MouseButton::Left;
+}
+
+}  // namespace
+
+struct X11Desktop::Connection {
+  Display* display = nullptr;
+  XIM im = nullptr;
+  ~Connection() {
+    if (im) XCloseIM(im);
+    if (display) XCloseDisplay(display);
+  }
+};
+
+std::unique_ptr<X11Desktop> X11Desktop::Open(std::string* error) {
+  // Keys go through the input method of the user's locale, so that every keyboard layout works.
+  std::setlocale(LC_CTYPE, "");
+  XSetLocaleModifiers("");
+  auto connection = std::make_unique<Connection>();
+  connection->display = XOpenDisplay(nullptr);
+  if (!connection->display) {
+    const char* name = std::getenv("DISPLAY");
+    *error = name && *name ? "cannot open the display \"" + std::string(name) + "\""
+                           : std::string("no display: DISPLAY is not set");
+    return nullptr;
+  }
+  XSetIOErrorHandler(OnIoError);
+  XSetErrorHandler(OnError);
+  connection->im = XOpenIM(connection->display, nullptr, nullptr, nullptr);
+  InstallFontconfigFonts();
+  std::unique_ptr<X11Desktop> desktop(new X11Desktop(std::move(connection)));
+  desktop->ppi_ = DensityFromResources(desktop->connection_->display);
+  return desktop;
+}
+
+X11Desktop::X11Desktop(std::unique_ptr<Connection> connection) : connection_(std::move(connection)) {}
+
+X11Desktop::~X11Desktop() = default;
+
+void X11Desktop::Run(tk::TForm& form) {
+  Display* display = connection_->display;
+  X11Window window(display, form);
+  XIC ic = nullptr;
+  if (connection_->im)
+    ic = XCreateIC(connection_->im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, window.Id(),
+                   XNFocusWindow, window.Id(), nullptr);
+
+  form.Show();
+  window.Repaint();  // the whole window into the buffer, ready for the first Expose
+  window.Map();
+
+  while (!form.Closed()) {
+    if (!XPending(display)) {
+      window.Repaint();
+      XFlush(display);
+    }
+    XEvent event;
+    XNextEvent(display, &event);  // blocks while nothing happens
+    if (XFilterEvent(&event, None)) continue;
+    switch (event.type) {
+      case Expose:
+        window.PutAgain({event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height});
+        break;
+      case ConfigureNotify:
+        window.Resize(event.xconfigure.width, event.xconfigure.height);
+        break;
+      case ButtonPress:
+      case ButtonRelease: {
+        if (event.xbutton.button > Button3) break;  // wheel
+        tk::MouseEvent m;
+        m.type = event.type == ButtonPress ? tk::MouseEvent::Type::Down : tk::MouseEvent::Type::Up;
+        m.x = event.xbutton.x;
+        m.y = event.xbutton.y;
+        m.button = ButtonOf(event.xbutton.button);
+        m.modifiers = ModifiersFromState(event.xbutton.state);
+        form.HandleMouse(m);
+        break;
+      }
+      case MotionNotify: {
+        tk::MouseEvent m;
+        m.type = tk::MouseEvent::Type::Move;
+        m.x = event.xmotion.x;
+        m.y = event.xmotion.y;
+        m.modifiers = ModifiersFromState(event.xmotion.state);
+        form.HandleMouse(m);
+        break;
+      }
+      case KeyPress: {
+        char text[64] = {};
+        KeySym keysym = NoSymbol;
+        Status status = 0;
+        int length = ic ? Xutf8LookupString(ic, &event.xkey, text, sizeof text - 1, &keysym, &status)
+                        : XLookupString(&event.xkey, text, sizeof text - 1, &keysym, nullptr);
+        if (ic && status != XLookupKeySym && status != XLookupBoth) keysym = XLookupKeysym(&event.xkey, 0);
+        tk::KeyEvent k;
+        k.key = KeyFromKeysym(keysym);
+        k.modifiers = ModifiersFromState(event.xkey.state);
+        if (length > 0 && status != XLookupKeySym) k.text.assign(text, static_cast<size_t>(length));
+        form.HandleKey(k);
+        break;
+      }
+      case FocusIn:
+        if (ic) XSetICFocus(ic);
+        break;
+      case FocusOut:
+        if (ic) XUnsetICFocus(ic);
+        break;
+      case DestroyNotify:  // destroyed from outside: there is nothing left to run
+        if (event.xdestroywindow.window == window.Id()) form.Close();
+        break;
+      case ClientMessage:
+        if (static_cast<Atom>(event.xclient.data.l[0]) == window.DeleteAtom()) form.Close();
+        break;
+      default: break;
+    }
+  }
+  if (ic) XDestroyIC(ic);
+}
+
+}  // namespace backend

@@ -1,0 +1,34 @@
+#pragma once
+// The desktop beneath the control library, over Xlib.
+//
+// Implemented: one top-level window per run at the form's designed place and size; its title as
+// UTF-8 (_NET_WM_NAME) and legacy WM_NAME; the close box as WM_DELETE_WINDOW; the class hint from the
+// executable's name; the form's icon (_NET_WM_ICON); mouse input; keys through the X input method;
+// the screen density from the Xft.dpi resource (else 96); repaint of damaged rectangles only, into a
+// back buffer that Expose events are served from; an event loop that blocks while nothing happens;
+// a clear message and a prompt exit when the display connection is lost.
+// Missing: several windows at once, drag and drop, clipboard, and visuals other than 24-bit TrueColor.
+#include <memory>
+#include <string>
+
+#include "toolkit/core/application.h"
+
+namespace backend {
+
+class X11Desktop : public tk::Desktop {
+ public:
+  // Null, with `error` set to one clear line, when no display can be opened.
+  static std::unique_ptr<X11Desktop> Open(std::string* error);
+  ~X11Desktop() override;
+
+  int PixelsPerInch() const override { return ppi_; }
+  void Run(tk::TForm& form) override;
+
+ private:
+  struct Connection;
+  explicit X11Desktop(std::unique_ptr<Connection> connection);
+  std::unique_ptr<Connection> connection_;
+  int ppi_ = 96;
+};
+
+}  // namespace backend

@@ -1,0 +1,46 @@
+#include "backend/x11/x11_keys.h"
+
+#include <X11/keysym.h>
+
+namespace backend {
+
+tk::Key KeyFromKeysym(KeySym keysym) {
+  switch (keysym) {
+    case XK_Tab:
+    case XK_ISO_Left_Tab:  // what Shift+Tab produces
+    case XK_KP_Tab: return tk::Key::Tab;
+    case XK_Return:
+    case XK_KP_Enter: return tk::Key::Enter;
+    case XK_Escape: return tk::Key::Escape;
+    case XK_space:
+    case XK_KP_Space: return tk::Key::Space;
+    case XK_Left:
+    case XK_KP_Left: return tk::Key::Left;
+    case XK_Right:
+    case XK_KP_Right: return tk::Key::Right;
+    case XK_Up:
+    case XK_KP_Up: return tk::Key::Up;
+    case XK_Down:
+    case XK_KP_Down: return tk::Key::Down;
+    case XK_Home:
+    case XK_KP_Home: return tk::Key::Home;
+    case XK_End:
+    case XK_KP_End: return tk::Key::End;
+    case XK_Prior:
+    case XK_KP_Prior: return tk::Key::PageUp;
+    case XK_Next:
+    case XK_KP_Next: return tk::Key::PageDown;
+    case XK_F4: return tk::Key::F4;
+    default: return tk::Key::Other;
+  }
+}
+
+unsigned ModifiersFromState(unsigned state) {
+  unsigned m = 0;
+  if (state & ShiftMask) m |= tk::kShift;
+  if (state & ControlMask) m |= tk::kCtrl;
+  if (state & Mod1Mask) m |= tk::kAlt;
+  return m;
+}
+
+}  // namespace backend

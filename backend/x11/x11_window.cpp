@@ -1,0 +1,198 @@
+#include "backend/x11/x11_window.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <errno.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "toolkit/graphics/canvas.h"
+
+namespace backend {
+namespace {
+
+Atom Intern(Display* d, const char* name) { return XInternAtom(d, name, False); }
+
+// Whether a window manager runs; without one nobody draws a frame around our window.
+bool WindowManagerRunning(Display* d) {
+  Atom check = Intern(d, "_NET_SUPPORTING_WM_CHECK");
+  Atom type;
+  int format;
+  unsigned long count, remaining;
+  unsigned char* data = nullptr;
+  bool found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                                  &remaining, &data) == Success &&
+               count == 1;
+  if (data) XFree(data);
+  return found;
+}
+
+// The task bar's name for us: the executable's file name cut at its first dot.
+std::string ApplicationName() {
+  std::string name = program_invocation_short_name;
+  return name.substr(0, name.find('.'));
+}
+
+struct PngReader {
+  const unsigned char* data;
+  size_t size;
+  size_t at = 0;
+  static cairo_status_t Read(void* closure, unsigned char* out, unsigned int length) {
+    auto* self = static_cast<PngReader*>(closure);
+    if (self->size - self->at < length) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(out, self->data + self->at, length);
+    self->at += length;
+    return CAIRO_STATUS_SUCCESS;
+  }
+};
+
+}  // namespace
+
+X11Window::X11Window(Display* display, tk::TForm& form) : display_(display), form_(form) {
+  int screen = DefaultScreen(display);
+  Visual* visual = DefaultVisual(display, screen);
+  if (DefaultDepth(display, screen) != 24 || visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 ||
+      visual->blue_mask != 0xFF)
+    throw std::runtime_error("the display must offer a 24-bit TrueColor visual");
+
+  // Placed where designed: the frame's top-left at the form's Left/Top. Without a window manager
+  // there is no frame, so the client area goes where it would sit inside one.
+  int x = form.Left(), y = form.Top();
+  if (!WindowManagerRunning(display)) {
+    x += tk::kDefaultFrame.left;
+    y += tk::kDefaultFrame.top;
+  }
+  XSetWindowAttributes attributes{};
+  tk::Rgb bg = tk::ColorToRgb(form.Color());
+  attributes.background_pixel = (bg.r << 16) | (bg.g << 8) | bg.b;
+  attributes.bit_gravity = NorthWestGravity;  // on resize the server keeps what is drawn in place
+  attributes.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask |
+                          PointerMotionMask | KeyPressMask | KeyReleaseMask | FocusChangeMask;
+  window_ = XCreateWindow(display, RootWindow(display, screen), x, y, form.ClientWidth(), form.ClientHeight(), 0,
+                          CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWBitGravity | CWEventMask,
+                          &attributes);
+  gc_ = XCreateGC(display, window_, 0, nullptr);
+  SetProperties();
+  SetIcon();
+  CreateBuffer(form.ClientWidth(), form.ClientHeight());
+}
+
+X11Window::~X11Window() {
+  if (image_) {
+    image_->data = nullptr;  // the pixels belong to the cairo surface
+    XDestroyImage(image_);
+  }
+  if (buffer_) cairo_surface_destroy(buffer_);
+  if (gc_) XFreeGC(display_, gc_);
+  if (window_) XDestroyWindow(display_, window_);
+}
+
+void X11Window::SetProperties() {
+  const std::string& title = form_.Caption();
+  XTextProperty legacy{};
+  char* list[] = {const_cast<char*>(title.c_str())};
+  if (Xutf8TextListToTextProperty(display_, list, 1, XStdICCTextStyle, &legacy) >= Success) {
+    XSetWMName(display_, window_, &legacy);
+    XSetWMIconName(display_, window_, &legacy);
+    XFree(legacy.value);
+  }
+  Atom utf8 = Intern(display_, "UTF8_STRING");
+  for (const char* property : {"_NET_WM_NAME", "_NET_WM_ICON_NAME"})
+    XChangeProperty(display_, window_, Intern(display_, property), utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+
+  std::string app = ApplicationName();
+  XClassHint class_hint{app.data(), app.data()};
+  XSetClassHint(display_, window_, &class_hint);
+
+  XSizeHints size{};
+  size.flags = USPosition | USSize | PWinGravity;
+  size.x = form_.Left();
+  size.y = form_.Top();
+  size.width = form_.ClientWidth();
+  size.height = form_.ClientHeight();
+  size.win_gravity = NorthWestGravity;
+  XSetWMNormalHints(display_, window_, &size);
+
+  XWMHints hints{};
+  hints.flags = InputHint | StateHint;
+  hints.input = True;
+  hints.initial_state = NormalState;
+  XSetWMHints(display_, window_, &hints);
+
+  wm_delete_ = Intern(display_, "WM_DELETE_WINDOW");
+  XSetWMProtocols(display_, window_, &wm_delete_, 1);
+
+  long pid = getpid();
+  XChangeProperty(display_, window_, Intern(display_, "_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&pid), 1);
+}
+
+void X11Window::SetIcon() {
+  const tk::ResourceRef& icon = form_.Icon();
+  if (icon.bytes.empty()) return;
+  PngReader reader{icon.bytes.data(), icon.bytes.size()};
+  cairo_surface_t* png = cairo_image_surface_create_from_png_stream(&PngReader::Read, &reader);
+  if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS) {
+    int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
+    int stride = cairo_image_surface_get_stride(png);
+    const unsigned char* data = cairo_image_surface_get_data(png);
+    // _NET_WM_ICON is width, height, then ARGB pixels, each in a long whatever its size.
+    std::vector<unsigned long> property{static_cast<unsigned long>(w), static_cast<unsigned long>(h)};
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) property.push_back(*reinterpret_cast<const uint32_t*>(data + y * stride + x * 4));
+    XChangeProperty(display_, window_, Intern(display_, "_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(property.data()), static_cast<int>(property.size()));
+  }
+  cairo_surface_destroy(png);
+}
+
+void X11Window::CreateBuffer(int w, int h) {
+  if (image_) {
+    image_->data = nullptr;
+    XDestroyImage(image_);
+    image_ = nullptr;
+  }
+  if (buffer_) cairo_surface_destroy(buffer_);
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  buffer_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  int screen = DefaultScreen(display_);
+  image_ = XCreateImage(display_, DefaultVisual(display_, screen), 24, ZPixmap, 0,
+                        reinterpret_cast<char*>(cairo_image_surface_get_data(buffer_)), w, h, 32,
+                        cairo_image_surface_get_stride(buffer_));
+  if (!image_) throw std::runtime_error("could not create the window's image");
+}
+
+void X11Window::Map() { XMapWindow(display_, window_); }
+
+void X11Window::Repaint() {
+  std::vector<tk::Rect> damage = form_.TakeDamage();
+  if (damage.empty()) return;
+  cairo_t* cr = cairo_create(buffer_);
+  tk::TCanvas canvas(cr);
+  for (const tk::Rect& r : damage) form_.PaintArea(canvas, r);
+  cairo_destroy(cr);
+  cairo_surface_flush(buffer_);
+  for (const tk::Rect& r : damage) Put(r);
+}
+
+void X11Window::PutAgain(tk::Rect r) { Put(r); }
+
+void X11Window::Put(tk::Rect r) {
+  r = r.Intersect({0, 0, image_->width, image_->height});
+  if (r.Empty()) return;
+  XPutImage(display_, window_, gc_, image_, r.x, r.y, r.x, r.y, r.w, r.h);
+}
+
+void X11Window::Resize(int w, int h) {
+  if (w == image_->width && h == image_->height) return;
+  CreateBuffer(w, h);
+  form_.SetClientSize(w, h);
+  form_.InvalidateFormRect({0, 0, w, h});
+}
+
+}  // namespace backend

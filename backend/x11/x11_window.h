@@ -1,0 +1,46 @@
+#pragma once
+// The form's top-level X window and the back buffer it is painted into. The form paints damaged
+// rectangles into the buffer; only those rectangles are put on the window.
+#include <X11/Xlib.h>
+#include <cairo.h>
+
+#include <vector>
+
+#include "toolkit/core/form.h"
+
+namespace backend {
+
+class X11Window {
+ public:
+  X11Window(Display* display, tk::TForm& form);
+  ~X11Window();
+  X11Window(const X11Window&) = delete;
+  X11Window& operator=(const X11Window&) = delete;
+
+  Window Id() const { return window_; }
+  Atom DeleteAtom() const { return wm_delete_; }
+
+  void Map();
+  // Paints what the form reports damaged into the buffer and puts it on the window.
+  void Repaint();
+  // Puts a part of the buffer again (the server lost it), without painting.
+  void PutAgain(tk::Rect r);
+  // The window was resized: a new buffer, painted whole.
+  void Resize(int w, int h);
+
+ private:
+  void SetProperties();
+  void SetIcon();
+  void CreateBuffer(int w, int h);
+  void Put(tk::Rect r);
+
+  Display* display_;
+  tk::TForm& form_;
+  Window window_ = 0;
+  GC gc_ = nullptr;
+  Atom wm_delete_ = 0;
+  cairo_surface_t* buffer_ = nullptr;
+  XImage* image_ = nullptr;
+};
+
+}  // namespace backend

@@ -1,0 +1,128 @@
+// The window-description reader: what it builds, and the errors it gives for broken descriptions.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "test_support.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/reader/form_reader.h"
+
+namespace {
+
+class TSmallForm : public tk::TForm {
+ public:
+  tk::TButton* Button1 = nullptr;
+  int clicks = 0;
+  void Button1Click(tk::TComponent*) { ++clicks; }
+
+  std::string_view ClassName() const override { return "TSmallForm"; }
+  std::string_view DescriptionName() const override { return "small.json"; }
+  const tk::FormBindings& Bindings() const override {
+    static const tk::FormBindings b =
+        std::move(tk::FormBindings().Field("Button1", &TSmallForm::Button1).Handler("Button1Click", &TSmallForm::Button1Click));
+    return b;
+  }
+};
+
+// A well-formed description; each broken case below replaces one piece of it. Places name the line
+// and the column just past the offending token.
+const std::string kGood = R"({
+  "PixelsPerInch": 96,
+  "TextHeight": 13,
+  "Form": {
+    "class": "TSmallForm",
+    "name": "Small",
+    "Width": 216, "Height": 139,
+    "Caption": "small",
+    "children": [
+      {"class": "TLabel", "name": "Label1", "Left": 4, "Top": 5, "Caption": "label"},
+      {"class": "TButton", "name": "Button1", "Left": 10, "Top": 20, "Width": 50, "Height": 25,
+       "Caption": "ok", "OnClick": "Button1Click"}
+    ]
+  }
+})";
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  auto at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+std::string ReadError(const std::string& text) {
+  testing_support::StartPlatform();
+  TSmallForm form;
+  try {
+    tk::ReadFormText(form, text, "small.json", tk::ResourceList{}, 96);
+  } catch (const tk::ReadError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(Reader, BuildsComponentsSetsPropertiesAndBindsFieldsAndHandlers) {
+  testing_support::StartPlatform();
+  TSmallForm form;
+  tk::ReadFormText(form, kGood, "small.json", tk::ResourceList{}, 96);
+  EXPECT_EQ(form.Name(), "Small");
+  EXPECT_EQ(form.Caption(), "small");
+  EXPECT_EQ(form.ClientWidth(), 200);
+  EXPECT_EQ(form.ClientHeight(), 100);
+  ASSERT_NE(form.Button1, nullptr);
+  EXPECT_EQ(form.Button1->Caption(), "ok");
+  EXPECT_EQ(form.Button1->BoundsRect(), (tk::Rect{10, 20, 50, 25}));
+  EXPECT_EQ(form.Button1->Parent(), &form);
+  EXPECT_EQ(form.Button1->Owner(), &form);
+  ASSERT_TRUE(form.Button1->OnClick);
+  form.Button1->OnClick(form.Button1);
+  EXPECT_EQ(form.clicks, 1);
+  EXPECT_NE(dynamic_cast<tk::TLabel*>(form.FindComponent("Label1")), nullptr);
+}
+
+struct BrokenCase {
+  const char* what;
+  std::string text;
+  const char* error;  // a part of the message that must appear
+};
+
+TEST(Reader, RefusesBrokenDescriptionsNamingThePlace) {
+  const BrokenCase cases[] = {
+      {"not JSON", Replace(kGood, "\"Caption\": \"small\",", "\"Caption\": small,"), "small.json: malformed: parse error at line 8"},
+      {"trailing garbage", kGood + "}", "small.json: malformed"},
+      {"empty", "", "small.json: malformed"},
+      {"root not an object", "[1]", "small.json:1:4: the description must be an object"},
+      {"unknown root key", Replace(kGood, "\"TextHeight\"", "\"TextHight\""), "small.json:3:14: TextHight: unknown key"},
+      {"no form", "{\"PixelsPerInch\": 96}", "Form: missing"},
+      {"wrong form class", Replace(kGood, "TSmallForm", "TOtherForm"), "small.json:5:26: Small.class: the form is of class TSmallForm"},
+      {"unknown class", Replace(kGood, "\"TLabel\"", "\"TLable\""), "small.json:10:25: Label1.class: unknown class \"TLable\""},
+      {"no class", Replace(kGood, "\"class\": \"TLabel\", ", ""), "class: missing"},
+      {"unknown property", Replace(kGood, "\"Top\": 5", "\"Tops\": 5"), "small.json:10:62: Label1.Tops: unknown property of TLabel"},
+      {"wrong type", Replace(kGood, "\"Left\": 10", "\"Left\": \"10\""), "Button1.Left: expected an integer, found a string"},
+      {"fraction", Replace(kGood, "\"Left\": 10", "\"Left\": 10.5"), "Button1.Left: expected an integer, found a fractional number"},
+      {"huge integer", Replace(kGood, "\"Left\": 10", "\"Left\": 99999999999999999999"), "Button1.Left: expected an integer"},
+      {"unknown handler", Replace(kGood, "\"OnClick\": \"Button1Click\"", "\"OnClick\": \"Button2Click\""),
+       "small.json:12:50: Button1.OnClick: the form has no handler named \"Button2Click\""},
+      {"duplicate name", Replace(kGood, "\"name\": \"Button1\"", "\"name\": \"Label1\""), "small.json:11:44: Label1: duplicate component name"},
+      {"duplicate key", Replace(kGood, "\"Top\": 5", "\"Top\": 5, \"Top\": 6"), "duplicate key \"Top\""},
+      {"bad colour", Replace(kGood, "\"Top\": 5", "\"Top\": 5, \"Color\": \"clPink\""), "Label1.Color: expected a colour name"},
+      {"bad font", Replace(kGood, "\"Top\": 5", "\"Top\": 5, \"Font\": {\"Name\": \"Arial\", \"Charset\": \"KOI8\"}"),
+       "Label1.Font: Font.Charset: expected DEFAULT_CHARSET or RUSSIAN_CHARSET"},
+      {"bad font key", Replace(kGood, "\"Top\": 5", "\"Top\": 5, \"Font\": {\"Size\": 8}"), "Font: unknown key \"Size\""},
+      {"child of a label", Replace(kGood, "\"Caption\": \"label\"", "\"Caption\": \"label\", \"children\": [{}]"),
+       "Label1.children: a TLabel cannot hold other controls"},
+      {"missing resource", Replace(kGood, "\"Caption\": \"small\",", "\"Caption\": \"small\", \"Icon\": \"nothere.png\","),
+       "Small.Icon: no built-in file named \"nothere.png\""},
+      {"field without component", Replace(kGood, "\"name\": \"Button1\"", "\"name\": \"Button2\""),
+       "Small.Button1: the form class declares this field but the description has no such component"},
+      {"field of another class", Replace(Replace(kGood, "\"name\": \"Label1\"", "\"name\": \"LabelX\""), "\"class\": \"TButton\"", "\"class\": \"TLabel\""),
+       "Button1.class: the form's field of this name has another class"},
+      {"nested too deeply", Replace(kGood, "\"small\",", "\"small\", \"Tag\": " + std::string(200, '[') + std::string(200, ']') + ","),
+       "nested too deeply"},
+  };
+  for (const auto& c : cases) {
+    std::string error = ReadError(c.text);
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.what << "\n  got: " << error << "\n  want: " << c.error;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,2 @@
+include(GNUInstallDirs)
+install(TARGETS logic-quiz RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

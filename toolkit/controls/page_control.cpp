@@ -1,8 +1,29 @@
 #include "toolkit/controls/page_control.h"
 
+#include <algorithm>
+#include <numeric>
 #include <stdexcept>
 
+#include "toolkit/graphics/canvas.h"
+#include "toolkit/graphics/fonts.h"
+
 namespace tk {
+namespace {
+
+// Blank space on each side of a tab's caption.
+constexpr int kTabPadding = 6;
+// The active tab stands this much proud of the others, sideways and upwards, and covers the frame's
+// two top lines beneath it so that it merges with the page.
+constexpr int kActiveGrow = 2;
+// The frame around the page area is two rings thick, and pages keep two more pixels off it.
+constexpr int kFrameInset = 4;
+// Inactive tabs start this far below the top, where the active one starts.
+constexpr int kTabTop = 2;
+// Above the caption's text height, the tab row's height down to the frame.
+constexpr int kRowExtra = 7;
+constexpr int kArrowSize = 17;
+
+}  // namespace
 
 TPageControl::TPageControl() { SetTabStop(true); }
 
@@ -12,16 +33,325 @@ const PropertyTable& TPageControl::ClassProperties() {
   return table;
 }
 
+// ---- pages
+
+TTabSheet* TPageControl::Page(int index) const {
+  if (index < 0 || index >= PageCount()) return nullptr;
+  return static_cast<TTabSheet*>(controls_[index]);
+}
+
+int TPageControl::IndexOfPage(const TControl* page) const {
+  auto it = std::find(controls_.begin(), controls_.end(), page);
+  return it == controls_.end() ? -1 : static_cast<int>(it - controls_.begin());
+}
+
 void TPageControl::InsertControl(TControl* child) {
   auto* page = dynamic_cast<TTabSheet*>(child);
   if (!page) throw std::invalid_argument("a notebook holds only pages (TTabSheet)");
   TWinControl::InsertControl(child);
-  // FIXME: page placement, tabs.
-  if (page->Name() == wanted_active_ || !active_) SetActivePage(page);
+  page->SetBounds(DisplayRect());
+  // Until the page the description asks for arrives, the first one is shown.
+  if (!active_ || page->Name() == wanted_active_)
+    SetActivePage(page);
+  else
+    page->SetVisible(false);
+  InvalidateRow();
 }
 
-void TPageControl::SetActivePageName(const std::string& name) { wanted_active_ = name; }
+void TPageControl::RemoveControl(TControl* child) {
+  bool ours = IndexOfPage(child) >= 0;
+  TWinControl::RemoveControl(child);
+  if (child == active_) active_ = nullptr;
+  if (!ours) return;
+  first_ = std::min(first_, LastFirstTab());
+  InvalidateRow();
+}
 
-void TPageControl::SetActivePage(TTabSheet* page) { active_ = page; }
+void TPageControl::SetActivePageName(const std::string& name) {
+  wanted_active_ = name;
+  for (int i = 0; i < PageCount(); ++i)
+    if (Page(i)->Name() == name) SetActivePage(Page(i));
+}
+
+void TPageControl::SetActivePage(TTabSheet* page) {
+  if (page && page->Parent() != this) throw std::invalid_argument("not a page of this notebook");
+  if (page == active_) {
+    if (page && ScrollIntoView(IndexOfPage(page))) InvalidateRow();
+    return;
+  }
+  // The old tab shrinks back: repaint where it was drawn large.
+  if (int old_index = ActivePageIndex(); old_index >= 0) InvalidateTab(old_index);
+  TTabSheet* old = active_;
+  active_ = page;
+  // Show the new page before hiding the old, so that focus leaving the old page lands on us.
+  if (page) page->SetVisible(true);
+  if (old) old->SetVisible(false);
+  if (int index = IndexOfPage(page); index >= 0) {
+    if (ScrollIntoView(index))
+      InvalidateRow();
+    else
+      InvalidateTab(index);
+  }
+}
+
+void TPageControl::SelectNextPage(bool forward, bool wrap) {
+  int n = PageCount();
+  if (n == 0) return;
+  int index = ActivePageIndex();
+  int next;
+  if (index < 0)
+    next = forward ? 0 : n - 1;
+  else if (wrap)
+    next = (index + (forward ? 1 : n - 1)) % n;
+  else
+    next = std::clamp(index + (forward ? 1 : -1), 0, n - 1);
+  SetActivePage(Page(next));
+}
+
+// ---- geometry
+
+int TPageControl::TextHeight() const {
+  // Without fonts (a test that never draws) the em size stands in for the text height.
+  return Fonts::Provider() ? Fonts::Metrics(Font()).Height() : Font().Height;
+}
+
+int TPageControl::FrameTop() const { return TextHeight() + kRowExtra; }
+
+Rect TPageControl::DisplayRect() const {
+  int top = FrameTop() + kFrameInset;
+  return {kFrameInset, top, std::max(0, Width() - 2 * kFrameInset), std::max(0, Height() - top - kFrameInset)};
+}
+
+std::vector<int> TPageControl::TabWidths() const {
+  std::vector<int> widths;
+  const TFont& font = Font();
+  for (int i = 0; i < PageCount(); ++i) {
+    const std::string& caption = Page(i)->Caption();
+    int text = Fonts::Provider() ? Fonts::TextWidth(font, caption)
+                                 : static_cast<int>(caption.size()) * font.Height / 2;
+    widths.push_back(text + 2 * kTabPadding);
+  }
+  return widths;
+}
+
+bool TPageControl::Scrolls() const {
+  std::vector<int> widths = TabWidths();
+  int total = std::accumulate(widths.begin(), widths.end(), 0);
+  return kTabTop + total + kActiveGrow > Width();
+}
+
+Rect TPageControl::ScrollButtonRect(bool forward) const {
+  if (!Scrolls()) return {};
+  int size = std::min(kArrowSize, FrameTop() - kTabTop);
+  int right = Width() - (forward ? 0 : size);
+  return {right - size, FrameTop() - size - 1, size, size};
+}
+
+int TPageControl::RowLimit(const std::vector<int>& widths) const {
+  int total = std::accumulate(widths.begin(), widths.end(), 0);
+  if (kTabTop + total + kActiveGrow <= Width()) return Width() - kActiveGrow;
+  return Width() - 2 * std::min(kArrowSize, FrameTop() - kTabTop) - kActiveGrow;
+}
+
+int TPageControl::LastFirstTab() const {
+  std::vector<int> widths = TabWidths();
+  int limit = RowLimit(widths);
+  int n = static_cast<int>(widths.size());
+  // The row scrolls no further than needed to show the last tab whole.
+  int right = kTabTop;
+  int k = n;
+  while (k > 0 && right + widths[k - 1] <= limit) right += widths[--k];
+  return std::min(k, std::max(n - 1, 0));
+}
+
+Rect TPageControl::TabRect(int index) const {
+  std::vector<int> widths = TabWidths();
+  if (index < 0 || index >= static_cast<int>(widths.size())) return {};
+  int x = kTabTop;
+  for (int i = first_; i < index; ++i) x += widths[i];
+  for (int i = index; i < first_; ++i) x -= widths[i];
+  Rect r{x, kTabTop, widths[index], FrameTop() - kTabTop};
+  if (Page(index) == active_) r = {r.x - kActiveGrow, 0, r.w + 2 * kActiveGrow, FrameTop() + kActiveGrow};
+  return r;
+}
+
+bool TPageControl::TabVisible(int index) const {
+  std::vector<int> widths = TabWidths();
+  if (index < first_ || index >= static_cast<int>(widths.size())) return false;
+  int right = kTabTop;
+  for (int i = first_; i <= index; ++i) right += widths[i];
+  return right <= RowLimit(widths);
+}
+
+int TPageControl::TabAt(Point p) const {
+  int shown_right = Scrolls() ? ScrollButtonRect(false).x : Width();
+  if (p.x >= shown_right) return -1;
+  int active = ActivePageIndex();
+  // The active tab is drawn over its neighbours, so it is hit first.
+  if (active >= first_ && TabRect(active).Contains(p)) return active;
+  for (int i = first_; i < PageCount(); ++i)
+    if (i != active && TabRect(i).Contains(p)) return i;
+  return -1;
+}
+
+void TPageControl::Scroll(int delta) {
+  int first = std::clamp(first_ + delta, 0, LastFirstTab());
+  if (first == first_) return;
+  first_ = first;
+  InvalidateRow();
+}
+
+bool TPageControl::ScrollIntoView(int index) {
+  int old = first_;
+  if (index < first_) first_ = index;
+  while (first_ < index && !TabVisible(index)) ++first_;
+  return first_ != old;
+}
+
+void TPageControl::LayoutPages() {
+  Rect display = DisplayRect();
+  for (TControl* page : controls_) page->SetBounds(display);
+  first_ = std::min(first_, LastFirstTab());
+  if (int active = ActivePageIndex(); active >= 0) ScrollIntoView(active);
+}
+
+void TPageControl::SetBounds(Rect r) {
+  TWinControl::SetBounds(r);
+  LayoutPages();
+}
+
+void TPageControl::ScaleBy(int m, int d) {
+  TWinControl::ScaleBy(m, d);
+  LayoutPages();
+}
+
+void TPageControl::FontChanged() {
+  LayoutPages();
+  Invalidate();
+}
+
+void TPageControl::TabsChanged() {
+  first_ = std::min(first_, LastFirstTab());
+  InvalidateRow();
+}
+
+void TPageControl::InvalidateTab(int index) { InvalidateRect(TabRect(index).Inflate(1)); }
+
+void TPageControl::InvalidateRow() { InvalidateRect({0, 0, Width(), FrameTop() + kActiveGrow}); }
+
+// ---- input
+
+void TPageControl::MouseDown(const MouseEvent& e) {
+  Point p{e.x, e.y};
+  for (bool forward : {false, true}) {
+    Rect button = ScrollButtonRect(forward);
+    if (!button.Contains(p)) continue;
+    pressed_button_ = forward ? 1 : -1;
+    InvalidateRect(button);
+    Scroll(forward ? 1 : -1);
+    return;
+  }
+  if (int index = TabAt(p); index >= 0) SetActivePage(Page(index));
+}
+
+void TPageControl::MouseUp(const MouseEvent&) {
+  if (pressed_button_ == 0) return;
+  InvalidateRect(ScrollButtonRect(pressed_button_ > 0));
+  pressed_button_ = 0;
+}
+
+bool TPageControl::KeyDown(const KeyEvent& e) {
+  if (PageCount() == 0) return false;
+  // Ctrl+Tab reaches us from whatever inside has the focus.
+  if (e.key == Key::Tab && e.Has(kCtrl) && !e.Has(kAlt)) {
+    SelectNextPage(!e.Has(kShift), true);
+    return true;
+  }
+  if (Focused() && e.modifiers == 0 && (e.key == Key::Left || e.key == Key::Right)) {
+    SelectNextPage(e.key == Key::Right, false);
+    return true;
+  }
+  return false;
+}
+
+void TPageControl::FocusChanged(bool) {
+  if (int active = ActivePageIndex(); active >= 0) InvalidateTab(active);
+}
+
+// ---- drawing
+
+void TPageControl::Paint(TCanvas& canvas) {
+  int frame_top = FrameTop();
+  canvas.FillRect({0, 0, Width(), Height()}, Color());
+  canvas.Bevel({0, frame_top, Width(), Height() - frame_top},
+               {{clBtnHighlight, cl3DDkShadow}, {cl3DLight, clBtnShadow}});
+
+  bool scrolls = Scrolls();
+  int shown_right = scrolls ? ScrollButtonRect(false).x : Width();
+  int active = ActivePageIndex();
+  cairo_t* cr = canvas.Cairo();
+  cairo_save(cr);
+  cairo_rectangle(cr, 0, 0, shown_right, frame_top + kActiveGrow);
+  cairo_clip(cr);
+  for (int i = first_; i < PageCount(); ++i) {
+    Rect r = TabRect(i);
+    if (r.x >= shown_right) break;
+    if (i != active) PaintTab(canvas, i, r, false);
+  }
+  if (active >= first_) PaintTab(canvas, active, TabRect(active), true);
+  cairo_restore(cr);
+
+  if (scrolls) {
+    PaintScrollButton(canvas, false);
+    PaintScrollButton(canvas, true);
+  }
+}
+
+void TPageControl::PaintTab(TCanvas& canvas, int index, Rect r, bool active) {
+  // Raised on the left and top, with clipped corners; shadowed on the right; open at the bottom.
+  canvas.FillRect({r.x + 1, r.y + 1, r.w - 3, r.h - 1}, Color());
+  canvas.FillRect({r.x, r.y + 2, 1, r.h - 2}, clBtnHighlight);
+  canvas.FillRect({r.x + 1, r.y + 1, 1, 1}, clBtnHighlight);
+  canvas.FillRect({r.x + 2, r.y, r.w - 4, 1}, clBtnHighlight);
+  canvas.FillRect({r.Right() - 2, r.y + 1, 1, 1}, cl3DDkShadow);
+  canvas.FillRect({r.Right() - 1, r.y + 2, 1, r.h - 2}, cl3DDkShadow);
+  canvas.FillRect({r.Right() - 2, r.y + 2, 1, r.h - 2}, clBtnShadow);
+
+  // The caption keeps its place in the tab's inactive size, lifted a pixel when active.
+  const TFont& font = Font();
+  const std::string& caption = Page(index)->Caption();
+  int text_w = canvas.TextWidth(font, caption);
+  int text_h = TextHeight();
+  int x = r.x + (r.w - text_w) / 2;
+  int y = kTabTop + (FrameTop() - kTabTop - text_h) / 2 - (active ? 1 : 0);
+  canvas.TextOut(x, y, caption, font);
+  if (active && Focused()) canvas.DottedFocusRect({x - 3, y - 1, text_w + 6, text_h + 2});
+}
+
+void TPageControl::PaintScrollButton(TCanvas& canvas, bool forward) {
+  Rect r = ScrollButtonRect(forward);
+  bool pressed = pressed_button_ == (forward ? 1 : -1);
+  bool enabled = forward ? first_ < LastFirstTab() : first_ > 0;
+  Rect face = pressed ? canvas.Bevel(r, {{clBtnShadow, clBtnShadow}})
+                      : canvas.Bevel(r, {{cl3DLight, cl3DDkShadow}, {clBtnHighlight, clBtnShadow}});
+  canvas.FillRect(face, clBtnFace);
+
+  // A small solid triangle pointing the way the row moves; etched grey when it cannot move.
+  int shift = pressed ? 1 : 0;
+  int cx = r.x + r.w / 2 + shift, cy = r.y + r.h / 2 + shift;
+  auto triangle = [&](int dx, int dy, TColor color) {
+    for (int k = 0; k < 4; ++k) {
+      int x = forward ? cx - 2 + k : cx + 1 - k;
+      int half = 3 - k;
+      canvas.FillRect({x + dx, cy - half + dy, 1, 2 * half + 1}, color);
+    }
+  };
+  if (enabled) {
+    triangle(0, 0, clWindowText);
+  } else {
+    triangle(1, 1, clBtnHighlight);
+    triangle(0, 0, clBtnShadow);
+  }
+}
 
 }  // namespace tk

@@ -1,6 +1,10 @@
 #pragma once
-// A tabbed notebook: one tab per page along the top, one page shown below them.
+// A tabbed notebook: one tab per page in a single row along the top, the active page shown in the
+// framed area below. When the tabs do not fit, the row scrolls by whole tabs with a pair of arrow
+// buttons at its right end. Ctrl+Tab / Ctrl+Shift+Tab (from the notebook or anything inside it) step
+// through the pages with wrap-around; Left/Right on the focused notebook step without wrapping.
 #include <string>
+#include <vector>
 
 #include "toolkit/controls/tab_sheet.h"
 
@@ -13,15 +17,70 @@ class TPageControl : public TWinControl {
   const PropertyTable& Properties() const override { return ClassProperties(); }
   std::string_view ClassName() const override { return "TPageControl"; }
 
-  // Pages are the only children a notebook takes.
+  // Pages are the only children a notebook takes; it sets their bounds and which one is shown.
   void InsertControl(TControl* child) override;
-  void SetActivePageName(const std::string& name);
+  void RemoveControl(TControl* child) override;
+  void SetBounds(Rect r) override;
+  void ScaleBy(int m, int d) override;
+
+  int PageCount() const { return static_cast<int>(controls_.size()); }
+  TTabSheet* Page(int index) const;
+  int IndexOfPage(const TControl* page) const;
+
   TTabSheet* ActivePage() const { return active_; }
+  int ActivePageIndex() const { return IndexOfPage(active_); }
+  // Shows `page` (one of ours) and hides the one shown before; scrolls its tab into view.
   void SetActivePage(TTabSheet* page);
+  // By name, as the window description gives it; the page may arrive later.
+  void SetActivePageName(const std::string& name);
+  void SelectNextPage(bool forward, bool wrap);
+
+  // Geometry, in the notebook's own coordinates.
+  // The area the pages fill: inside the frame below the tab row.
+  Rect DisplayRect() const;
+  // Where tab `index` lies in the row at the current scroll position (the active one drawn larger);
+  // it may lie partly or wholly outside the part of the row that is shown.
+  Rect TabRect(int index) const;
+  // Whether tab `index` is shown whole, so that a click on its middle reaches it.
+  bool TabVisible(int index) const;
+  bool Scrolls() const;
+  // The left (forward = false) or right scroll arrow; empty while all tabs fit.
+  Rect ScrollButtonRect(bool forward) const;
+  int FirstVisibleTab() const { return first_; }
+
+  void Paint(TCanvas& canvas) override;
+  void MouseDown(const MouseEvent& e) override;
+  void MouseUp(const MouseEvent& e) override;
+  bool KeyDown(const KeyEvent& e) override;
+  void FocusChanged(bool focused) override;
+
+  // A page's caption changed: tab widths follow it.
+  void TabsChanged();
+
+ protected:
+  void FontChanged() override;
 
  private:
+  int TextHeight() const;
+  int FrameTop() const;
+  std::vector<int> TabWidths() const;
+  // The right edge no inactive tab may pass to count as shown whole.
+  int RowLimit(const std::vector<int>& widths) const;
+  int LastFirstTab() const;
+  void Scroll(int delta);
+  bool ScrollIntoView(int index);
+  void LayoutPages();
+  void InvalidateTab(int index);
+  void InvalidateRow();
+  int TabAt(Point p) const;
+
+  void PaintTab(TCanvas& canvas, int index, Rect r, bool active);
+  void PaintScrollButton(TCanvas& canvas, bool forward);
+
   TTabSheet* active_ = nullptr;
   std::string wanted_active_;
+  int first_ = 0;            // the first tab shown in the scrolled row
+  int pressed_button_ = 0;   // -1 left arrow, +1 right arrow, 0 none, while the mouse holds it
 };
 
 }  // namespace tk

@@ -1,6 +1,61 @@
 #include "toolkit/controls/radio_group.h"
 
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+#include "toolkit/graphics/canvas.h"
+#include "toolkit/graphics/fonts.h"
+
 namespace tk {
+namespace {
+
+// Where the title starts along the frame's top edge, and the frame's gap around it.
+constexpr int kTitleLeft = 8;
+constexpr int kTitleGap = 2;
+// The radio circle's cell, and the space between it and the option's text.
+constexpr int kCircleCell = 13;
+constexpr int kTextGap = 4;
+
+// The radio circle, pixel for pixel, so that it stays crisp at any position: 'o' the outer ring,
+// 'i' the inner ring, '.' the white inside, ' ' left alone. Rings are lit from the top left.
+constexpr std::array<const char*, 12> kCircle{
+    "    oooo    ",
+    "  ooiiiioo  ",
+    " oii....iio ",
+    " oi......io ",
+    "oi........io",
+    "oi........io",
+    "oi........io",
+    "oi........io",
+    " oi......io ",
+    " oii....iio ",
+    "  ooiiiioo  ",
+    "    oooo    ",
+};
+constexpr std::array<const char*, 4> kDot{" xx ", "xxxx", "xxxx", " xx "};
+
+void PaintCircle(TCanvas& canvas, Point at, bool pushed, bool checked) {
+  int size = static_cast<int>(kCircle.size());
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      char c = kCircle[y][x];
+      if (c == ' ') continue;
+      bool upper_left = x + y < size - 1;
+      TColor color = c == 'o'   ? (upper_left ? clBtnShadow : clBtnHighlight)
+                     : c == 'i' ? (upper_left ? cl3DDkShadow : cl3DLight)
+                                : (pushed ? clBtnFace : clWindow);
+      canvas.FillRect({at.x + x, at.y + y, 1, 1}, color);
+    }
+  }
+  if (!checked) return;
+  int offset = (size - static_cast<int>(kDot.size())) / 2;
+  for (int y = 0; y < static_cast<int>(kDot.size()); ++y)
+    for (int x = 0; kDot[y][x]; ++x)
+      if (kDot[y][x] == 'x') canvas.FillRect({at.x + offset + x, at.y + offset + y, 1, 1}, clWindowText);
+}
+
+}  // namespace
 
 TRadioGroup::TRadioGroup() { SetTabStop(true); }
 
@@ -20,13 +75,152 @@ void TRadioGroup::SetCaption(const std::string& caption) {
 
 void TRadioGroup::SetItems(const std::vector<std::string>& items) {
   items_ = items;
+  pressed_item_ = -1;
   Invalidate();
 }
 
+int TRadioGroup::ItemIndex() const {
+  return item_index_ < static_cast<int>(items_.size()) ? item_index_ : -1;
+}
+
 void TRadioGroup::SetItemIndex(int index) {
-  // FIXME: fire OnClick when an option becomes selected by the user.
+  // Items may come after ItemIndex in a description, so a large index is kept, not refused.
+  if (index < -1) throw std::invalid_argument("ItemIndex must be -1 or an option's index");
+  InvalidateItem(ItemIndex());
   item_index_ = index;
-  Invalidate();
+  InvalidateItem(ItemIndex());
+}
+
+int TRadioGroup::TextHeight() const {
+  return Fonts::Provider() ? Fonts::Metrics(Font()).Height() : Font().Height;
+}
+
+Rect TRadioGroup::ItemRect(int index) const {
+  int n = static_cast<int>(items_.size());
+  if (index < 0 || index >= n) return {};
+  int t = TextHeight();
+  int r = Height() - t - 5;
+  int row = r / n;
+  int top = t + 1 + (r % n) / 2;
+  return {8, top + index * row, Width() - 10, row};
+}
+
+int TRadioGroup::ItemAt(Point p) const {
+  for (int i = 0; i < static_cast<int>(items_.size()); ++i)
+    if (ItemRect(i).Contains(p)) return i;
+  return -1;
+}
+
+int TRadioGroup::FocusedItem() const {
+  if (items_.empty()) return -1;
+  return ItemIndex() >= 0 ? ItemIndex() : 0;
+}
+
+void TRadioGroup::InvalidateItem(int index) {
+  Rect r = ItemRect(index);
+  if (!r.Empty()) InvalidateRect(r);
+}
+
+void TRadioGroup::Select(int index) {
+  if (index == ItemIndex()) return;
+  InvalidateItem(ItemIndex());
+  item_index_ = index;
+  InvalidateItem(index);
+  // The handler may hide or rearrange this group: nothing of it is touched afterwards.
+  Click();
+}
+
+// ---- input
+
+void TRadioGroup::MouseDown(const MouseEvent& e) {
+  pressed_item_ = ItemAt({e.x, e.y});
+  pressed_inside_ = pressed_item_ >= 0;
+  InvalidateItem(pressed_item_);
+}
+
+void TRadioGroup::MouseMove(const MouseEvent& e) {
+  if (pressed_item_ < 0) return;
+  bool inside = ItemAt({e.x, e.y}) == pressed_item_;
+  if (inside == pressed_inside_) return;
+  pressed_inside_ = inside;
+  InvalidateItem(pressed_item_);
+}
+
+void TRadioGroup::MouseUp(const MouseEvent& e) {
+  int pressed = pressed_item_;
+  if (pressed < 0) return;
+  pressed_item_ = -1;
+  pressed_inside_ = false;
+  InvalidateItem(pressed);
+  if (ItemAt({e.x, e.y}) == pressed) Select(pressed);
+}
+
+bool TRadioGroup::KeyDown(const KeyEvent& e) {
+  int n = static_cast<int>(items_.size());
+  if (n == 0 || e.modifiers != 0) return false;
+  int current = ItemIndex();
+  switch (e.key) {
+    // Arrows go round the options, as in any group of radio buttons; from none, to the first.
+    case Key::Down:
+    case Key::Right: Select(current < 0 ? 0 : (current + 1) % n); return true;
+    case Key::Up:
+    case Key::Left: Select(current < 0 ? 0 : (current + n - 1) % n); return true;
+    case Key::Space:
+      if (current < 0) Select(FocusedItem());
+      return true;
+    default: return false;
+  }
+}
+
+void TRadioGroup::FocusChanged(bool) { InvalidateItem(FocusedItem()); }
+
+// ---- drawing
+
+void TRadioGroup::Paint(TCanvas& canvas) {
+  int w = Width(), h = Height();
+  canvas.FillRect({0, 0, w, h}, Color());
+  const TFont& font = Font();
+  int t = TextHeight();
+
+  // An etched frame: a shadow line with a highlight line just inside and below it.
+  int frame_top = t / 2 - 1;
+  Rect shadow{0, frame_top, w - 1, h - frame_top - 1};
+  canvas.Bevel(shadow.Offset(1, 1), {{clBtnHighlight, clBtnHighlight}});
+  canvas.Bevel(shadow, {{clBtnShadow, clBtnShadow}});
+
+  if (!caption_.empty()) {
+    int title_w = canvas.TextWidth(font, caption_);
+    // A title too wide to start at the usual place moves left rather than lose its end.
+    int title_x = std::max(kTitleGap, std::min(kTitleLeft, w - title_w - kTitleGap));
+    canvas.FillRect({title_x - kTitleGap, 0, title_w + 2 * kTitleGap, t}, Color());
+    canvas.TextOut(title_x, 0, caption_, font);
+  }
+  for (int i = 0; i < static_cast<int>(items_.size()); ++i) PaintItem(canvas, i);
+}
+
+void TRadioGroup::PaintItem(TCanvas& canvas, int index) {
+  Rect row = ItemRect(index);
+  if (row.Empty()) return;
+  const TFont& font = Font();
+  int circle = static_cast<int>(kCircle.size());
+  bool pushed = index == pressed_item_ && pressed_inside_;
+  PaintCircle(canvas, {row.x, row.y + (row.h - circle) / 2}, pushed, index == ItemIndex());
+
+  // The option's text is clipped to its row, as a button's caption is to its button.
+  const std::string& text = items_[index];
+  int text_x = row.x + kCircleCell + kTextGap;
+  int text_h = TextHeight();
+  int text_y = row.y + (row.h - text_h) / 2;
+  cairo_t* cr = canvas.Cairo();
+  cairo_save(cr);
+  cairo_rectangle(cr, row.x, row.y, row.w, row.h);
+  cairo_clip(cr);
+  canvas.TextOut(text_x, text_y, text, font);
+  if (Focused() && index == FocusedItem()) {
+    int text_w = canvas.TextWidth(font, text);
+    canvas.DottedFocusRect({text_x - 2, text_y, text_w + 4, text_h});
+  }
+  cairo_restore(cr);
 }
 
 }  // namespace tk

@@ -1,5 +1,7 @@
 #pragma once
-// A titled frame holding a single-choice list of options, one column of radio buttons.
+// A titled, etched frame holding a single-choice list of options in one column of radio buttons.
+// The group itself takes the focus; OnClick fires whenever an option becomes the selected one by the
+// user's hand (mouse or keyboard), after ItemIndex has changed. Setting ItemIndex fires nothing.
 #include <string>
 #include <vector>
 
@@ -19,13 +21,42 @@ class TRadioGroup : public TWinControl {
   const std::vector<std::string>& Items() const { return items_; }
   void SetItems(const std::vector<std::string>& items);
   // The selected option, counting from 0; -1 when none is.
-  int ItemIndex() const { return item_index_; }
+  int ItemIndex() const;
+  // Throws std::invalid_argument below -1; an index past the options selects none.
   void SetItemIndex(int index);
 
+  // The row option `index` occupies, in the group's coordinates: with t the font's full text height
+  // and n options, the r = Height - t - 5 pixels below the title are cut into n rows of r div n,
+  // centred (the first starting t + 1 + (r mod n) div 2 down), each 8 from the left and Width - 10
+  // wide. Drawing and hit-testing both use it. Empty for an index out of range.
+  Rect ItemRect(int index) const;
+  // The option whose row holds `p`, or -1.
+  int ItemAt(Point p) const;
+
+  void Paint(TCanvas& canvas) override;
+  void MouseDown(const MouseEvent& e) override;
+  void MouseMove(const MouseEvent& e) override;
+  void MouseUp(const MouseEvent& e) override;
+  bool KeyDown(const KeyEvent& e) override;
+  void FocusChanged(bool focused) override;
+
+ protected:
+  void FontChanged() override { Invalidate(); }
+
  private:
+  int TextHeight() const;
+  // The option the focus mark is on: the selected one, else the first.
+  int FocusedItem() const;
+  // Makes `index` the selected option and, if that changed anything, runs OnClick last of all.
+  void Select(int index);
+  void InvalidateItem(int index);
+  void PaintItem(TCanvas& canvas, int index);
+
   std::string caption_;
   std::vector<std::string> items_;
   int item_index_ = -1;
+  int pressed_item_ = -1;  // the option the mouse went down on, until it comes up
+  bool pressed_inside_ = false;
 };
 
 }  // namespace tk

@@ -1,5 +1,6 @@
 #include "toolkit/controls/tab_sheet.h"
 
+#include "toolkit/controls/page_control.h"
 #include "toolkit/graphics/canvas.h"
 
 namespace tk {
@@ -11,8 +12,21 @@ const PropertyTable& TTabSheet::ClassProperties() {
 }
 
 void TTabSheet::SetCaption(const std::string& caption) {
+  if (caption == caption_) return;
   caption_ = caption;
-  Invalidate();
+  if (TPageControl* notebook = PageControl()) notebook->TabsChanged();
+}
+
+TPageControl* TTabSheet::PageControl() const { return dynamic_cast<TPageControl*>(Parent()); }
+
+int TTabSheet::PageIndex() const {
+  TPageControl* notebook = PageControl();
+  return notebook ? notebook->IndexOfPage(this) : -1;
+}
+
+void TTabSheet::SetBounds(Rect r) {
+  if (TPageControl* notebook = PageControl()) r = notebook->DisplayRect();
+  TWinControl::SetBounds(r);
 }
 
 void TTabSheet::Paint(TCanvas& canvas) { canvas.FillRect({0, 0, Width(), Height()}, Color()); }

@@ -1,10 +1,13 @@
 #pragma once
-// One page of a notebook.
+// One page of a notebook. The notebook places it over its display area and shows only the active
+// page; the page itself draws nothing but its background, in its parent's colour unless it has one.
 #include <string>
 
 #include "toolkit/core/win_control.h"
 
 namespace tk {
+
+class TPageControl;
 
 class TTabSheet : public TWinControl {
  public:
@@ -12,8 +15,15 @@ class TTabSheet : public TWinControl {
   const PropertyTable& Properties() const override { return ClassProperties(); }
   std::string_view ClassName() const override { return "TTabSheet"; }
 
+  // The caption is the text of the page's tab.
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
+
+  TPageControl* PageControl() const;
+  int PageIndex() const;
+
+  // Inside a notebook the bounds are always its display area, whatever is asked for.
+  void SetBounds(Rect r) override;
 
   void Paint(TCanvas& canvas) override;
 

@@ -1,0 +1,163 @@
+// The whole quiz played on the real program, as a user plays it: pages opened by clicking tabs (and
+// their scroll arrows) and with Ctrl+Tab, options clicked with the mouse. A headless copy of the main
+// window receives the same input and shows where things are; after every step the real window must
+// show exactly what the copy shows.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "../unit/test_support.h"
+#include "backend/headless/headless_window.h"
+#include "quiz_fixture.h"
+
+namespace e2e {
+namespace {
+
+constexpr int kRight[20] = {0, 0, 1, 0, 2, 2, 0, 1, 0, 1, 0, 2, 1, 0, 0, 0, 0, 0, 2, 0};
+constexpr tk::Rect kFrame{736, 88, 377, 353};
+constexpr tk::Rect kExit{928, 456, 177, 49};
+
+// The picture as an independent decoder sees it: djpeg's grey PGM.
+std::optional<RgbImage> DecodeWithDjpeg(const std::string& path) {
+  FILE* pipe = popen(("djpeg -grayscale -pnm '" + path + "' 2>/dev/null").c_str(), "r");
+  if (!pipe) return std::nullopt;
+  RgbImage image;
+  int maxval = 0;
+  bool ok = std::fscanf(pipe, "P5 %d %d %d", &image.width, &image.height, &maxval) == 3 && maxval == 255 &&
+            std::fgetc(pipe) != EOF;
+  if (ok) {
+    std::vector<unsigned char> grey(static_cast<size_t>(image.width) * image.height);
+    ok = std::fread(grey.data(), 1, grey.size(), pipe) == grey.size();
+    for (unsigned char g : grey) image.pixels.push_back({g, g, g});
+  }
+  return pclose(pipe) == 0 && ok ? std::optional(image) : std::nullopt;
+}
+
+class AnsweringTest : public QuizTest {
+ protected:
+  void SetUp() override {
+    QuizTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_NO_FATAL_FAILURE(StartQuiz());
+    copy_ = testing_support::BuildQuizForm();
+    view_ = std::make_unique<backend::HeadlessWindow>(*copy_);
+    ASSERT_TRUE(ShowsTheSame());
+  }
+
+  // Waits until the real window shows, pixel for pixel, what the headless copy shows.
+  testing::AssertionResult ShowsTheSame() {
+    const auto deadline = Clock::now() + kDeadline;
+    size_t differing = 0;
+    for (;;) {
+      if (auto shot = x_.Screenshot(window_)) {
+        differing = 0;
+        for (int y = 0; y < shot->height; ++y)
+          for (int x = 0; x < shot->width; ++x) {
+            tk::Rgb want = view_->Pixel(x, y);
+            if (shot->At(x, y) != Rgb{want.r, want.g, want.b}) ++differing;
+          }
+        if (differing == 0) return testing::AssertionSuccess();
+      }
+      if (Clock::now() >= deadline)
+        return testing::AssertionFailure() << differing << " pixels still differ from the headless copy";
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+
+  void Click(int x, int y) {
+    ASSERT_TRUE(ClickAt(window_, x, y));
+    view_->Click(x, y);
+    ASSERT_TRUE(ShowsTheSame()) << "after a click at " << x << "," << y;
+  }
+
+  void CtrlTab() {
+    ASSERT_TRUE(PressKeys(window_, "ctrl+Tab"));
+    view_->Key(tk::Key::Tab, tk::kCtrl);
+    ASSERT_TRUE(ShowsTheSame()) << "after Ctrl+Tab";
+  }
+
+  // Clicks the tab of page n, scrolling the tab row with its arrows until the tab shows.
+  void ClickTab(int n) {
+    tk::TPageControl& notebook = *copy_->PageControl1;
+    tk::Point origin = notebook.ClientOriginInForm();
+    for (int guard = 0; !notebook.TabVisible(n - 1) && guard < 20; ++guard) {
+      bool forward = n - 1 > notebook.FirstVisibleTab();
+      tk::Rect arrow = notebook.ScrollButtonRect(forward).Offset(origin.x, origin.y);
+      ASSERT_NO_FATAL_FAILURE(Click(arrow.x + arrow.w / 2, arrow.y + arrow.h / 2));
+    }
+    tk::Rect tab = notebook.TabRect(n - 1).Offset(origin.x, origin.y);
+    ASSERT_NO_FATAL_FAILURE(Click(tab.x + tab.w / 2, tab.y + tab.h / 2));
+    ASSERT_EQ(notebook.ActivePageIndex(), n - 1);
+  }
+
+  // Opens page n (odd questions by Ctrl+Tab from the previous page, even ones by their tab) and
+  // clicks the given option.
+  void Answer(int n, int option) {
+    if (n > 1 && n % 2 == 1) {
+      ASSERT_NO_FATAL_FAILURE(CtrlTab());
+      ASSERT_EQ(copy_->PageControl1->ActivePageIndex(), n - 1);
+    } else if (n > 1) {
+      ASSERT_NO_FATAL_FAILURE(ClickTab(n));
+    }
+    auto* group = dynamic_cast<tk::TRadioGroup*>(copy_->FindComponent("RadioGroup" + std::to_string(n)));
+    tk::Rect row = group->ItemRect(option).Offset(group->RectInForm().x, group->RectInForm().y);
+    ASSERT_NO_FATAL_FAILURE(Click(row.x + 40, row.y + row.h / 2));
+    ASSERT_FALSE(group->Visible());
+  }
+
+  void ExitWithButton() {
+    ASSERT_TRUE(ClickAt(window_, kExit.x + kExit.w / 2, kExit.y + kExit.h / 2));
+    auto status = quiz_->WaitForExit(kDeadline);
+    ASSERT_TRUE(status) << "still running after a click on the exit button";
+    EXPECT_TRUE(status->Succeeded()) << status->Describe();
+  }
+
+  std::unique_ptr<TForm1> copy_;
+  std::unique_ptr<backend::HeadlessWindow> view_;
+};
+
+TEST_F(AnsweringTest, AllRightUncoversTheWholePictureUnscaled) {
+  auto picture = DecodeWithDjpeg(std::string(QUIZ_SOURCE_DIR) + "/resources/picture.jpg");
+  if (!picture) GTEST_SKIP() << "djpeg (libjpeg-turbo-progs) is needed as the independent decoder";
+
+  for (int n = 1; n <= 20; ++n) {
+    ASSERT_NO_FATAL_FAILURE(Answer(n, kRight[n - 1])) << "question " << n;
+    if (n == 10) {
+      // Half answered: kept for a human to look at.
+      if (auto shot = x_.Screenshot(window_)) WritePng(*shot, std::filesystem::absolute("e2e-half-answered.png"));
+    }
+  }
+  for (int n = 1; n <= 20; ++n)
+    EXPECT_FALSE(dynamic_cast<tk::TPanel*>(copy_->FindComponent("Panel" + std::to_string(n)))->Visible()) << n;
+
+  auto shot = x_.Screenshot(window_);
+  ASSERT_TRUE(shot);
+  size_t differing = 0;
+  for (int y = 0; y < kFrame.h; ++y)
+    for (int x = 0; x < kFrame.w; ++x)
+      if (shot->At(kFrame.x + x, kFrame.y + y) != picture->At(x, y)) ++differing;
+  EXPECT_EQ(differing, 0u) << "the frame must show the top-left 377 x 353 of the picture, pixel for pixel";
+
+  ASSERT_NO_FATAL_FAILURE(ExitWithButton());
+}
+
+TEST_F(AnsweringTest, AllWrongLeavesEveryTileAndTheProgramCarriesOn) {
+  auto before = x_.Screenshot(window_);
+  ASSERT_TRUE(before);
+  for (int n = 1; n <= 20; ++n) ASSERT_NO_FATAL_FAILURE(Answer(n, (kRight[n - 1] + 1) % 2)) << "question " << n;
+
+  auto after = x_.Screenshot(window_);
+  ASSERT_TRUE(after);
+  size_t differing = 0;
+  for (int y = kFrame.y; y < kFrame.Bottom(); ++y)
+    for (int x = kFrame.x; x < kFrame.Right(); ++x)
+      if (after->At(x, y) != before->At(x, y)) ++differing;
+  EXPECT_EQ(differing, 0u) << "all twenty tiles must still cover the picture";
+  EXPECT_TRUE(quiz_->Running());
+
+  ASSERT_NO_FATAL_FAILURE(ExitWithButton());
+}
+
+}  // namespace
+}  // namespace e2e

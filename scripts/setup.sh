@@ -13,6 +13,8 @@ packages=(
   fonts-liberation2
   # tests: unit tests, benchmarks, the independent JPEG decoder, a display, a user's mouse and keyboard
   libgtest-dev libbenchmark-dev libjpeg-turbo-progs xvfb xdotool x11-utils
+  # the Debian package: dependencies read from the binary, and a check of the desktop entry
+  dpkg-dev file desktop-file-utils
 )
 
 missing=()

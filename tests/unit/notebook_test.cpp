@@ -11,10 +11,6 @@
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/page_control.h"
 
-namespace tk {
-static void PrintTo(const Rect& r, std::ostream* os) { *os << "{" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << "}"; }
-}  // namespace tk
-
 namespace {
 
 using tk::Key;

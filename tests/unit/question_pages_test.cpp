@@ -23,10 +23,6 @@
 #include "backend/headless/headless_window.h"
 #include "tests/unit/test_support.h"
 
-namespace tk {
-static void PrintTo(const Rect& r, std::ostream* os) { *os << "{" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << "}"; }
-}  // namespace tk
-
 namespace {
 
 using tk::Key;

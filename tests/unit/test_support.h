@@ -1,6 +1,7 @@
 #pragma once
 // Shared set-up for tests that build the real main window without a display.
 #include <memory>
+#include <ostream>
 
 #include "backend/fonts/fontconfig_fonts.h"
 #include "resources/built_in.h"
@@ -8,6 +9,11 @@
 #include "toolkit/graphics/jpeg_image.h"
 #include "toolkit/reader/form_reader.h"
 #include "ui/Unit1.h"
+
+namespace tk {
+// Rectangles in test failure messages.
+inline void PrintTo(const Rect& r, std::ostream* os) { *os << "{" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << "}"; }
+}  // namespace tk
 
 namespace testing_support {
 

@@ -1,0 +1,109 @@
+// Draws the quiz's main window as the README shows it, without a display: the real window built from
+// its built-in description, two questions answered right and one wrong with the mouse, the fourth
+// question open. The picture is deterministic, so a test can tell when the committed one is stale.
+//
+//   quiz-screenshot <out.png>                      writes the picture
+//   quiz-screenshot --check <committed.png> <out.png>
+//                                                  writes it and fails if it differs from the committed one
+#include <cairo.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "backend/fonts/fontconfig_fonts.h"
+#include "backend/headless/headless_window.h"
+#include "resources/built_in.h"
+#include "tools/image_compare.h"
+#include "toolkit/controls/registry.h"
+#include "toolkit/graphics/jpeg_image.h"
+#include "toolkit/reader/form_reader.h"
+#include "ui/Unit1.h"
+
+namespace {
+
+// Rendering the same window twice gives the same pixels; this leaves room only for rounding in the
+// rasteriser, never for a tile, a tab or a line of text that moved.
+constexpr int kTolerance = 8;
+
+void ClickOption(backend::HeadlessWindow& window, const tk::TRadioGroup& group, int option) {
+  tk::Rect row = group.ItemRect(option);
+  tk::Rect at = group.RectInForm();
+  window.Click(at.x + row.x + row.w / 4, at.y + row.y + row.h / 2);
+}
+
+void ClickTab(backend::HeadlessWindow& window, const tk::TPageControl& notebook, int page) {
+  tk::Rect tab = notebook.TabRect(page);
+  tk::Rect at = notebook.RectInForm();
+  window.Click(at.x + tab.x + tab.w / 2, at.y + tab.y + tab.h / 2);
+}
+
+// What a user sees after a minute with the quiz.
+void Play(TForm1& form, backend::HeadlessWindow& window) {
+  ClickOption(window, *form.RadioGroup1, 0);  // right: tile 1 goes
+  ClickTab(window, *form.PageControl1, 1);
+  ClickOption(window, *form.RadioGroup2, 2);  // wrong: tile 2 stays
+  window.Key(tk::Key::Tab, tk::kCtrl);
+  ClickOption(window, *form.RadioGroup3, 1);  // right: tile 3 goes
+  window.Key(tk::Key::Tab, tk::kCtrl);        // on to question 4, still unanswered
+}
+
+bool Check(const std::string& committed, cairo_surface_t* actual, const std::string& written) {
+  cairo_surface_t* expected = cairo_image_surface_create_from_png(committed.c_str());
+  bool ok = false;
+  if (cairo_surface_status(expected) != CAIRO_STATUS_SUCCESS) {
+    std::fprintf(stderr, "quiz-screenshot: cannot read %s\n", committed.c_str());
+  } else {
+    tools::ImageDifference d = tools::CompareImages(expected, actual, kTolerance);
+    ok = d.same_size && d.pixels == 0;
+    if (!d.same_size)
+      std::fprintf(stderr, "quiz-screenshot: %s has another size than the window\n", committed.c_str());
+    else if (d.pixels)
+      std::fprintf(stderr, "quiz-screenshot: %d pixels differ from %s (first at %d,%d; worst by %d)\n", d.pixels,
+                   committed.c_str(), d.first_x, d.first_y, d.worst);
+    if (!ok)
+      std::fprintf(stderr,
+                   "quiz-screenshot: the window looks different now (new picture: %s); if that is meant, "
+                   "regenerate the committed one with: quiz-screenshot %s\n",
+                   written.c_str(), committed.c_str());
+  }
+  cairo_surface_destroy(expected);
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string committed, out;
+  if (argc == 2 && std::strcmp(argv[1], "--check") != 0) {
+    out = argv[1];
+  } else if (argc == 4 && std::strcmp(argv[1], "--check") == 0) {
+    committed = argv[2];
+    out = argv[3];
+  } else {
+    std::fprintf(stderr, "usage: %s <out.png> | %s --check <committed.png> <out.png>\n", argv[0], argv[0]);
+    return 2;
+  }
+
+  tk::RegisterStandardControls();
+  tk::RegisterJpegFormat();
+  backend::InstallFontconfigFonts();
+  auto form = std::make_unique<TForm1>();
+  try {
+    tk::ReadForm(*form, quiz::BuiltInResources(), 96);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "quiz-screenshot: %s\n", e.what());
+    return 1;
+  }
+  backend::HeadlessWindow window(*form);
+  Play(*form, window);
+
+  if (!window.SavePng(out)) {
+    std::fprintf(stderr, "quiz-screenshot: cannot write %s\n", out.c_str());
+    return 1;
+  }
+  if (!committed.empty() && !Check(committed, window.Surface(), out)) return 1;
+  return 0;
+}

@@ -1,0 +1,168 @@
+// In-process timings of the real main window on the headless surface (the same paint path the X11
+// window takes): answering a question by mouse, switching pages with Ctrl+Tab, and the start-up's own
+// parts run warm. Each benchmark reports the area it painted, to show that an answer repaints only
+// what changed. Forms are built outside the timed region: a question can be answered only once.
+//
+//   quiz_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+#include <fontconfig/fontconfig.h>
+
+#include <memory>
+#include <vector>
+
+#include "backend/fonts/fontconfig_fonts.h"
+#include "backend/headless/headless_window.h"
+#include "resources/built_in.h"
+#include "toolkit/controls/registry.h"
+#include "toolkit/graphics/jpeg_decoder.h"
+#include "toolkit/graphics/jpeg_image.h"
+#include "toolkit/reader/form_reader.h"
+#include "ui/Unit1.h"
+
+namespace {
+
+void StartPlatform() {
+  static bool started = [] {
+    tk::RegisterStandardControls();
+    tk::RegisterJpegFormat();
+    backend::InstallFontconfigFonts();
+    return true;
+  }();
+  (void)started;
+}
+
+std::unique_ptr<TForm1> BuildForm() {
+  StartPlatform();
+  auto form = std::make_unique<TForm1>();
+  tk::ReadForm(*form, quiz::BuiltInResources(), 96);
+  return form;
+}
+
+// A main window painted whole, as on the screen after start-up.
+struct Shown {
+  std::unique_ptr<TForm1> form = BuildForm();
+  backend::HeadlessWindow window{*form};
+};
+
+long Area(const std::vector<tk::Rect>& rects) {
+  long area = 0;
+  for (const tk::Rect& r : rects) area += static_cast<long>(r.w) * r.h;
+  return area;
+}
+
+long Area(const tk::Rect& r) { return static_cast<long>(r.w) * r.h; }
+
+void Mouse(tk::TForm& form, tk::MouseEvent::Type type, tk::Point p) {
+  tk::MouseEvent e;
+  e.type = type;
+  e.x = p.x;
+  e.y = p.y;
+  form.HandleMouse(e);
+}
+
+// Question 1 answered with a click on option `option`: button down, paint, button up, paint.
+void AnswerByClick(benchmark::State& state, int option) {
+  constexpr int kBatch = 64;
+  long painted = 0, answers = 0;
+  tk::Rect group_rect, tile_rect;
+  std::vector<std::unique_ptr<Shown>> batch;
+  while (state.KeepRunningBatch(kBatch)) {
+    state.PauseTiming();
+    batch.clear();
+    for (int i = 0; i < kBatch; ++i) batch.push_back(std::make_unique<Shown>());
+    state.ResumeTiming();
+    for (auto& shown : batch) {
+      TForm1& form = *shown->form;
+      tk::Rect row = form.RadioGroup1->ItemRect(option);
+      group_rect = form.RadioGroup1->RectInForm();
+      tile_rect = form.Panel1->RectInForm();
+      tk::Point at{group_rect.x + row.x + row.w / 2, group_rect.y + row.y + row.h / 2};
+      Mouse(form, tk::MouseEvent::Type::Down, at);
+      painted += Area(shown->window.Render());
+      Mouse(form, tk::MouseEvent::Type::Up, at);
+      painted += Area(shown->window.Render());
+      ++answers;
+    }
+  }
+  // Timing has stopped here.
+  bool hidden = !batch.empty() && !batch.back()->form->RadioGroup1->Visible();
+  if (!hidden) state.SkipWithError("the click did not answer the question");
+  state.counters["painted_px"] = static_cast<double>(painted) / answers;
+  state.counters["group_px"] = static_cast<double>(Area(group_rect));
+  state.counters["tile_px"] = static_cast<double>(Area(tile_rect));
+}
+
+void BM_AnswerRightByClick(benchmark::State& state) { AnswerByClick(state, 0); }  // removes tile 1 too
+void BM_AnswerWrongByClick(benchmark::State& state) { AnswerByClick(state, 1); }
+BENCHMARK(BM_AnswerRightByClick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnswerWrongByClick)->Unit(benchmark::kMicrosecond);
+
+// Ctrl+Tab to the next page (round and round the twenty), painted.
+void BM_PageSwitchCtrlTab(benchmark::State& state) {
+  Shown shown;
+  tk::KeyEvent key;
+  key.key = tk::Key::Tab;
+  key.modifiers = tk::kCtrl;
+  long painted = 0, switches = 0;
+  int first = shown.form->PageControl1->ActivePageIndex();
+  for (auto _ : state) {
+    shown.form->HandleKey(key);
+    painted += Area(shown.window.Render());
+    ++switches;
+  }
+  if (switches >= 2 && shown.form->PageControl1->ActivePageIndex() == first && switches % 20 != 0)
+    state.SkipWithError("Ctrl+Tab did not switch pages");
+  state.counters["painted_px"] = static_cast<double>(painted) / switches;
+  state.counters["notebook_px"] = static_cast<double>(Area(shown.form->PageControl1->RectInForm()));
+}
+BENCHMARK(BM_PageSwitchCtrlTab)->Unit(benchmark::kMicrosecond);
+
+// Start-up's parts, warm.
+
+void BM_ReadForm(benchmark::State& state) {
+  StartPlatform();
+  for (auto _ : state) {
+    auto form = std::make_unique<TForm1>();
+    tk::ReadForm(*form, quiz::BuiltInResources(), 96);
+    state.PauseTiming();
+    form.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ReadForm)->Unit(benchmark::kMicrosecond);
+
+void BM_DecodePicture(benchmark::State& state) {
+  tk::Bytes jpeg = quiz::BuiltInResources().Find("picture.jpg");
+  for (auto _ : state) benchmark::DoNotOptimize(tk::DecodeJpegGray(jpeg, "picture.jpg"));
+}
+BENCHMARK(BM_DecodePicture)->Unit(benchmark::kMicrosecond);
+
+void BM_FirstFullPaint(benchmark::State& state) {
+  long painted = 0, paints = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto form = BuildForm();
+    state.ResumeTiming();
+    backend::HeadlessWindow window(*form);  // shows the form and paints it whole
+    state.PauseTiming();
+    painted += static_cast<long>(window.Width()) * window.Height();
+    ++paints;
+    state.ResumeTiming();
+  }
+  state.counters["painted_px"] = static_cast<double>(painted) / paints;
+}
+BENCHMARK(BM_FirstFullPaint)->Unit(benchmark::kMicrosecond);
+
+// What FcInit does at start-up: read the configuration and the font caches.
+void BM_FontconfigLoad(benchmark::State& state) {
+  for (auto _ : state) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    benchmark::DoNotOptimize(config);
+    FcConfigDestroy(config);
+  }
+}
+BENCHMARK(BM_FontconfigLoad)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

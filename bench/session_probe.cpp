@@ -1,0 +1,147 @@
+// A whole session of the real program, driven as a user drives it (xdotool: real XTEST input):
+// the CPU it uses while idle after its first frame and after an answer, and the peak resident memory
+// of a run that answers all twenty questions by keyboard and ends with the exit button.
+//
+//   session_probe --quiz PATH [--runs N]
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "bench/x_probe.h"
+
+namespace {
+
+using bench::Clock;
+using namespace std::chrono_literals;
+
+constexpr bench::Box kNotebook{16, 88, 697, 417};
+constexpr int kQuestions = 20;
+constexpr auto kIdleWindow = 2s;
+
+struct Session {
+  double idle_after_frame_ms = 0;
+  long idle_after_frame_wakeups = 0;
+  double idle_after_answer_ms = 0;
+  long idle_after_answer_wakeups = 0;
+  double peak_rss_mib = 0;
+  double vm_hwm_mib = 0;  // read from /proc just before the exit click, as a cross-check
+};
+
+bool Fail(const char* what) {
+  std::fprintf(stderr, "session_probe: %s\n", what);
+  return false;
+}
+
+// Presses keys in the (focused) window and waits until the notebook's pixels change.
+bool PressAndWait(bench::Probe& probe, Window w, const std::string& keys) {
+  auto before = probe.Digest(w, kNotebook);
+  std::string id = std::to_string(w);
+  if (!bench::RunTool({"xdotool", "windowfocus", "--sync", id, "key", "--window", id, keys}))
+    return Fail("xdotool failed");
+  auto deadline = Clock::now() + 10s;
+  while (probe.Digest(w, kNotebook) == before) {
+    if (Clock::now() > deadline) {
+      std::fprintf(stderr, "session_probe: \"%s\" changed nothing on the screen\n", keys.c_str());
+      return false;
+    }
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+// CPU used by the program over the idle window that starts now.
+bool Idle(pid_t pid, double* ms, long* wakeups) {
+  auto before = bench::ReadCpuUse(pid);
+  std::this_thread::sleep_for(kIdleWindow);
+  auto after = bench::ReadCpuUse(pid);
+  if (!before || !after) return Fail("cannot read the program's CPU use");
+  *ms = after->cpu_ms - before->cpu_ms;
+  *wakeups = after->wakeups - before->wakeups;
+  return true;
+}
+
+double VmHwmMib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  return 0;
+}
+
+bool RunSession(bench::Probe& probe, const std::string& quiz, Session* s) {
+  probe.WatchRoot();
+  auto child = bench::Child::Start({quiz});
+  if (!child) return Fail("cannot start the quiz");
+  Window w = probe.WaitForWindow(bench::kQuizTitle, *child, Clock::now() + 20s);
+  if (!w) return Fail("the quiz showed no window");
+  auto deadline = Clock::now() + 20s;
+  while (!bench::QuizFrameComplete(probe, w))
+    if (Clock::now() > deadline) return Fail("the quiz never showed a complete frame");
+
+  if (!Idle(child->Pid(), &s->idle_after_frame_ms, &s->idle_after_frame_wakeups)) return false;
+
+  // The notebook has the focus; Tab gives it to the page's options, Down picks one: an answer.
+  for (int q = 1; q <= kQuestions; ++q) {
+    if (q > 1 && !PressAndWait(probe, w, "ctrl+Tab")) return false;
+    if (!PressAndWait(probe, w, "Tab") || !PressAndWait(probe, w, "Down")) return false;
+    if (q == 1 && !Idle(child->Pid(), &s->idle_after_answer_ms, &s->idle_after_answer_wakeups)) return false;
+  }
+
+  s->vm_hwm_mib = VmHwmMib(child->Pid());
+  std::string id = std::to_string(w);
+  if (!bench::RunTool({"xdotool", "mousemove", "--sync", "--window", id, "1016", "480", "click", "1"}))
+    return Fail("xdotool failed");
+  int status = 0;
+  rusage usage{};
+  if (!child->Reap(10s, &status, &usage)) return Fail("the exit button did not end the quiz");
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return Fail("the quiz did not exit cleanly");
+  s->peak_rss_mib = usage.ru_maxrss / 1024.0;  // kilobytes on Linux
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string quiz;
+  int runs = 3;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (!std::strcmp(argv[i], "--quiz")) quiz = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--runs")) runs = std::atoi(argv[i + 1]);
+  }
+  if (quiz.empty() || runs < 1) {
+    std::fprintf(stderr, "usage: session_probe --quiz PATH [--runs N]\n");
+    return 2;
+  }
+  bench::Probe probe;
+  if (!probe.Connected()) {
+    std::fprintf(stderr, "session_probe: cannot open the display\n");
+    return 1;
+  }
+  std::vector<double> frame_ms, answer_ms, frame_wakeups, answer_wakeups, rss, hwm;
+  for (int i = 0; i < runs; ++i) {
+    Session s;
+    if (!RunSession(probe, quiz, &s)) return 1;
+    std::printf("session %d: idle after first frame %.0f ms CPU, %ld wakeups; after an answer %.0f ms CPU, "
+                "%ld wakeups; peak RSS %.2f MiB (VmHWM before exit %.2f MiB)\n",
+                i + 1, s.idle_after_frame_ms, s.idle_after_frame_wakeups, s.idle_after_answer_ms,
+                s.idle_after_answer_wakeups, s.peak_rss_mib, s.vm_hwm_mib);
+    frame_ms.push_back(s.idle_after_frame_ms);
+    answer_ms.push_back(s.idle_after_answer_ms);
+    frame_wakeups.push_back(static_cast<double>(s.idle_after_frame_wakeups));
+    answer_wakeups.push_back(static_cast<double>(s.idle_after_answer_wakeups));
+    rss.push_back(s.peak_rss_mib);
+    hwm.push_back(s.vm_hwm_mib);
+  }
+  std::printf("median of %d sessions answering all %d questions: peak RSS %.2f MiB; idle CPU in 2 s: %.0f ms after "
+              "the first frame, %.0f ms after an answer\n",
+              runs, kQuestions, bench::Median(rss), bench::Median(frame_ms), bench::Median(answer_ms));
+  std::printf("RESULT rss_mib=%.2f idle_frame_ms=%.0f idle_frame_wakeups=%.0f idle_answer_ms=%.0f "
+              "idle_answer_wakeups=%.0f\n",
+              bench::Median(rss), bench::Median(frame_ms), bench::Median(frame_wakeups), bench::Median(answer_ms),
+              bench::Median(answer_wakeups));
+  return 0;
+}

@@ -1,0 +1,146 @@
+// The quiz's start-up taken apart, cold: each part is timed once in a fresh process, in the order the
+// quiz does them, and the medians over several processes are printed. (Google Benchmark would time
+// warm repeats; most of these parts happen once per run and cost what they cost cold.)
+//
+//   startup_parts [--runs N]          needs DISPLAY
+// The form's headers come before Xlib's, whose macros (Button1, None...) would clash with them.
+#include "backend/fonts/fontconfig_fonts.h"
+#include "backend/headless/headless_window.h"
+#include "resources/built_in.h"
+#include "toolkit/controls/registry.h"
+#include "toolkit/graphics/jpeg_image.h"
+#include "toolkit/reader/form_reader.h"
+#include "ui/Unit1.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/x_probe.h"
+
+namespace {
+
+using bench::Clock;
+
+const char* const kParts[] = {
+    "exec to main (loading, linking)", "open the display", "open the input method", "fontconfig init",
+    "register classes and formats", "read the form (with the picture)", "first full paint (cold fonts)",
+    "create and map the window", "put the whole frame (XPutImage + sync)", "total to the frame on screen",
+};
+
+long long Now() { return Clock::now().time_since_epoch().count(); }
+
+int Child(long long forked_at) {
+  auto start = Clock::now();
+  auto last = start;
+  auto mark = [&](const char* part) {
+    auto now = Clock::now();
+    std::printf("%s=%.3f\n", part, bench::Milliseconds(now - last));
+    last = now;
+  };
+  std::printf("%s=%.3f\n", kParts[0], bench::Milliseconds(start.time_since_epoch() - Clock::duration(forked_at)));
+
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return 1;
+  mark(kParts[1]);
+  std::setlocale(LC_CTYPE, "");
+  XSetLocaleModifiers("");
+  XIM im = XOpenIM(d, nullptr, nullptr, nullptr);
+  mark(kParts[2]);
+  backend::InstallFontconfigFonts();
+  mark(kParts[3]);
+  tk::RegisterStandardControls();
+  tk::RegisterJpegFormat();
+  mark(kParts[4]);
+  TForm1 form;
+  tk::ReadForm(form, quiz::BuiltInResources(), 96);
+  mark(kParts[5]);
+  backend::HeadlessWindow painted(form);
+  mark(kParts[6]);
+
+  int screen = DefaultScreen(d);
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = 0xB9D1EA;
+  attributes.event_mask = ExposureMask;
+  Window w = XCreateWindow(d, RootWindow(d, screen), 137, 150, form.ClientWidth(), form.ClientHeight(), 0,
+                           CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+  XMapWindow(d, w);
+  XEvent e;
+  do XNextEvent(d, &e);
+  while (e.type != Expose);
+  mark(kParts[7]);
+  cairo_surface_t* s = painted.Surface();
+  XImage* image = XCreateImage(d, DefaultVisual(d, screen), 24, ZPixmap, 0,
+                               reinterpret_cast<char*>(cairo_image_surface_get_data(s)), painted.Width(),
+                               painted.Height(), 32, cairo_image_surface_get_stride(s));
+  GC gc = XCreateGC(d, w, 0, nullptr);
+  XPutImage(d, w, gc, image, 0, 0, 0, 0, painted.Width(), painted.Height());
+  XSync(d, False);
+  mark(kParts[8]);
+  std::printf("%s=%.3f\n", kParts[9], bench::Milliseconds(Clock::now().time_since_epoch() - Clock::duration(forked_at)));
+  image->data = nullptr;
+  XDestroyImage(image);
+  if (im) XCloseIM(im);
+  XCloseDisplay(d);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && !std::strcmp(argv[1], "--child")) return Child(std::atoll(argv[2]));
+  int runs = 15;
+  if (argc == 3 && !std::strcmp(argv[1], "--runs")) runs = std::atoi(argv[2]);
+  // Our own connection stays open throughout: when its last client leaves, the X server resets
+  // itself, and the next client's connection would wait for that.
+  bench::Probe keep_server;
+  if (!keep_server.Connected()) {
+    std::fprintf(stderr, "startup_parts: cannot open the display\n");
+    return 1;
+  }
+  std::map<std::string, std::vector<double>> times;
+  for (int i = 0; i < runs + 1; ++i) {  // the first, cold from the disk, is not counted
+    int out[2];
+    if (pipe(out)) return 1;
+    std::string forked_at = std::to_string(Now());
+    pid_t pid = fork();
+    if (pid == 0) {
+      dup2(out[1], 1);
+      close(out[0]);
+      execl("/proc/self/exe", argv[0], "--child", forked_at.c_str(), nullptr);
+      _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      std::fprintf(stderr, "startup_parts: the measuring process failed (is DISPLAY set?)\n");
+      return 1;
+    }
+    if (i == 0) continue;
+    for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+      std::string line = text.substr(at, end - at);
+      auto eq = line.find('=');
+      times[line.substr(0, eq)].push_back(std::atof(line.c_str() + eq + 1));
+    }
+  }
+  std::printf("start-up parts, cold, each in a fresh process, median of %d:\n", runs);
+  for (const char* part : kParts) std::printf("  %-40s %7.2f ms\n", part, bench::Median(times[part]));
+  std::printf("RESULT");
+  for (const char* part : kParts) std::printf(" part[%s]=%.2f", part, bench::Median(times[part]));
+  std::printf("\n");
+  return 0;
+}

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Builds the quiz and its benchmarks (Release, in build-release/ or $BENCH_BUILD_DIR), runs them all
+# on a private Xvfb, and prints a short table. Every figure is a median of several runs; the quiz and
+# the floor (bench/floor.cpp) are started alternately in the same run, so their ratio is fair.
+#   bash scripts/bench.sh            everything (about a minute)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${BENCH_BUILD_DIR:-build-release}"
+
+bash scripts/setup.sh
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUIZ_BENCHMARKS=ON >/dev/null
+cmake --build "$build" -j2 --target logic-quiz quiz_floor startup_probe startup_parts session_probe quiz_bench
+
+xvfb_pid=
+stop_xvfb() {
+  if [[ -n "$xvfb_pid" ]]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+}
+trap stop_xvfb EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+display_is_free() {
+  [[ ! -e "/tmp/.X$1-lock" && ! -e "/tmp/.X11-unix/X$1" ]]
+}
+
+# As scripts/test.sh does it, plus -noreset: a server that resets whenever its last client leaves
+# makes the next client's connection wait, which would be timed as the program's start-up.
+start_xvfb_on() {
+  local log="$build/xvfb.log" owner
+  Xvfb ":$1" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 200); do
+    if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+      wait "$xvfb_pid" 2>/dev/null || true
+      xvfb_pid=
+      return 1
+    fi
+    if xdpyinfo -display ":$1" >/dev/null 2>&1; then
+      owner=$(tr -d ' \n' <"/tmp/.X$1-lock" 2>/dev/null || true)
+      [[ "$owner" == "$xvfb_pid" ]] && return 0
+      stop_xvfb
+      xvfb_pid=
+      return 1
+    fi
+    sleep 0.1
+  done
+  echo "bench: Xvfb on :$1 did not answer; its log:" >&2
+  cat "$log" >&2
+  stop_xvfb
+  xvfb_pid=
+  return 1
+}
+
+export DISPLAY=
+for n in $(seq 90 199); do
+  display_is_free "$n" || continue
+  if start_xvfb_on "$n"; then
+    export DISPLAY=":$n"
+    break
+  fi
+done
+if [[ -z "$DISPLAY" ]]; then
+  echo "bench: could not start Xvfb on any free display number" >&2
+  exit 1
+fi
+
+out="$build/bench-results"
+mkdir -p "$out"
+echo "bench: start-up, quiz against floor..."
+"$build/bench/startup_probe" --quiz "$build/logic-quiz" --floor "$build/bench/quiz_floor" --runs 15 | tee "$out/startup.txt"
+echo "bench: start-up parts..."
+"$build/bench/startup_parts" --runs 15 | tee "$out/parts.txt"
+echo "bench: whole sessions (memory, idle CPU)..."
+"$build/bench/session_probe" --quiz "$build/logic-quiz" --runs 3 | tee "$out/session.txt"
+echo "bench: in-process timings..."
+"$build/bench/quiz_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_out="$out/quiz_bench.json" --benchmark_out_format=json
+
+# key=value pairs of the RESULT lines; part[...] keys keep their spaces.
+result() { grep -h '^RESULT' "$out"/*.txt | sed 's/^RESULT //; s/ \([a-z_]*\(\[[^]]*\]\)\?=\)/\n\1/g' | grep -F "$1=" | head -1 | cut -d= -f2; }
+
+# The median of a benchmark's field, from Google Benchmark's JSON (one field per line).
+median() {
+  awk -v want="$1_median" -v field="\"$2\"" '
+    $1 == "\"name\":" { gsub(/[",]/, "", $2); current = $2 }
+    current == want && $1 == field ":" { gsub(/,/, "", $2); print $2; exit }' "$out/quiz_bench.json"
+}
+ms() { awk -v v="$1" 'BEGIN { printf "%.2f ms", v / 1000 }'; }
+kpx() { awk -v v="$1" 'BEGIN { printf "%.0fk px", v / 1000 }'; }
+
+cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')
+echo
+echo "Performance, $(date +%F), $(nproc) x $cpu (Release, Xvfb)"
+printf '  %-42s quiz %s ms, floor %s ms, ratio %s  (target <= 2.0)\n' "start-up to the first complete frame" \
+  "$(result startup_quiz_ms)" "$(result startup_floor_ms)" "$(result startup_ratio)"
+printf '  %-42s %s MiB  (target <= 10 MiB)\n' "peak RSS, all 20 answered, exit button" "$(result rss_mib)"
+printf '  %-42s %s ms CPU, %s wakeups  (target 0)\n' "idle 2 s after the first frame" \
+  "$(result idle_frame_ms)" "$(result idle_frame_wakeups)"
+printf '  %-42s %s ms CPU, %s wakeups  (target 0)\n' "idle 2 s after an answer" \
+  "$(result idle_answer_ms)" "$(result idle_answer_wakeups)"
+printf '  %-42s %s, painted %s (group %s + tile %s)\n' "answer by click, right (tile goes)" \
+  "$(ms "$(median BM_AnswerRightByClick real_time)")" "$(kpx "$(median BM_AnswerRightByClick painted_px)")" \
+  "$(kpx "$(median BM_AnswerRightByClick group_px)")" "$(kpx "$(median BM_AnswerRightByClick tile_px)")"
+printf '  %-42s %s, painted %s\n' "answer by click, wrong" \
+  "$(ms "$(median BM_AnswerWrongByClick real_time)")" "$(kpx "$(median BM_AnswerWrongByClick painted_px)")"
+printf '  %-42s %s, painted %s (notebook %s)  (target < 2 ms)\n' "page switch, Ctrl+Tab" \
+  "$(ms "$(median BM_PageSwitchCtrlTab real_time)")" "$(kpx "$(median BM_PageSwitchCtrlTab painted_px)")" \
+  "$(kpx "$(median BM_PageSwitchCtrlTab notebook_px)")"
+echo "  start-up parts, cold (fresh process each):"
+grep -h '^  ' "$out/parts.txt" | sed 's/^/  /'
+echo "  start-up parts, warm (in process):"
+printf '    %-40s %s\n' "read the form (with the picture)" "$(ms "$(median BM_ReadForm real_time)")"
+printf '    %-40s %s\n' "decode the picture" "$(ms "$(median BM_DecodePicture real_time)")"
+printf '    %-40s %s\n' "full paint into the image" "$(ms "$(median BM_FirstFullPaint real_time)")"
+printf '    %-40s %s\n' "fontconfig: load configuration and caches" "$(ms "$(median BM_FontconfigLoad real_time)")"

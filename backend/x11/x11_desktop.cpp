@@ -58,6 +58,7 @@ tk::MouseButton ButtonOf(unsigned button) {
 struct X11Desktop::Connection {
   Display* display = nullptr;
   XIM im = nullptr;
+  bool im_opened = false;
   ~Connection() {
     if (im) XCloseIM(im);
     if (display) XCloseDisplay(display);
@@ -78,7 +79,6 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(std::string* error) {
   }
   XSetIOErrorHandler(OnIoError);
   XSetErrorHandler(OnError);
-  connection->im = XOpenIM(connection->display, nullptr, nullptr, nullptr);
   InstallFontconfigFonts();
   std::unique_ptr<X11Desktop> desktop(new X11Desktop(std::move(connection)));
   desktop->ppi_ = DensityFromResources(desktop->connection_->display);
@@ -93,13 +93,24 @@ void X11Desktop::Run(tk::TForm& form) {
   Display* display = connection_->display;
   X11Window window(display, form);
   XIC ic = nullptr;
-  if (connection_->im)
-    ic = XCreateIC(connection_->im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, window.Id(),
-                   XNFocusWindow, window.Id(), nullptr);
+  bool focused = false;
+  // The input method reads the locale's whole compose table, the slowest step of starting; so it is
+  // opened when the first key is pressed, and never for a session that uses only the mouse.
+  auto open_input_method = [&] {
+    if (connection_->im_opened) return;
+    connection_->im_opened = true;
+    connection_->im = XOpenIM(display, nullptr, nullptr, nullptr);
+    if (connection_->im)
+      ic = XCreateIC(connection_->im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
+                     window.Id(), XNFocusWindow, window.Id(), nullptr);
+    if (ic && focused) XSetICFocus(ic);
+  };
 
+  // Mapped first: the server shows the window while we paint it.
+  window.Map();
+  XFlush(display);
   form.Show();
   window.Repaint();  // the whole window into the buffer, ready for the first Expose
-  window.Map();
 
   while (!form.Closed()) {
     if (!XPending(display)) {
@@ -108,6 +119,7 @@ void X11Desktop::Run(tk::TForm& form) {
     }
     XEvent event;
     XNextEvent(display, &event);  // blocks while nothing happens
+    if (event.type == KeyPress) open_input_method();
     if (XFilterEvent(&event, None)) continue;
     switch (event.type) {
       case Expose:
@@ -152,9 +164,11 @@ void X11Desktop::Run(tk::TForm& form) {
         break;
       }
       case FocusIn:
+        focused = true;
         if (ic) XSetICFocus(ic);
         break;
       case FocusOut:
+        focused = false;
         if (ic) XUnsetICFocus(ic);
         break;
       case DestroyNotify:  // destroyed from outside: there is nothing left to run

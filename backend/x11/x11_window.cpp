@@ -177,10 +177,14 @@ void X11Window::Repaint() {
   for (const tk::Rect& r : damage) form_.PaintArea(canvas, r);
   cairo_destroy(cr);
   cairo_surface_flush(buffer_);
-  for (const tk::Rect& r : damage) Put(r);
+  if (exposed_)
+    for (const tk::Rect& r : damage) Put(r);
 }
 
-void X11Window::PutAgain(tk::Rect r) { Put(r); }
+void X11Window::PutAgain(tk::Rect r) {
+  exposed_ = true;
+  Put(r);
+}
 
 void X11Window::Put(tk::Rect r) {
   r = r.Intersect({0, 0, image_->width, image_->height});

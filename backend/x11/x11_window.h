@@ -21,9 +21,10 @@ class X11Window {
   Atom DeleteAtom() const { return wm_delete_; }
 
   void Map();
-  // Paints what the form reports damaged into the buffer and puts it on the window.
+  // Paints what the form reports damaged into the buffer and, once the window has been exposed,
+  // puts it on the window (before that the first Expose puts the whole buffer).
   void Repaint();
-  // Puts a part of the buffer again (the server lost it), without painting.
+  // Puts a part of the buffer again (first shown, or the server lost it), without painting.
   void PutAgain(tk::Rect r);
   // The window was resized: a new buffer, painted whole.
   void Resize(int w, int h);
@@ -41,6 +42,7 @@ class X11Window {
   Atom wm_delete_ = 0;
   cairo_surface_t* buffer_ = nullptr;
   XImage* image_ = nullptr;
+  bool exposed_ = false;  // until the first Expose, the server would drop what we put
 };
 
 }  // namespace backend

@@ -23,11 +23,14 @@ constexpr bench::Box kNotebook{16, 88, 697, 417};
 constexpr int kQuestions = 20;
 constexpr auto kIdleWindow = 2s;
 
+struct Idle {
+  double cpu_ms = 0;  // utime + stime
+  double run_ms = 0;  // the same, exact
+  long wakeups = 0;
+};
+
 struct Session {
-  double idle_after_frame_ms = 0;
-  long idle_after_frame_wakeups = 0;
-  double idle_after_answer_ms = 0;
-  long idle_after_answer_wakeups = 0;
+  Idle after_frame, after_answer;
   double peak_rss_mib = 0;
   double vm_hwm_mib = 0;  // read from /proc just before the exit click, as a cross-check
 };
@@ -55,13 +58,14 @@ bool PressAndWait(bench::Probe& probe, Window w, const std::string& keys) {
 }
 
 // CPU used by the program over the idle window that starts now.
-bool Idle(pid_t pid, double* ms, long* wakeups) {
+bool MeasureIdle(pid_t pid, Idle* idle) {
   auto before = bench::ReadCpuUse(pid);
   std::this_thread::sleep_for(kIdleWindow);
   auto after = bench::ReadCpuUse(pid);
   if (!before || !after) return Fail("cannot read the program's CPU use");
-  *ms = after->cpu_ms - before->cpu_ms;
-  *wakeups = after->wakeups - before->wakeups;
+  idle->cpu_ms = after->cpu_ms - before->cpu_ms;
+  idle->run_ms = after->run_ms - before->run_ms;
+  idle->wakeups = after->wakeups - before->wakeups;
   return true;
 }
 
@@ -82,13 +86,13 @@ bool RunSession(bench::Probe& probe, const std::string& quiz, Session* s) {
   while (!bench::QuizFrameComplete(probe, w))
     if (Clock::now() > deadline) return Fail("the quiz never showed a complete frame");
 
-  if (!Idle(child->Pid(), &s->idle_after_frame_ms, &s->idle_after_frame_wakeups)) return false;
+  if (!MeasureIdle(child->Pid(), &s->after_frame)) return false;
 
   // The notebook has the focus; Tab gives it to the page's options, Down picks one: an answer.
   for (int q = 1; q <= kQuestions; ++q) {
     if (q > 1 && !PressAndWait(probe, w, "ctrl+Tab")) return false;
     if (!PressAndWait(probe, w, "Tab") || !PressAndWait(probe, w, "Down")) return false;
-    if (q == 1 && !Idle(child->Pid(), &s->idle_after_answer_ms, &s->idle_after_answer_wakeups)) return false;
+    if (q == 1 && !MeasureIdle(child->Pid(), &s->after_answer)) return false;
   }
 
   s->vm_hwm_mib = VmHwmMib(child->Pid());
@@ -121,27 +125,28 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "session_probe: cannot open the display\n");
     return 1;
   }
-  std::vector<double> frame_ms, answer_ms, frame_wakeups, answer_wakeups, rss, hwm;
+  std::vector<double> frame_ms, frame_run, frame_wakeups, answer_ms, answer_run, answer_wakeups, rss;
   for (int i = 0; i < runs; ++i) {
     Session s;
     if (!RunSession(probe, quiz, &s)) return 1;
-    std::printf("session %d: idle after first frame %.0f ms CPU, %ld wakeups; after an answer %.0f ms CPU, "
-                "%ld wakeups; peak RSS %.2f MiB (VmHWM before exit %.2f MiB)\n",
-                i + 1, s.idle_after_frame_ms, s.idle_after_frame_wakeups, s.idle_after_answer_ms,
-                s.idle_after_answer_wakeups, s.peak_rss_mib, s.vm_hwm_mib);
-    frame_ms.push_back(s.idle_after_frame_ms);
-    answer_ms.push_back(s.idle_after_answer_ms);
-    frame_wakeups.push_back(static_cast<double>(s.idle_after_frame_wakeups));
-    answer_wakeups.push_back(static_cast<double>(s.idle_after_answer_wakeups));
+    std::printf("session %d: idle 2 s after the first frame: %.0f ms CPU (exactly %.3f ms), %ld wakeups; after an "
+                "answer: %.0f ms (%.3f ms), %ld wakeups; peak RSS %.2f MiB (VmHWM before exit %.2f MiB)\n",
+                i + 1, s.after_frame.cpu_ms, s.after_frame.run_ms, s.after_frame.wakeups, s.after_answer.cpu_ms,
+                s.after_answer.run_ms, s.after_answer.wakeups, s.peak_rss_mib, s.vm_hwm_mib);
+    frame_ms.push_back(s.after_frame.cpu_ms);
+    frame_run.push_back(s.after_frame.run_ms);
+    frame_wakeups.push_back(static_cast<double>(s.after_frame.wakeups));
+    answer_ms.push_back(s.after_answer.cpu_ms);
+    answer_run.push_back(s.after_answer.run_ms);
+    answer_wakeups.push_back(static_cast<double>(s.after_answer.wakeups));
     rss.push_back(s.peak_rss_mib);
-    hwm.push_back(s.vm_hwm_mib);
   }
   std::printf("median of %d sessions answering all %d questions: peak RSS %.2f MiB; idle CPU in 2 s: %.0f ms after "
               "the first frame, %.0f ms after an answer\n",
               runs, kQuestions, bench::Median(rss), bench::Median(frame_ms), bench::Median(answer_ms));
-  std::printf("RESULT rss_mib=%.2f idle_frame_ms=%.0f idle_frame_wakeups=%.0f idle_answer_ms=%.0f "
-              "idle_answer_wakeups=%.0f\n",
-              bench::Median(rss), bench::Median(frame_ms), bench::Median(frame_wakeups), bench::Median(answer_ms),
-              bench::Median(answer_wakeups));
+  std::printf("RESULT rss_mib=%.2f idle_frame_ms=%.0f idle_frame_run_ms=%.3f idle_frame_wakeups=%.0f "
+              "idle_answer_ms=%.0f idle_answer_run_ms=%.3f idle_answer_wakeups=%.0f\n",
+              bench::Median(rss), bench::Median(frame_ms), bench::Median(frame_run), bench::Median(frame_wakeups),
+              bench::Median(answer_ms), bench::Median(answer_run), bench::Median(answer_wakeups));
   return 0;
 }

@@ -50,9 +50,11 @@ class Child {
   pid_t pid_ = -1;
 };
 
-// CPU time (utime + stime) and voluntary context switches (= wakeups when idle) of a process so far.
+// CPU time of a process so far: utime + stime (in clock ticks, 10 ms each) and, exactly, the
+// scheduler's run time of all its threads; and its voluntary context switches (= wakeups when idle).
 struct CpuUse {
   double cpu_ms = 0;
+  double run_ms = 0;
   long wakeups = 0;
 };
 std::optional<CpuUse> ReadCpuUse(pid_t pid);

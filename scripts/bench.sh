@@ -97,10 +97,10 @@ echo "Performance, $(date +%F), $(nproc) x $cpu (Release, Xvfb)"
 printf '  %-42s quiz %s ms, floor %s ms, ratio %s  (target <= 2.0)\n' "start-up to the first complete frame" \
   "$(result startup_quiz_ms)" "$(result startup_floor_ms)" "$(result startup_ratio)"
 printf '  %-42s %s MiB  (target <= 10 MiB)\n' "peak RSS, all 20 answered, exit button" "$(result rss_mib)"
-printf '  %-42s %s ms CPU, %s wakeups  (target 0)\n' "idle 2 s after the first frame" \
-  "$(result idle_frame_ms)" "$(result idle_frame_wakeups)"
-printf '  %-42s %s ms CPU, %s wakeups  (target 0)\n' "idle 2 s after an answer" \
-  "$(result idle_answer_ms)" "$(result idle_answer_wakeups)"
+printf '  %-42s %s ms CPU (run time %s ms), %s wakeups  (target 0)\n' "idle 2 s after the first frame" \
+  "$(result idle_frame_ms)" "$(result idle_frame_run_ms)" "$(result idle_frame_wakeups)"
+printf '  %-42s %s ms CPU (run time %s ms), %s wakeups  (target 0)\n' "idle 2 s after an answer" \
+  "$(result idle_answer_ms)" "$(result idle_answer_run_ms)" "$(result idle_answer_wakeups)"
 printf '  %-42s %s, painted %s (group %s + tile %s)\n' "answer by click, right (tile goes)" \
   "$(ms "$(median BM_AnswerRightByClick real_time)")" "$(kpx "$(median BM_AnswerRightByClick painted_px)")" \
   "$(kpx "$(median BM_AnswerRightByClick group_px)")" "$(kpx "$(median BM_AnswerRightByClick tile_px)")"

@@ -32,9 +32,9 @@ namespace {
 using bench::Clock;
 
 const char* const kParts[] = {
-    "exec to main (loading, linking)", "open the display", "open the input method", "fontconfig init",
-    "register classes and formats", "read the form (with the picture)", "first full paint (cold fonts)",
-    "create and map the window", "put the whole frame (XPutImage + sync)", "total to the frame on screen",
+    "exec to main (loading, linking)", "open the display", "fontconfig init", "register classes and formats",
+    "read the form (with the picture)", "create and map the window", "first full paint (cold fonts)",
+    "first Expose, put the whole frame", "total to the frame on screen", "input method (at the first key)",
 };
 
 long long Now() { return Clock::now().time_since_epoch().count(); }
@@ -49,23 +49,19 @@ int Child(long long forked_at) {
   };
   std::printf("%s=%.3f\n", kParts[0], bench::Milliseconds(start.time_since_epoch() - Clock::duration(forked_at)));
 
+  std::setlocale(LC_CTYPE, "");
+  XSetLocaleModifiers("");
   Display* d = XOpenDisplay(nullptr);
   if (!d) return 1;
   mark(kParts[1]);
-  std::setlocale(LC_CTYPE, "");
-  XSetLocaleModifiers("");
-  XIM im = XOpenIM(d, nullptr, nullptr, nullptr);
-  mark(kParts[2]);
   backend::InstallFontconfigFonts();
-  mark(kParts[3]);
+  mark(kParts[2]);
   tk::RegisterStandardControls();
   tk::RegisterJpegFormat();
-  mark(kParts[4]);
+  mark(kParts[3]);
   TForm1 form;
   tk::ReadForm(form, quiz::BuiltInResources(), 96);
-  mark(kParts[5]);
-  backend::HeadlessWindow painted(form);
-  mark(kParts[6]);
+  mark(kParts[4]);
 
   int screen = DefaultScreen(d);
   XSetWindowAttributes attributes{};
@@ -74,10 +70,13 @@ int Child(long long forked_at) {
   Window w = XCreateWindow(d, RootWindow(d, screen), 137, 150, form.ClientWidth(), form.ClientHeight(), 0,
                            CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
   XMapWindow(d, w);
+  XFlush(d);
+  mark(kParts[5]);
+  backend::HeadlessWindow painted(form);  // the server maps the window meanwhile
+  mark(kParts[6]);
   XEvent e;
   do XNextEvent(d, &e);
   while (e.type != Expose);
-  mark(kParts[7]);
   cairo_surface_t* s = painted.Surface();
   XImage* image = XCreateImage(d, DefaultVisual(d, screen), 24, ZPixmap, 0,
                                reinterpret_cast<char*>(cairo_image_surface_get_data(s)), painted.Width(),
@@ -85,8 +84,11 @@ int Child(long long forked_at) {
   GC gc = XCreateGC(d, w, 0, nullptr);
   XPutImage(d, w, gc, image, 0, 0, 0, 0, painted.Width(), painted.Height());
   XSync(d, False);
-  mark(kParts[8]);
-  std::printf("%s=%.3f\n", kParts[9], bench::Milliseconds(Clock::now().time_since_epoch() - Clock::duration(forked_at)));
+  mark(kParts[7]);
+  std::printf("%s=%.3f\n", kParts[8], bench::Milliseconds(Clock::now().time_since_epoch() - Clock::duration(forked_at)));
+  last = Clock::now();
+  XIM im = XOpenIM(d, nullptr, nullptr, nullptr);
+  mark(kParts[9]);
   image->data = nullptr;
   XDestroyImage(image);
   if (im) XCloseIM(im);

@@ -5,6 +5,7 @@
 //   session_probe --quiz PATH [--runs N]
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,8 +32,11 @@ struct Idle {
 
 struct Session {
   Idle after_frame, after_answer;
-  double peak_rss_mib = 0;
-  double vm_hwm_mib = 0;  // read from /proc just before the exit click, as a cross-check
+  double max_rss_mib = 0;  // ru_maxrss of the reaped child
+  double vm_hwm_mib = 0;   // VmHWM, read from /proc just before the exit click
+  // The kernel keeps RSS in per-CPU counters and ru_maxrss comes from a quick read of them, which can
+  // fall short of the exact sum VmHWM is read from (by some 0.2 MiB here); the higher one counts.
+  double PeakMib() const { return std::max(max_rss_mib, vm_hwm_mib); }
 };
 
 bool Fail(const char* what) {
@@ -103,7 +107,7 @@ bool RunSession(bench::Probe& probe, const std::string& quiz, Session* s) {
   rusage usage{};
   if (!child->Reap(10s, &status, &usage)) return Fail("the exit button did not end the quiz");
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return Fail("the quiz did not exit cleanly");
-  s->peak_rss_mib = usage.ru_maxrss / 1024.0;  // kilobytes on Linux
+  s->max_rss_mib = usage.ru_maxrss / 1024.0;  // kilobytes on Linux
   return true;
 }
 
@@ -130,16 +134,16 @@ int main(int argc, char** argv) {
     Session s;
     if (!RunSession(probe, quiz, &s)) return 1;
     std::printf("session %d: idle 2 s after the first frame: %.0f ms CPU (exactly %.3f ms), %ld wakeups; after an "
-                "answer: %.0f ms (%.3f ms), %ld wakeups; peak RSS %.2f MiB (VmHWM before exit %.2f MiB)\n",
+                "answer: %.0f ms (%.3f ms), %ld wakeups; peak RSS %.2f MiB (ru_maxrss %.2f, VmHWM before exit %.2f)\n",
                 i + 1, s.after_frame.cpu_ms, s.after_frame.run_ms, s.after_frame.wakeups, s.after_answer.cpu_ms,
-                s.after_answer.run_ms, s.after_answer.wakeups, s.peak_rss_mib, s.vm_hwm_mib);
+                s.after_answer.run_ms, s.after_answer.wakeups, s.PeakMib(), s.max_rss_mib, s.vm_hwm_mib);
     frame_ms.push_back(s.after_frame.cpu_ms);
     frame_run.push_back(s.after_frame.run_ms);
     frame_wakeups.push_back(static_cast<double>(s.after_frame.wakeups));
     answer_ms.push_back(s.after_answer.cpu_ms);
     answer_run.push_back(s.after_answer.run_ms);
     answer_wakeups.push_back(static_cast<double>(s.after_answer.wakeups));
-    rss.push_back(s.peak_rss_mib);
+    rss.push_back(s.PeakMib());
   }
   std::printf("median of %d sessions answering all %d questions: peak RSS %.2f MiB; idle CPU in 2 s: %.0f ms after "
               "the first frame, %.0f ms after an answer\n",

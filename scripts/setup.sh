@@ -15,6 +15,8 @@ packages=(
   libgtest-dev libbenchmark-dev libjpeg-turbo-progs xvfb xdotool x11-utils
   # the Debian package: dependencies read from the binary, and a check of the desktop entry
   dpkg-dev file desktop-file-utils
+  # tests: the fuzz targets (clang and its libFuzzer runtime), watching the program's system calls
+  clang libclang-rt-14-dev strace
 )
 
 missing=()

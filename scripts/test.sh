@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Sets the machine up, builds everything in build/ and runs every test with ctest.
+# Sets the machine up, builds everything in build/ and runs every test with ctest; then builds the
+# tree again in build-sanitize/ with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer and
+# runs every test again there, the end-to-end ones on the sanitized program; then builds the fuzz
+# targets with clang in build-fuzz/ and runs each for a bounded time (tests/fuzz/run.sh).
 # The end-to-end tests need an X display: when DISPLAY is unset, a private Xvfb is started on a
-# free display number for the run and stopped afterwards. The exit code is ctest's.
+# free display number for the run and stopped afterwards. The exit code is non-zero if any of the
+# three fails; the last line counts all of them the way ctest does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -68,6 +72,66 @@ if [[ -z "${DISPLAY:-}" ]]; then
   fi
 fi
 
+passed=0
+failed=0
 status=0
-ctest --test-dir build --output-on-failure || status=$?
+
+# Runs ctest in the given build folder and adds its counts to the totals.
+run_ctest() {
+  local dir=$1 log code=0 summary
+  log=$(mktemp)
+  ctest --test-dir "$dir" --output-on-failure 2>&1 | tee "$log" || code=$?
+  summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1 || true)
+  rm -f "$log"
+  if [[ "$summary" =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
+    failed=$((failed + BASH_REMATCH[1]))
+    passed=$((passed + BASH_REMATCH[2] - BASH_REMATCH[1]))
+  else
+    failed=$((failed + 1))  # ctest itself did not get to run the tests
+  fi
+  ((code == 0)) || status=1
+}
+
+run_ctest build
+
+# The same suite under the sanitizers. Leaks are errors (an LSan report makes the program's exit code
+# non-zero, which the end-to-end tests check); the only suppressions are for system libraries, and
+# matching them needs whole stacks through those libraries, hence the slow unwinder.
+sanitizer_env=(
+  ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp
+)
+if cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZ_SANITIZE=ON -DQUIZ_BENCHMARKS=OFF &&
+  env "${sanitizer_env[@]}" cmake --build build-sanitize -j2; then
+  export "${sanitizer_env[@]}"
+  run_ctest build-sanitize
+  unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+else
+  echo "test: the sanitized build failed" >&2
+  failed=$((failed + 1))
+  status=1
+fi
+
+# Fuzzing: only the fuzz targets are built, with clang's libFuzzer; each target counts as one test.
+fuzz_targets=(jpeg_fuzz reader_fuzz)
+if cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZ_FUZZ=ON -DQUIZ_TESTS=OFF \
+  -DQUIZ_BENCHMARKS=OFF -DCMAKE_CXX_COMPILER=clang++ &&
+  cmake --build build-fuzz -j2 --target "${fuzz_targets[@]}"; then
+  fuzz_log=$(mktemp)
+  bash tests/fuzz/run.sh build-fuzz 60 2>&1 | tee "$fuzz_log" || status=1
+  fuzz_clean=$(grep -c '^fuzz: [^ ]* passed:' "$fuzz_log" || true)
+  rm -f "$fuzz_log"
+  passed=$((passed + fuzz_clean))
+  failed=$((failed + ${#fuzz_targets[@]} - fuzz_clean))
+else
+  echo "test: the fuzz targets did not build" >&2
+  failed=$((failed + ${#fuzz_targets[@]}))
+  status=1
+fi
+
+total=$((passed + failed))
+echo
+echo "test: build/ and build-sanitize/ with ctest, then the fuzz targets"
+echo "$((total > 0 ? passed * 100 / total : 0))% tests passed, $failed tests failed out of $total"
 exit "$status"

@@ -1,0 +1,177 @@
+// What a broken desktop or a broken build throws at the program: the display going away under it, and
+// built-in files that cannot be read. (An exception from an event handler is covered headless in
+// tests/unit/main_window_test.cpp.)
+#include <signal.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../unit/test_support.h"
+#include "quiz_fixture.h"
+#include "toolkit/core/application.h"
+#include "toolkit/core/exceptions.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Losing the display must end the program at once; anything near this long means it hangs or spins.
+constexpr Clock::duration kPromptly = 5s;
+
+// An X server of the test's own, which the test may take away: Xvfb picks a free display number itself
+// and writes it to standard output once it accepts connections.
+class PrivateXServer {
+ public:
+  testing::AssertionResult Start() {
+    LaunchOptions options;
+    options.args = {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+    options.capture_stdout = true;
+    options.capture_stderr = true;  // its start-up chatter is of no interest
+    std::string error;
+    server_ = ChildProcess::Launch("Xvfb", options, &error);
+    if (!server_) return testing::AssertionFailure() << error;
+    const auto deadline = Clock::now() + kDeadline;
+    for (;;) {
+      std::string out = server_->CapturedStdout();
+      if (out.ends_with('\n')) {
+        number_ = std::stoi(out);
+        return testing::AssertionSuccess();
+      }
+      if (auto status = server_->WaitForExit(0s)) {
+        return testing::AssertionFailure() << "Xvfb " << status->Describe() << ": " << server_->CapturedStderr();
+      }
+      if (Clock::now() >= deadline) return testing::AssertionFailure() << "Xvfb did not come up in time";
+      std::this_thread::sleep_for(20ms);
+    }
+  }
+
+  std::string Display() const { return ":" + std::to_string(number_); }
+
+  // As if the server crashed: no goodbye to its clients. Its lock file and socket are left behind by
+  // SIGKILL, so they are removed here.
+  void Crash() {
+    if (!server_) return;
+    server_->Kill();
+    std::error_code ignored;
+    std::filesystem::remove("/tmp/.X" + std::to_string(number_) + "-lock", ignored);
+    std::filesystem::remove("/tmp/.X11-unix/X" + std::to_string(number_), ignored);
+    server_.reset();
+  }
+
+  ~PrivateXServer() { Crash(); }
+
+ private:
+  std::optional<ChildProcess> server_;
+  int number_ = -1;
+};
+
+// XSession speaks to $DISPLAY; point it at another server just while it connects.
+std::unique_ptr<XSession> ConnectTo(const std::string& display) {
+  const char* current = getenv("DISPLAY");
+  std::optional<std::string> saved = current ? std::optional<std::string>(current) : std::nullopt;
+  setenv("DISPLAY", display.c_str(), 1);
+  auto session = std::make_unique<XSession>();
+  if (saved)
+    setenv("DISPLAY", saved->c_str(), 1);
+  else
+    unsetenv("DISPLAY");
+  return session;
+}
+
+TEST(LostDisplayTest, ProgramSaysSoInOneLineAndEndsPromptlyWithFailure) {
+  PrivateXServer server;
+  ASSERT_TRUE(server.Start());
+
+  LaunchOptions options;
+  options.env["DISPLAY"] = server.Display();
+  options.capture_stderr = true;
+  std::string error;
+  auto quiz = ChildProcess::Launch(QUIZ_BINARY, options, &error);
+  ASSERT_TRUE(quiz) << error;
+  {
+    // The test's own connection is closed before the server goes: Xlib would end the test run too.
+    auto x = ConnectTo(server.Display());
+    ASSERT_TRUE(x->connected()) << "cannot open the private display " << server.Display();
+    WindowId window = 0;
+    ASSERT_TRUE(x->WaitForWindow(kQuizTitle, &window, &*quiz));
+    ASSERT_TRUE(x->WaitUntilPainted(window));
+  }
+
+  server.Crash();
+  auto status = quiz->WaitForExit(kPromptly);
+  ASSERT_TRUE(status) << "still running " << std::chrono::duration_cast<std::chrono::seconds>(kPromptly).count()
+                      << " s after its display went away";
+  EXPECT_TRUE(status->exited && status->code != 0) << status->Describe();
+
+  std::string message = quiz->CapturedStderr();
+  EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << "expected one line, got: \"" << message << "\"";
+  EXPECT_NE(message.find("lost the connection to the display"), std::string::npos) << message;
+}
+
+// The program's start-up with damaged built-in files (only a broken build could ship them): the
+// application reports one message naming the file, the place and what is wrong, shows no window and
+// ends with a failure code. Runs in-process with the application object the program uses.
+class NoDesktop : public tk::Desktop {
+ public:
+  int PixelsPerInch() const override { return 96; }
+  void Run(tk::TForm&) override { ran = true; }
+  bool ran = false;
+};
+
+TEST(DamagedBuiltInFilesTest, StartUpReportsWhatIsWrongAndEndsWithFailure) {
+  testing_support::StartPlatform();
+  const tk::ResourceList& good = quiz::BuiltInResources();
+  const tk::Bytes picture = good.Find("picture.jpg");
+  const tk::Bytes description = good.Find("Unit1.json");
+  ASSERT_FALSE(picture.empty());
+  ASSERT_FALSE(description.empty());
+
+  struct Case {
+    const char* what;
+    std::string file;
+    tk::Bytes bytes;                    // what the file is replaced with; empty: the file is missing
+    std::vector<std::string> message;  // parts the report must contain
+  };
+  const Case cases[] = {
+      {"picture cut short", "picture.jpg", picture.first(picture.size() / 2),
+       {"Unit1.json:", "Image1.Picture", "\"picture.jpg\"", "Premature end of JPEG file"}},
+      {"description cut short", "Unit1.json", description.first(description.size() / 2), {"Unit1.json: malformed"}},
+      {"description missing", "Unit1.json", {}, {"Unit1.json: no such built-in window description"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tk::ResourceList damaged;
+    for (const char* name : {"Unit1.json", "picture.jpg", "icon-32.png"}) {
+      if (name != c.file) damaged.Add(name, good.Find(name));
+    }
+    if (!c.bytes.empty()) damaged.Add(c.file, c.bytes);
+
+    std::vector<std::string> reports;
+    auto previous = tk::SetExceptionReporter([&](const std::exception& e) { reports.emplace_back(e.what()); });
+    tk::TApplication application;
+    auto desktop = std::make_unique<NoDesktop>();
+    NoDesktop* shown = desktop.get();
+    application.SetDesktop(std::move(desktop));
+    application.SetResources(&damaged);
+    application.Initialize();
+    TForm1* form = nullptr;
+    application.CreateForm(form);
+    application.Run();
+    tk::SetExceptionReporter(previous);
+
+    EXPECT_EQ(form, nullptr);
+    EXPECT_FALSE(shown->ran) << "a window was shown";
+    EXPECT_EQ(application.ExitCode(), 1);
+    ASSERT_EQ(reports.size(), 1u);
+    for (const std::string& part : c.message) EXPECT_NE(reports[0].find(part), std::string::npos) << reports[0];
+  }
+}
+
+}  // namespace
+}  // namespace e2e

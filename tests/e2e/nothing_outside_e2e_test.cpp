@@ -1,0 +1,207 @@
+// The program keeps to itself: while a user plays, it writes no file, changes nothing on disk, starts no
+// other program and talks to nothing but its X server. Watched from outside with strace.
+#include <fontconfig/fontconfig.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "quiz_fixture.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Button1, "Выход", its centre in client coordinates.
+constexpr int kExitX = 1016, kExitY = 480;
+
+// One system call as strace -f prints it: "1234  openat(AT_FDCWD, \"/etc/x\", O_RDONLY) = 3". A call
+// interrupted by another thread's output comes as "... <unfinished ...>" with its arguments and a later
+// "<... openat resumed>"; the first part is all the checks need.
+struct Call {
+  std::string line;
+  std::string name;
+  std::string args;
+};
+
+std::optional<Call> ParseCall(const std::string& line) {
+  size_t start = line.find_first_not_of("0123456789 ");
+  if (start == std::string::npos || line.compare(start, 4, "<...") == 0 || line[start] == '+' || line[start] == '-')
+    return std::nullopt;
+  size_t open = line.find('(', start);
+  if (open == std::string::npos) return std::nullopt;
+  return Call{line, line.substr(start, open - start), line.substr(open + 1)};
+}
+
+// The quoted strings among the arguments, unescaped as far as paths need (\" and \\).
+std::vector<std::string> Strings(const std::string& args) {
+  std::vector<std::string> found;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != '"') continue;
+    std::string text;
+    for (++i; i < args.size() && args[i] != '"'; ++i) {
+      if (args[i] == '\\' && i + 1 < args.size()) ++i;
+      text += args[i];
+    }
+    found.push_back(text);
+  }
+  return found;
+}
+
+bool HasFlag(const std::string& args, const std::string& flag) {
+  for (size_t at = args.find(flag); at != std::string::npos; at = args.find(flag, at + 1)) {
+    char after = at + flag.size() < args.size() ? args[at + flag.size()] : ' ';
+    if (after != '_' && !isalnum(static_cast<unsigned char>(after))) return true;
+  }
+  return false;
+}
+
+// Where fontconfig keeps its caches of the installed fonts. When a cache is stale (fonts added without
+// fc-cache) fontconfig rebuilds it there, as in every program that uses it; that is the desktop's
+// shared cache, not a file of ours, so it is allowed and only mentioned.
+std::vector<fs::path> FontCacheDirectories() {
+  std::vector<fs::path> dirs;
+  FcConfig* config = FcInitLoadConfig();  // the configuration only: no font scan, no cache written
+  if (!config) return dirs;
+  FcStrList* list = FcConfigGetCacheDirs(config);
+  while (FcChar8* dir = FcStrListNext(list)) {
+    fs::path normal = fs::path(reinterpret_cast<char*>(dir)).lexically_normal();
+    dirs.push_back(normal.has_filename() ? normal : normal.parent_path());
+  }
+  FcStrListDone(list);
+  FcConfigDestroy(config);
+  return dirs;
+}
+
+// `path` is `dir` or lies beneath it (both normal, `dir` without a trailing separator).
+bool Within(const fs::path& path, const fs::path& dir) {
+  return std::mismatch(dir.begin(), dir.end(), path.begin(), path.end()).first == dir.end();
+}
+
+// The system calls that change the file system through a path.
+const std::set<std::string> kChangingCalls = {
+    "creat",    "mkdir",   "mkdirat",   "rmdir",    "unlink",     "unlinkat",  "rename",   "renameat",
+    "renameat2", "link",   "linkat",    "symlink",  "symlinkat",  "truncate",  "chmod",    "fchmodat",
+    "chown",    "lchown",  "fchownat",  "utime",    "utimes",     "utimensat", "futimesat", "mknod",
+    "mknodat",  "setxattr", "lsetxattr", "removexattr", "lremovexattr"};
+
+class NothingOutsideTest : public QuizTest {
+ protected:
+  void TearDown() override {
+    QuizTest::TearDown();
+    // If the test failed half-way, strace and the program under it must not outlive it.
+    if (quiz_ && quiz_->Running() && (quiz_pid_ > 0 || ReadQuizPid())) kill(quiz_pid_, SIGKILL);
+    quiz_.reset();
+    std::error_code ignored;
+    if (!trace_.empty()) fs::remove(trace_, ignored);
+  }
+
+  // The program's pid, from the first line strace writes (its execve).
+  bool ReadQuizPid() {
+    std::ifstream in(trace_);
+    std::string first;
+    if (!std::getline(in, first)) return false;
+    quiz_pid_ = std::atoi(first.c_str());
+    return quiz_pid_ > 0;
+  }
+
+  fs::path trace_;
+  pid_t quiz_pid_ = 0;
+};
+
+TEST_F(NothingOutsideTest, WhileAUserPlaysTheProgramWritesNoFileAndTalksOnlyToItsXServer) {
+  std::string display = x_.display_name();
+  ASSERT_TRUE(display.starts_with(":")) << "needs a local display (\":N\"), not \"" << display << "\"";
+  const std::string x_socket = "/tmp/.X11-unix/X" + display.substr(1, display.find('.') - 1);
+
+  trace_ = fs::temp_directory_path() / ("quiz-strace-" + std::to_string(getpid()) + ".txt");
+  LaunchOptions options;
+  options.args = {"-f", "-e", "trace=file,network,desc", "-o", trace_.string(), QUIZ_BINARY};
+  // LeakSanitizer cannot work under a tracer; the other end-to-end tests check for leaks.
+  const char* asan = getenv("ASAN_OPTIONS");
+  options.env["ASAN_OPTIONS"] = std::string(asan ? asan : "") + ":detect_leaks=0";
+  std::string error;
+  quiz_ = ChildProcess::Launch("strace", options, &error);
+  ASSERT_TRUE(quiz_) << error;
+  // The window belongs to strace's child, so it is looked for without an owner.
+  ASSERT_TRUE(x_.WaitForWindow(kQuizTitle, &window_));
+  ASSERT_TRUE(ReadQuizPid()) << "strace wrote no execve line to " << trace_;
+  ASSERT_TRUE(x_.WaitUntilPainted(window_));
+
+  // Three questions answered from the keyboard: next page, into its option group, pick an option.
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(PressKeys(window_, "ctrl+Tab"));
+    ASSERT_TRUE(PressKeys(window_, "Tab"));
+    ASSERT_TRUE(PressKeys(window_, "Down"));
+  }
+  ASSERT_TRUE(ClickAt(window_, kExitX, kExitY));
+  auto status = quiz_->WaitForExit(kDeadline);
+  ASSERT_TRUE(status) << "still running after a click on the exit button";
+  EXPECT_TRUE(status->Succeeded()) << status->Describe();
+
+  const std::vector<fs::path> font_caches = FontCacheDirectories();
+  auto in_font_cache = [&](const std::string& path) {
+    fs::path p = fs::path(path).lexically_normal();
+    for (const fs::path& dir : font_caches)
+      if (Within(p, dir)) return true;
+    return false;
+  };
+  auto is_font_cache_parent = [&](const std::string& path) {
+    fs::path p = fs::path(path).lexically_normal();
+    for (const fs::path& dir : font_caches)
+      if (Within(dir, p)) return true;
+    return false;
+  };
+
+  std::vector<std::string> writes, network, programs, font_cache_writes;
+  std::ifstream in(trace_);
+  for (std::string line; std::getline(in, line);) {
+    auto call = ParseCall(line);
+    if (!call) continue;
+    const std::string& name = call->name;
+    std::vector<std::string> paths = Strings(call->args);
+    if (name == "open" || name == "openat" || name == "openat2") {
+      bool for_writing = HasFlag(call->args, "O_WRONLY") || HasFlag(call->args, "O_RDWR") ||
+                         HasFlag(call->args, "O_CREAT") || HasFlag(call->args, "O_TRUNC");
+      if (!for_writing) continue;
+      (!paths.empty() && in_font_cache(paths[0]) ? font_cache_writes : writes).push_back(line);
+    } else if (kChangingCalls.contains(name)) {
+      bool cache = !paths.empty() && std::all_of(paths.begin(), paths.end(), [&](const std::string& p) {
+        return in_font_cache(p) || ((name == "mkdir" || name == "chmod") && is_font_cache_parent(p));
+      });
+      (cache ? font_cache_writes : writes).push_back(line);
+    } else if (name == "socket") {
+      if (!call->args.starts_with("AF_UNIX,")) network.push_back(line);
+    } else if (name == "connect") {
+      bool to_x = call->args.find("sa_family=AF_UNIX") != std::string::npos && paths.size() == 1 &&
+                  paths[0] == x_socket;  // abstract ("@\"...\"") or in the file system
+      if (!to_x) network.push_back(line);
+    } else if (name == "bind" || name == "listen" || name == "accept" || name == "accept4") {
+      network.push_back(line);
+    } else if (name == "execve" || name == "execveat") {
+      programs.push_back(line);
+    }
+  }
+
+  auto listed = [](const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& l : lines) text += "\n  " + l;
+    return text;
+  };
+  EXPECT_TRUE(writes.empty()) << "the program changed files:" << listed(writes);
+  EXPECT_TRUE(network.empty()) << "the program talked to something other than " << x_socket << ":" << listed(network);
+  ASSERT_FALSE(programs.empty()) << "strace traced nothing (no execve of the program)";
+  EXPECT_EQ(programs.size(), 1u) << "the program started other programs:" << listed(programs);
+  if (!font_cache_writes.empty())
+    std::cout << "note: fontconfig rebuilt a stale font cache (allowed):" << listed(font_cache_writes) << "\n";
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,93 @@
+// libFuzzer entry for the window-description reader: any text must either build the form or raise
+// tk::ReadError, without crashing, hanging or leaking. Any other exception escapes on purpose, so that
+// libFuzzer reports it: only a ReadError tells the user where in the description the fault lies.
+// Seeds live in corpus/reader/, the description's words in reader.dict.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/image.h"
+#include "toolkit/controls/registry.h"
+#include "toolkit/graphics/fonts.h"
+#include "toolkit/graphics/jpeg_image.h"
+#include "toolkit/reader/form_reader.h"
+
+// Small pictures built in for the descriptions to name (see CMakeLists.txt).
+extern const unsigned char fuzz_picture[];
+extern const unsigned long fuzz_picture_size;
+extern const unsigned char fuzz_damaged_picture[];
+extern const unsigned long fuzz_damaged_picture_size;
+
+namespace {
+
+// A form with a field, a handler and a picture, so that binding and resources are reached too.
+class TFuzzForm : public tk::TForm {
+ public:
+  tk::TButton* Button1 = nullptr;
+  tk::TImage* Image1 = nullptr;
+  void Button1Click(tk::TComponent*) {}
+
+  std::string_view ClassName() const override { return "TFuzzForm"; }
+  std::string_view DescriptionName() const override { return "fuzz.json"; }
+  const tk::FormBindings& Bindings() const override {
+    static const tk::FormBindings b = std::move(tk::FormBindings()
+                                                    .Field("Button1", &TFuzzForm::Button1)
+                                                    .Field("Image1", &TFuzzForm::Image1)
+                                                    .Handler("Button1Click", &TFuzzForm::Button1Click));
+    return b;
+  }
+};
+
+// Every family is one made-up monospaced face: the reader measures text while rescaling, and the
+// desktop's fonts would make runs depend on the machine and bring fontconfig's own start-up leak in.
+class MonospacedFonts : public tk::FontProvider {
+ public:
+  MonospacedFonts() : face_(cairo_user_font_face_create()) {
+    cairo_user_font_face_set_init_func(face_, [](cairo_scaled_font_t*, cairo_t*, cairo_font_extents_t* extents) {
+      extents->ascent = 0.8;
+      extents->descent = 0.2;
+      return CAIRO_STATUS_SUCCESS;
+    });
+    cairo_user_font_face_set_render_glyph_func(
+        face_, [](cairo_scaled_font_t*, unsigned long, cairo_t*, cairo_text_extents_t* extents) {
+          extents->x_advance = 0.5;
+          return CAIRO_STATUS_SUCCESS;
+        });
+  }
+  ~MonospacedFonts() override { cairo_font_face_destroy(face_); }
+  cairo_font_face_t* Face(std::string_view, bool) override { return face_; }
+
+ private:
+  cairo_font_face_t* face_;
+};
+
+const tk::ResourceList& Resources() {
+  static const tk::ResourceList list{{
+      {"picture.jpg", {fuzz_picture, fuzz_picture_size}},
+      {"damaged.jpg", {fuzz_damaged_picture, fuzz_damaged_picture_size}},
+  }};
+  return list;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  tk::RegisterStandardControls();
+  tk::RegisterJpegFormat();
+  static MonospacedFonts fonts;
+  tk::Fonts::SetProvider(&fonts);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  TFuzzForm form;
+  try {
+    // A screen density other than the seeds' design one, so that rescaling runs on every form read.
+    tk::ReadFormText(form, text, "fuzz.json", Resources(), 120);
+  } catch (const tk::ReadError&) {
+    // Refusing a broken description with its place is the expected outcome for most inputs.
+  }
+  return 0;
+}

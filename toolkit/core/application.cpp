@@ -35,6 +35,8 @@ void TApplication::Run() {
   TForm* main = MainForm();
   if (failed_ || !main || !desktop_) return;
   desktop_->Run(*main);
+  // Released here, not at exit, while the fonts and the desktop they were drawn with are still alive.
+  forms_.clear();
 }
 
 }  // namespace tk

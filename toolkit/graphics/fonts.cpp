@@ -23,9 +23,10 @@ struct ScaledEntry {
   FontMetrics metrics;
 };
 
+// Never destroyed: controls released late at exit may still measure text.
 std::map<ScaledKey, ScaledEntry>& Cache() {
-  static std::map<ScaledKey, ScaledEntry> cache;
-  return cache;
+  static auto* cache = new std::map<ScaledKey, ScaledEntry>;
+  return *cache;
 }
 
 // Text is hinted to whole pixels and antialiased in grey, so that glyphs sit on the pixel grid.

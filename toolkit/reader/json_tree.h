@@ -27,6 +27,15 @@ struct Node {
   std::vector<std::size_t> key_offsets;               // Object: where each key ends
   std::size_t offset = 0;                             // where the value ends in the text
 
+  // Declared here, defaulted in the .cpp: clang instantiates vector<pair<string, Node>>'s members
+  // before Node is complete otherwise.
+  Node();
+  Node(const Node&);
+  Node(Node&&) noexcept;
+  Node& operator=(const Node&);
+  Node& operator=(Node&&) noexcept;
+  ~Node();
+
   const Node* Member(std::string_view key) const;
 };
 

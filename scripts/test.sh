@@ -101,12 +101,13 @@ sanitizer_env=(
   ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp
+  QUIZ_E2E_STORM_SECONDS=40  # the full-length storm ran in the plain build
 )
 if cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZ_SANITIZE=ON -DQUIZ_BENCHMARKS=OFF &&
   env "${sanitizer_env[@]}" cmake --build build-sanitize -j2; then
   export "${sanitizer_env[@]}"
   run_ctest build-sanitize
-  unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+  unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS QUIZ_E2E_STORM_SECONDS
 else
   echo "test: the sanitized build failed" >&2
   failed=$((failed + 1))

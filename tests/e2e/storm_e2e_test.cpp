@@ -1,0 +1,123 @@
+// The real program under a storm of random mouse and keyboard input from xdotool, for a bounded
+// time (QUIZ_E2E_STORM_SECONDS, 130 by default). It must stay alive: when a random click hits the
+// exit button or Alt+F4 comes up, it must end with 0, and the storm starts it again. Its resident
+// memory must not grow from the first minute to the last.
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "quiz_fixture.h"
+
+namespace e2e {
+namespace {
+
+int StormSeconds() {
+  const char* v = std::getenv("QUIZ_E2E_STORM_SECONDS");
+  return v && *v ? std::max(10, std::atoi(v)) : 130;
+}
+
+long ResidentKiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return -1;
+}
+
+// A batch of random actions as one xdotool command line: clicks and drags anywhere in the window,
+// keys the quiz reacts to, now and then Alt+F4 or a resize.
+std::vector<std::string> RandomBatch(std::mt19937& random, WindowId window) {
+  static const char* kKeys[] = {"Tab", "shift+Tab", "ctrl+Tab", "ctrl+shift+Tab", "Left", "Right", "Up",
+                                "Down", "Return", "Escape", "Home", "End", "a", "Cyrillic_a"};
+  auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  const std::string id = std::to_string(window);
+  std::vector<std::string> args;
+  auto point = [&] {
+    // Mostly away from the exit button, so that a run lasts long enough to show a leak.
+    int x, y;
+    do {
+      x = uniform(0, 1136);
+      y = uniform(0, 526);
+    } while (x >= 928 && x < 1105 && y >= 456 && y < 505 && uniform(0, 19) != 0);
+    return std::pair{std::to_string(x), std::to_string(y)};
+  };
+  for (int i = 0; i < 12; ++i) {
+    int kind = uniform(0, 999);
+    auto [x, y] = point();
+    if (kind < 400) {
+      args.insert(args.end(), {"mousemove", "--window", id, x, y, "click", "1"});
+    } else if (kind < 475) {
+      auto [x2, y2] = point();
+      args.insert(args.end(), {"mousemove", "--window", id, x, y, "mousedown", "1", "mousemove", "--window", id, x2,
+                               y2, "mouseup", "1"});
+    } else if (kind < 985) {
+      args.insert(args.end(), {"key", "--delay", "0", kKeys[uniform(0, std::size(kKeys) - 1)]});
+    } else if (kind < 995) {
+      // Space answers a focused group, but also presses the exit button when Tab has reached it.
+      args.insert(args.end(), {"key", "--delay", "0", "space"});
+    } else if (kind < 996) {
+      args.insert(args.end(), {"key", "alt+F4"});
+    } else {
+      args.insert(args.end(), {"windowsize", id, std::to_string(uniform(1, 1400)), std::to_string(uniform(1, 900))});
+    }
+  }
+  return args;
+}
+
+using StormTest = QuizTest;
+
+TEST_F(StormTest, StaysAliveAndKeepsItsMemory) {
+  const auto duration = std::chrono::seconds(StormSeconds());
+  std::mt19937 random(20261215);
+  struct Sample {
+    Clock::duration at;
+    long kib;
+  };
+  std::vector<Sample> samples;
+  int starts = 0, batches = 0;
+  const auto begin = Clock::now();
+
+  while (Clock::now() - begin < duration) {
+    if (!quiz_ || !quiz_->Running()) {
+      if (quiz_) {
+        auto status = quiz_->WaitForExit(kDeadline);
+        ASSERT_TRUE(status && status->Succeeded()) << "the program ended badly under the storm after " << batches
+                                                   << " batches: " << (status ? status->Describe() : "still running");
+      }
+      ASSERT_NO_FATAL_FAILURE(StartQuiz());
+      ++starts;
+      // Keys reach the focused window through XTEST, as a user's keyboard would.
+      ASSERT_TRUE(Xdotool({"windowfocus", "--sync", std::to_string(window_)}));
+    }
+    // xdotool fails once the window is gone mid-batch (the exit button was hit): that is expected.
+    (void)Xdotool(RandomBatch(random, window_));
+    ++batches;
+    if (quiz_->Running())
+      if (long kib = ResidentKiB(quiz_->pid()); kib > 0) samples.push_back({Clock::now() - begin, kib});
+  }
+
+  ASSERT_TRUE(quiz_->Running() || quiz_->WaitForExit(kDeadline)->Succeeded());
+  if (quiz_->Running()) {
+    ASSERT_TRUE(x_.SendDeleteWindow(window_));
+    auto status = quiz_->WaitForExit(kDeadline);
+    ASSERT_TRUE(status && status->Succeeded());
+  }
+
+  // Memory at the start of the storm and at its end: the highest resident size in each window.
+  const auto window = std::min<Clock::duration>(std::chrono::seconds(60), duration / 3);
+  long first = 0, last = 0;
+  for (const Sample& s : samples) {
+    if (s.at < window) first = std::max(first, s.kib);
+    if (s.at > Clock::duration(duration) - window) last = std::max(last, s.kib);
+  }
+  std::cout << batches << " batches of 12 actions, " << starts << " starts; resident memory "
+            << first << " KiB in the first part, " << last << " KiB in the last\n";
+  ASSERT_GT(first, 0);
+  ASSERT_GT(last, 0);
+  EXPECT_LE(last, first + 1024) << "resident memory grew during the storm";
+}
+
+}  // namespace
+}  // namespace e2e

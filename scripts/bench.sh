@@ -11,61 +11,8 @@ bash scripts/setup.sh
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUIZ_BENCHMARKS=ON >/dev/null
 cmake --build "$build" -j2 --target logic-quiz quiz_floor startup_probe startup_parts session_probe quiz_bench
 
-xvfb_pid=
-stop_xvfb() {
-  if [[ -n "$xvfb_pid" ]]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-}
-trap stop_xvfb EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-display_is_free() {
-  [[ ! -e "/tmp/.X$1-lock" && ! -e "/tmp/.X11-unix/X$1" ]]
-}
-
-# As scripts/test.sh does it, plus -noreset: a server that resets whenever its last client leaves
-# makes the next client's connection wait, which would be timed as the program's start-up.
-start_xvfb_on() {
-  local log="$build/xvfb.log" owner
-  Xvfb ":$1" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 200); do
-    if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-      wait "$xvfb_pid" 2>/dev/null || true
-      xvfb_pid=
-      return 1
-    fi
-    if xdpyinfo -display ":$1" >/dev/null 2>&1; then
-      owner=$(tr -d ' \n' <"/tmp/.X$1-lock" 2>/dev/null || true)
-      [[ "$owner" == "$xvfb_pid" ]] && return 0
-      stop_xvfb
-      xvfb_pid=
-      return 1
-    fi
-    sleep 0.1
-  done
-  echo "bench: Xvfb on :$1 did not answer; its log:" >&2
-  cat "$log" >&2
-  stop_xvfb
-  xvfb_pid=
-  return 1
-}
-
-export DISPLAY=
-for n in $(seq 90 199); do
-  display_is_free "$n" || continue
-  if start_xvfb_on "$n"; then
-    export DISPLAY=":$n"
-    break
-  fi
-done
-if [[ -z "$DISPLAY" ]]; then
-  echo "bench: could not start Xvfb on any free display number" >&2
-  exit 1
-fi
+source scripts/private_xvfb.sh
+start_private_xvfb "$build/xvfb.log"
 
 out="$build/bench-results"
 mkdir -p "$out"

@@ -60,7 +60,9 @@ std::vector<std::string> RandomBatch(std::mt19937& random, WindowId window) {
     } else if (kind < 996) {
       args.insert(args.end(), {"key", "alt+F4"});
     } else {
-      args.insert(args.end(), {"windowsize", id, std::to_string(uniform(1, 1400)), std::to_string(uniform(1, 900))});
+      // Resized and then restored, so that the back buffer's size does not count as memory growth.
+      args.insert(args.end(), {"windowsize", id, std::to_string(uniform(1, 1400)), std::to_string(uniform(1, 900)),
+                               "windowsize", id, "1137", "527"});
     }
   }
   return args;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <stdexcept>
 
 #include "toolkit/graphics/canvas.h"
@@ -53,6 +54,38 @@ void PaintCircle(TCanvas& canvas, Point at, bool pushed, bool checked) {
   for (int y = 0; y < static_cast<int>(kDot.size()); ++y)
     for (int x = 0; kDot[y][x]; ++x)
       if (kDot[y][x] == 'x') canvas.FillRect({at.x + offset + x, at.y + offset + y, 1, 1}, clWindowText);
+}
+
+// Where option `index`'s circle lies: centred on its row, and past its edges in a row lower than itself.
+Rect CircleRect(const TRadioGroup& group, int index) {
+  Rect row = group.ItemRect(index);
+  if (row.Empty()) return {};
+  int circle = static_cast<int>(kCircle.size());
+  return {row.x, row.y + (row.h - circle) / 2, circle, circle};
+}
+
+// The dotted focus mark around option `index`'s text, `text_h` high; needs the fonts.
+Rect FocusMarkRect(const TRadioGroup& group, int index, int text_h) {
+  Rect row = group.ItemRect(index);
+  if (row.Empty()) return {};
+  int text_w = Fonts::TextWidth(group.Font(), group.Items()[index]);
+  return {row.x + kCircleCell + kTextGap - 2, row.y + (row.h - text_h) / 2, text_w + 4, text_h};
+}
+
+// The painted area in the canvas's coordinates, widened to whole pixels.
+Rect ClipArea(TCanvas& canvas) {
+  double x1, y1, x2, y2;
+  cairo_clip_extents(canvas.Cairo(), &x1, &y1, &x2, &y2);
+  int left = static_cast<int>(std::floor(x1)), top = static_cast<int>(std::floor(y1));
+  return {left, top, static_cast<int>(std::ceil(x2)) - left, static_cast<int>(std::ceil(y2)) - top};
+}
+
+// `part` of option `index`'s row, clipped to the row as the option's painting is.
+Rect InRow(const TRadioGroup& group, Rect part, int index) { return part.Intersect(group.ItemRect(index)); }
+
+void InvalidateInRow(TRadioGroup& group, Rect part, int index) {
+  part = InRow(group, part, index);
+  if (!part.Empty()) group.InvalidateRect(part);
 }
 
 }  // namespace
@@ -135,7 +168,14 @@ void TRadioGroup::Select(int index) {
 void TRadioGroup::MouseDown(const MouseEvent& e) {
   pressed_item_ = ItemAt({e.x, e.y});
   pressed_inside_ = pressed_item_ >= 0;
-  InvalidateItem(pressed_item_);
+  // A press shows only in the circle: the rest of the row stays as it was.
+  Rect part = CircleRect(*this, pressed_item_);
+  if (part.Empty()) return;
+  // The click has just brought the focus, and its mark goes into the same rectangle: each separate
+  // rectangle is a walk through the whole window's painting, which costs more than the pixels between.
+  if (Focused() && Fonts::Provider())
+    part = part.Union(InRow(*this, FocusMarkRect(*this, FocusedItem(), TextHeight()), FocusedItem()));
+  InvalidateRect(part);
 }
 
 void TRadioGroup::MouseMove(const MouseEvent& e) {
@@ -143,7 +183,7 @@ void TRadioGroup::MouseMove(const MouseEvent& e) {
   bool inside = ItemAt({e.x, e.y}) == pressed_item_;
   if (inside == pressed_inside_) return;
   pressed_inside_ = inside;
-  InvalidateItem(pressed_item_);
+  InvalidateRect(CircleRect(*this, pressed_item_));
 }
 
 void TRadioGroup::MouseUp(const MouseEvent& e) {
@@ -151,7 +191,7 @@ void TRadioGroup::MouseUp(const MouseEvent& e) {
   if (pressed < 0) return;
   pressed_item_ = -1;
   pressed_inside_ = false;
-  InvalidateItem(pressed);
+  InvalidateRect(CircleRect(*this, pressed));
   if (ItemAt({e.x, e.y}) == pressed) Select(pressed);
 }
 
@@ -172,7 +212,12 @@ bool TRadioGroup::KeyDown(const KeyEvent& e) {
   }
 }
 
-void TRadioGroup::FocusChanged(bool) { InvalidateItem(FocusedItem()); }
+// Gaining or losing the focus changes only the dotted mark around the focused option's text.
+void TRadioGroup::FocusChanged(bool) {
+  int index = FocusedItem();
+  // Without fonts the text's extent is unknown: the whole row stands for it.
+  InvalidateInRow(*this, Fonts::Provider() ? FocusMarkRect(*this, index, TextHeight()) : ItemRect(index), index);
+}
 
 // ---- drawing
 
@@ -188,23 +233,29 @@ void TRadioGroup::Paint(TCanvas& canvas) {
   canvas.Bevel(shadow.Offset(1, 1), {{clBtnHighlight, clBtnHighlight}});
   canvas.Bevel(shadow, {{clBtnShadow, clBtnShadow}});
 
-  if (!caption_.empty()) {
+  // Options repainted for a press or a focus change leave the title alone: no glyph reaches a whole
+  // line below its own.
+  Rect clip = ClipArea(canvas);
+  if (!caption_.empty() && clip.y < 2 * t) {
     int title_w = canvas.TextWidth(font, caption_);
     // A title too wide to start at the usual place moves left rather than lose its end.
     int title_x = std::max(kTitleGap, std::min(kTitleLeft, w - title_w - kTitleGap));
     canvas.FillRect({title_x - kTitleGap, 0, title_w + 2 * kTitleGap, t}, Color());
     canvas.TextOut(title_x, 0, caption_, font);
   }
-  for (int i = 0; i < static_cast<int>(items_.size()); ++i) PaintItem(canvas, i);
+  // Likewise the options outside the repainted part: their circles go pixel by pixel.
+  for (int i = 0; i < static_cast<int>(items_.size()); ++i)
+    if (!ItemRect(i).Union(CircleRect(*this, i)).Intersect(clip).Empty()) PaintItem(canvas, i);
 }
 
 void TRadioGroup::PaintItem(TCanvas& canvas, int index) {
   Rect row = ItemRect(index);
   if (row.Empty()) return;
   const TFont& font = Font();
-  int circle = static_cast<int>(kCircle.size());
+  Rect circle = CircleRect(*this, index);
   bool pushed = index == pressed_item_ && pressed_inside_;
-  PaintCircle(canvas, {row.x, row.y + (row.h - circle) / 2}, pushed, index == ItemIndex());
+  if (!circle.Intersect(ClipArea(canvas)).Empty())
+    PaintCircle(canvas, {circle.x, circle.y}, pushed, index == ItemIndex());
 
   // The option's text is clipped to its row, as a button's caption is to its button.
   const std::string& text = items_[index];
@@ -216,10 +267,7 @@ void TRadioGroup::PaintItem(TCanvas& canvas, int index) {
   cairo_rectangle(cr, row.x, row.y, row.w, row.h);
   cairo_clip(cr);
   canvas.TextOut(text_x, text_y, text, font);
-  if (Focused() && index == FocusedItem()) {
-    int text_w = canvas.TextWidth(font, text);
-    canvas.DottedFocusRect({text_x - 2, text_y, text_w + 4, text_h});
-  }
+  if (Focused() && index == FocusedItem()) canvas.DottedFocusRect(FocusMarkRect(*this, index, text_h));
   cairo_restore(cr);
 }
 

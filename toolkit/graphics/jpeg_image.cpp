@@ -1,6 +1,6 @@
 #include "toolkit/graphics/jpeg_image.h"
 
-#include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "toolkit/graphics/canvas.h"
@@ -11,18 +11,16 @@ namespace tk {
 void TJPEGImage::LoadFromBytes(Bytes bytes, std::string_view name) {
   const GrayImage gray = DecodeJpegGray(bytes, name);
   std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, gray.width, gray.height));
+      cairo_image_surface_create(CAIRO_FORMAT_A8, gray.width, gray.height));
   // cairo reports failure through the surface's status, never by returning null.
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) throw std::bad_alloc();
 
   cairo_surface_flush(surface.get());
   unsigned char* data = cairo_image_surface_get_data(surface.get());
   const int stride = cairo_image_surface_get_stride(surface.get());
-  for (int y = 0; y < gray.height; ++y) {
-    const unsigned char* in = gray.pixels.data() + static_cast<std::size_t>(y) * gray.width;
-    auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    for (int x = 0; x < gray.width; ++x) out[x] = in[x] * 0x010101u;  // RGB24 is 0x00RRGGBB
-  }
+  for (int y = 0; y < gray.height; ++y)
+    std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride,
+                gray.pixels.data() + static_cast<std::size_t>(y) * gray.width, gray.width);
   cairo_surface_mark_dirty(surface.get());
   surface_ = std::move(surface);
 }
@@ -35,11 +33,22 @@ void TJPEGImage::Draw(TCanvas& canvas, Point at) const {
   if (!surface_) return;
   cairo_t* cr = canvas.Cairo();
   cairo_save(cr);
-  cairo_set_source_surface(cr, surface_.get(), at.x, at.y);
-  // Whole-pixel offsets and no scaling: a straight copy, never a resampled one.
-  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   cairo_rectangle(cr, at.x, at.y, Width(), Height());
-  cairo_fill(cr);
+  cairo_clip(cr);
+  // White added to black through a coverage of g/255 comes out as exactly (g, g, g): pixman rounds
+  // 255 * g / 255 back to g. Adding costs about half what blending over does, for the same pixels.
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_paint(cr);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+  cairo_pattern_t* mask = cairo_pattern_create_for_surface(surface_.get());
+  cairo_matrix_t place;
+  cairo_matrix_init_translate(&place, -at.x, -at.y);
+  cairo_pattern_set_matrix(mask, &place);
+  // Whole-pixel offsets and no scaling: a straight copy of coverage, never a resampled one.
+  cairo_pattern_set_filter(mask, CAIRO_FILTER_NEAREST);
+  cairo_mask(cr, mask);
+  cairo_pattern_destroy(mask);
   cairo_restore(cr);
 }
 

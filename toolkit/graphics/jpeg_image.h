@@ -1,6 +1,6 @@
 #pragma once
-// JPEG pictures, shown in grey: decoded once at full scale and kept as a ready-to-paint image surface,
-// each grey level g as the colour (g, g, g).
+// JPEG pictures, shown in grey: decoded once at full scale and kept at one byte a pixel (an 8-bit
+// alpha surface, a quarter of a colour copy); each grey level g is painted as the colour (g, g, g).
 #include <cairo.h>
 
 #include <memory>
@@ -17,7 +17,7 @@ class TJPEGImage : public TGraphic {
   int Height() const override;
   void Draw(TCanvas& canvas, Point at) const override;
 
-  // The decoded picture; null before a successful load.
+  // The decoded grey levels as an A8 surface; null before a successful load.
   cairo_surface_t* Surface() const { return surface_.get(); }
 
  private:

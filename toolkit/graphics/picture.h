@@ -1,7 +1,7 @@
 #pragma once
 // Pictures: a TGraphic is one decoded picture of some format; a TPicture holds one and picks its format
 // from the file name's extension, through a table of formats that the platform's start-up fills in.
-// A picture is decoded once, when it is loaded, into whatever form makes painting it a single copy.
+// A picture is decoded once, when it is loaded, into a form that paints without decoding again.
 #include <functional>
 #include <memory>
 #include <string>

@@ -122,20 +122,25 @@ Rect TPageControl::DisplayRect() const {
   return {kFrameInset, top, std::max(0, Width() - 2 * kFrameInset), std::max(0, Height() - top - kFrameInset)};
 }
 
-std::vector<int> TPageControl::TabWidths() const {
-  std::vector<int> widths;
+const std::vector<int>& TPageControl::TabWidths() const {
   const TFont& font = Font();
+  if (tab_widths_.size() == static_cast<size_t>(PageCount()) && tab_widths_font_ == font &&
+      tab_widths_fonts_ == Fonts::Provider())
+    return tab_widths_;
+  tab_widths_.clear();
   for (int i = 0; i < PageCount(); ++i) {
     const std::string& caption = Page(i)->Caption();
     int text = Fonts::Provider() ? Fonts::TextWidth(font, caption)
                                  : static_cast<int>(caption.size()) * font.Height / 2;
-    widths.push_back(text + 2 * kTabPadding);
+    tab_widths_.push_back(text + 2 * kTabPadding);
   }
-  return widths;
+  tab_widths_font_ = font;
+  tab_widths_fonts_ = Fonts::Provider();
+  return tab_widths_;
 }
 
 bool TPageControl::Scrolls() const {
-  std::vector<int> widths = TabWidths();
+  const std::vector<int>& widths = TabWidths();
   int total = std::accumulate(widths.begin(), widths.end(), 0);
   return kTabTop + total + kActiveGrow > Width();
 }
@@ -154,7 +159,7 @@ int TPageControl::RowLimit(const std::vector<int>& widths) const {
 }
 
 int TPageControl::LastFirstTab() const {
-  std::vector<int> widths = TabWidths();
+  const std::vector<int>& widths = TabWidths();
   int limit = RowLimit(widths);
   int n = static_cast<int>(widths.size());
   // The row scrolls no further than needed to show the last tab whole.
@@ -165,7 +170,7 @@ int TPageControl::LastFirstTab() const {
 }
 
 Rect TPageControl::TabRect(int index) const {
-  std::vector<int> widths = TabWidths();
+  const std::vector<int>& widths = TabWidths();
   if (index < 0 || index >= static_cast<int>(widths.size())) return {};
   int x = kTabTop;
   for (int i = first_; i < index; ++i) x += widths[i];
@@ -176,7 +181,7 @@ Rect TPageControl::TabRect(int index) const {
 }
 
 bool TPageControl::TabVisible(int index) const {
-  std::vector<int> widths = TabWidths();
+  const std::vector<int>& widths = TabWidths();
   if (index < first_ || index >= static_cast<int>(widths.size())) return false;
   int right = kTabTop;
   for (int i = first_; i <= index; ++i) right += widths[i];
@@ -231,6 +236,7 @@ void TPageControl::FontChanged() {
 }
 
 void TPageControl::TabsChanged() {
+  tab_widths_.clear();  // a caption changed
   first_ = std::min(first_, LastFirstTab());
   InvalidateRow();
 }

@@ -63,7 +63,7 @@ class TPageControl : public TWinControl {
  private:
   int TextHeight() const;
   int FrameTop() const;
-  std::vector<int> TabWidths() const;
+  const std::vector<int>& TabWidths() const;
   // The right edge no inactive tab may pass to count as shown whole.
   int RowLimit(const std::vector<int>& widths) const;
   int LastFirstTab() const;
@@ -80,6 +80,10 @@ class TPageControl : public TWinControl {
   TTabSheet* active_ = nullptr;
   std::string wanted_active_;
   int first_ = 0;            // the first tab shown in the scrolled row
+  // Tab widths measured once for a font and a set of captions: every tab-row query needs them.
+  mutable std::vector<int> tab_widths_;
+  mutable TFont tab_widths_font_;
+  mutable const void* tab_widths_fonts_ = nullptr;
   int pressed_button_ = 0;   // -1 left arrow, +1 right arrow, 0 none, while the mouse holds it
 };
 

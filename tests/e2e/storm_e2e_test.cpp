@@ -118,7 +118,12 @@ TEST_F(StormTest, StaysAliveAndKeepsItsMemory) {
             << first << " KiB in the first part, " << last << " KiB in the last\n";
   ASSERT_GT(first, 0);
   ASSERT_GT(last, 0);
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer holds freed memory in quarantine, so resident size grows without a leak; in
+  // that build LeakSanitizer checks for leaks at exit instead.
+#else
   EXPECT_LE(last, first + 1024) << "resident memory grew during the storm";
+#endif
 }
 
 }  // namespace

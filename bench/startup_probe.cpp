@@ -59,15 +59,17 @@ double OneStart(bench::Probe& probe, const std::string& path, const FrameCheck& 
 
 int main(int argc, char** argv) {
   std::string quiz, floor;
+  FrameCheck floor_check = bench::FloorFrameComplete;  // --other-quiz: another build of the quiz, for A/B
   int runs = 15;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--quiz")) quiz = argv[i + 1];
     else if (!std::strcmp(argv[i], "--floor")) floor = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--other-quiz")) floor = argv[i + 1], floor_check = bench::QuizFrameComplete;
     else if (!std::strcmp(argv[i], "--runs")) runs = std::atoi(argv[i + 1]);
     else if (!std::strcmp(argv[i], "--poll-us")) g_poll_interval = std::chrono::microseconds(std::atoi(argv[i + 1]));
   }
   if (quiz.empty() || floor.empty() || runs < 1) {
-    std::fprintf(stderr, "usage: startup_probe --quiz PATH --floor PATH [--runs N]\n");
+    std::fprintf(stderr, "usage: startup_probe --quiz PATH (--floor PATH | --other-quiz PATH) [--runs N]\n");
     return 2;
   }
   bench::Probe probe;
@@ -76,13 +78,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   // One start of each first, not counted: it warms the page cache and the font caches.
-  if (OneStart(probe, quiz, bench::QuizFrameComplete) < 0 || OneStart(probe, floor, bench::FloorFrameComplete) < 0)
+  if (OneStart(probe, quiz, bench::QuizFrameComplete) < 0 || OneStart(probe, floor, floor_check) < 0)
     return 1;
 
   std::vector<double> quiz_ms, floor_ms;
   for (int i = 0; i < runs; ++i) {
     double q = OneStart(probe, quiz, bench::QuizFrameComplete);
-    double f = OneStart(probe, floor, bench::FloorFrameComplete);
+    double f = OneStart(probe, floor, floor_check);
     if (q < 0 || f < 0) return 1;
     quiz_ms.push_back(q);
     floor_ms.push_back(f);

@@ -5,7 +5,9 @@
 #include <strings.h>
 
 #include <array>
+#include <cstdlib>
 #include <stdexcept>
+#include <system_error>
 
 namespace backend {
 namespace {
@@ -18,6 +20,36 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kSubstitu
     {"Courier New", "Liberation Mono"},
     {"Tahoma", "Liberation Sans"},
 }};
+
+// The system's configuration is some fifty XML files, and parsing them is most of what starting
+// fontconfig costs. We need only where the fonts and their caches are: the families we ask for are
+// mapped by our own table above. Whoever points fontconfig at a configuration of their own gets it
+// whole, as does a machine where these places hold no fonts.
+constexpr char kShortConfiguration[] = R"(<?xml version="1.0"?>
+<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <dir>/usr/local/share/fonts</dir>
+  <dir prefix="xdg">fonts</dir>
+  <dir>~/.fonts</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+  <cachedir>~/.fontconfig</cachedir>
+</fontconfig>
+)";
+
+bool LoadShortConfiguration() {
+  if (std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH")) return false;
+  FcConfig* config = FcConfigCreate();
+  if (!config) return false;
+  bool loaded = FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kShortConfiguration), FcTrue) &&
+                FcConfigBuildFonts(config);
+  FcFontSet* fonts = loaded ? FcConfigGetFonts(config, FcSetSystem) : nullptr;
+  bool usable = fonts && fonts->nfont > 0 && FcConfigSetCurrent(config);
+  FcConfigDestroy(config);  // the current configuration holds its own reference
+  return usable;
+}
+
+bool LoadConfiguration() { return LoadShortConfiguration() || FcInit(); }
 
 FcPattern* MatchPattern(std::string_view family, bool bold) {
   FcPattern* pattern = FcPatternCreate();
@@ -52,14 +84,26 @@ struct FontconfigFonts::Match {
 };
 
 FontconfigFonts::FontconfigFonts() {
-  if (!FcInit()) throw std::runtime_error("fontconfig could not be initialised");
+  auto load = [] { return LoadConfiguration(); };
+  try {
+    initialised_ = std::async(std::launch::async, load);
+  } catch (const std::system_error&) {  // no thread to spare: load on first use instead
+    initialised_ = std::async(std::launch::deferred, load);
+  }
 }
 
 FontconfigFonts::~FontconfigFonts() {
+  if (initialised_.valid()) initialised_.wait();
   for (auto& [key, face] : faces_) cairo_font_face_destroy(face);
 }
 
+void FontconfigFonts::WaitForConfiguration() {
+  if (initialised_.valid()) configured_ = initialised_.get();
+  if (!configured_) throw std::runtime_error("fontconfig could not be initialised");
+}
+
 FontconfigFonts::Match FontconfigFonts::Find(std::string_view family, bool bold) {
+  WaitForConfiguration();
   FcPattern* match = MatchPattern(family, bold);
   std::string found = FamilyOf(match);
   if (SameName(found, family)) return {match, found};

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop's font service: faces found through fontconfig and loaded by FreeType (through cairo's
 // FreeType backend). Families that are not installed fall back to metric-compatible substitutes.
+#include <future>
 #include <map>
 #include <string>
 #include <tuple>
@@ -11,6 +12,8 @@ namespace backend {
 
 class FontconfigFonts : public tk::FontProvider {
  public:
+  // Starts loading fontconfig's configuration and caches on a thread of its own, so that the program
+  // opens its display and reads its window meanwhile; the first face asked for waits for it.
   FontconfigFonts();
   ~FontconfigFonts() override;
 
@@ -22,7 +25,10 @@ class FontconfigFonts : public tk::FontProvider {
  private:
   struct Match;
   Match Find(std::string_view family, bool bold);
+  void WaitForConfiguration();
 
+  std::future<bool> initialised_;
+  bool configured_ = false;
   std::map<std::tuple<std::string, bool>, cairo_font_face_t*> faces_;
 };
 

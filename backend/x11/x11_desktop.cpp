@@ -66,6 +66,8 @@ struct X11Desktop::Connection {
 };
 
 std::unique_ptr<X11Desktop> X11Desktop::Open(std::string* error) {
+  // First: the font service loads its configuration in the background while we connect.
+  InstallFontconfigFonts();
   // Keys go through the input method of the user's locale, so that every keyboard layout works.
   std::setlocale(LC_CTYPE, "");
   XSetLocaleModifiers("");
@@ -79,7 +81,6 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(std::string* error) {
   }
   XSetIOErrorHandler(OnIoError);
   XSetErrorHandler(OnError);
-  InstallFontconfigFonts();
   std::unique_ptr<X11Desktop> desktop(new X11Desktop(std::move(connection)));
   desktop->ppi_ = DensityFromResources(desktop->connection_->display);
   return desktop;

@@ -25,7 +25,7 @@ void TLabel::SetAutoSize(bool v) {
 
 void TLabel::AdjustSize() {
   // Until a parent is set the font is not final, and a label without fonts cannot measure anything.
-  if (!auto_size_ || !Parent() || !Fonts::Provider()) return;
+  if (!auto_size_ || Loading() || !Parent() || !Fonts::Provider()) return;
   const TFont& font = Font();
   SetBounds({Left(), Top(), Fonts::TextWidth(font, caption_), Fonts::Metrics(font).Height()});
 }

@@ -21,6 +21,7 @@ class TLabel : public TControl {
 
  protected:
   void FontChanged() override { AdjustSize(); }
+  void Loaded() override { AdjustSize(); }
 
  private:
   void AdjustSize();

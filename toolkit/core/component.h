@@ -31,13 +31,25 @@ class TComponent {
   TComponent* FindComponent(std::string_view name) const;
   const std::vector<std::unique_ptr<TComponent>>& Components() const { return components_; }
 
+  // While a window description is read, what depends on several properties (a label's size on its
+  // font and its text) is settled once, when the whole description has been read, not after each.
+  bool Loading() const { return loading_; }
+  void BeginLoading() { loading_ = true; }
+  void EndLoading() {
+    loading_ = false;
+    Loaded();
+  }
+
  protected:
+  virtual void Loaded() {}
+
   // Derived classes whose destructors own state the components refer to call this first.
   void DestroyComponents();
 
  private:
   std::string name_;
   TComponent* owner_ = nullptr;
+  bool loading_ = false;
   std::vector<std::unique_ptr<TComponent>> components_;
 };
 

@@ -35,11 +35,14 @@ class Reader {
         Fail(root.key_offsets[i], "", key, "unknown key (expected PixelsPerInch, TextHeight, Form)");
     }
     if (!form_node) Fail(root.offset, "", "Form", "missing");
+    form_.BeginLoading();
     ReadComponent(*form_node, &form_, nullptr);
     for (const std::string& field : form_.Bindings().FieldNames())
       if (!bound_.count(field))
         Fail(form_node->offset, form_.Name(), field,
              "the form class declares this field but the description has no such component");
+    for (const auto& component : form_.Components()) component->EndLoading();
+    form_.EndLoading();
   }
 
  private:
@@ -83,6 +86,7 @@ class Reader {
       std::unique_ptr<TComponent> created = ClassRegistry::Create(cls);
       if (!created) Fail(node.Member("class")->offset, name, "class", "unknown class \"" + cls + "\"");
       created->SetName(name);
+      created->BeginLoading();
       component = form_.InsertComponent(std::move(created));
     }
     BindField(node, name, component);

@@ -140,7 +140,7 @@ TEST(DamagedBuiltInFilesTest, StartUpReportsWhatIsWrongAndEndsWithFailure) {
   };
   const Case cases[] = {
       {"picture cut short", "picture.jpg", picture.first(picture.size() / 2),
-       {"Unit1.json:", "Image1.Picture", "\"picture.jpg\"", "Premature end of JPEG file"}},
+       {"Unit1.json:", "Image1.Picture", "\"picture.jpg\"", "cut short"}},
       {"description cut short", "Unit1.json", description.first(description.size() / 2), {"Unit1.json: malformed"}},
       {"description missing", "Unit1.json", {}, {"Unit1.json: no such built-in window description"}},
   };

@@ -3,6 +3,7 @@
 // error that names the place and the picture; a failed load leaves the image as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "tests/unit/test_support.h"
 #include "toolkit/controls/image.h"
 #include "toolkit/graphics/jpeg_decoder.h"
+#include "toolkit/graphics/jpeg_image.h"
 #include "toolkit/graphics/picture.h"
 
 namespace {
@@ -61,7 +63,7 @@ TEST_F(Pictures, DescriptionPicksTheFormatByExtensionOrSaysWhyItCannot) {
       {"Picture.JPEG", real, {}},
       {"picture.xyz", real, {"no picture format registered for \".xyz\""}},
       {"picture", real, {"\"picture\" has no file extension"}},
-      {"truncated.jpg", truncated, {"picture \"truncated.jpg\"", "Premature end of JPEG file"}},
+      {"truncated.jpg", truncated, {"picture \"truncated.jpg\"", "cut short"}},
       {"text.jpg", tk::Bytes(kText), {"picture \"text.jpg\"", "Not a JPEG file"}},
   };
   for (const Case& c : cases) {
@@ -98,6 +100,29 @@ TEST_F(Pictures, FailedLoadKeepsThePictureShown) {
   EXPECT_THROW(image.SetPicture({"picture.xyz", real}), std::invalid_argument);
   EXPECT_EQ(image.Picture().Width(), 604);
   EXPECT_EQ(image.Picture().Height(), 452);
+}
+
+// Loading reads only the header and the ends; damage inside the picture is found by the first draw,
+// reported once, and the picture is never shown half grey.
+TEST_F(Pictures, DamageInsideIsFoundWhenFirstDrawnAndNeverShown) {
+  const tk::Bytes real = RealPicture();
+  std::vector<unsigned char> damaged(real.begin(), real.end());
+  std::fill_n(damaged.begin() + static_cast<std::ptrdiff_t>(damaged.size() / 2), 64, 0xFF);
+  tk::TJPEGImage image;
+  image.LoadFromBytes(damaged, "damaged.jpg");
+  EXPECT_EQ(image.Width(), 604);
+  EXPECT_EQ(image.Height(), 452);
+  try {
+    image.Surface();
+    ADD_FAILURE() << "decoded without error";
+  } catch (const tk::PictureError& e) {
+    EXPECT_NE(std::string(e.what()).find("picture \"damaged.jpg\""), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(image.Surface(), nullptr);
+
+  image.LoadFromBytes(real, "picture.jpg");  // a sound picture loaded again shows
+  ASSERT_NE(image.Surface(), nullptr);
+  EXPECT_EQ(cairo_image_surface_get_width(image.Surface()), 604);
 }
 
 }  // namespace

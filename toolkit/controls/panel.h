@@ -18,6 +18,7 @@ class TPanel : public TWinControl {
   void SetCaption(const std::string& caption);
 
   void Paint(TCanvas& canvas) override;
+  bool Opaque() const override { return true; }  // bevel and face fill it edge to edge
 
  private:
   std::string caption_;

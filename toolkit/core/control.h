@@ -64,6 +64,8 @@ class TControl : public TComponent {
 
   // Drawing, in the control's own coordinates; the canvas is clipped to the control and the damage.
   virtual void Paint(TCanvas& canvas);
+  // Whether Paint covers every pixel of the control, so that what lies beneath need not be drawn.
+  virtual bool Opaque() const { return false; }
 
   // Input, in the control's own coordinates. KeyDown returns whether the key was used.
   virtual void MouseDown(const MouseEvent&) {}

@@ -148,6 +148,52 @@ std::vector<Rect> TForm::TakeDamage() { return std::exchange(damage_, {}); }
 
 namespace {
 
+// Whether `area` is wholly covered by the given rectangles: what is left of it after taking each away.
+bool Covered(Rect area, const std::vector<Rect>& covers) {
+  std::vector<Rect> left{area}, next;
+  for (const Rect& c : covers) {
+    next.clear();
+    for (const Rect& r : left) {
+      Rect common = r.Intersect(c);
+      if (common.Empty()) {
+        next.push_back(r);
+        continue;
+      }
+      // Up to four pieces of r lie outside c: above, below, left and right of the common part.
+      Rect pieces[] = {{r.x, r.y, r.w, common.y - r.y},
+                       {r.x, common.Bottom(), r.w, r.Bottom() - common.Bottom()},
+                       {r.x, common.y, common.x - r.x, common.h},
+                       {common.Right(), common.y, r.Right() - common.Right(), common.h}};
+      for (const Rect& piece : pieces)
+        if (!piece.Empty()) next.push_back(piece);
+    }
+    left.swap(next);
+    if (left.empty()) return true;
+  }
+  return false;
+}
+
+void PaintControl(TControl& control, TCanvas& canvas, Rect area);
+
+// Children in painting order: the non-windowed ones on the container's own surface, beneath all
+// windowed ones. A child hidden in this area by opaque children painted after it is skipped (the
+// picture under its tiles, until a tile goes).
+void PaintChildren(const TWinControl& container, TCanvas& canvas, Rect area) {
+  std::vector<TControl*> order;
+  for (bool windowed : {false, true})
+    for (TControl* child : container.Controls())
+      if (child->IsWindowed() == windowed) order.push_back(child);
+  for (size_t i = 0; i < order.size(); ++i) {
+    Rect clip = order[i]->RectInForm().Intersect(area);
+    if (clip.Empty() || !order[i]->Visible()) continue;
+    std::vector<Rect> covers;
+    for (size_t j = i + 1; j < order.size(); ++j)
+      if (order[j]->Visible() && order[j]->Opaque()) covers.push_back(order[j]->RectInForm());
+    if (!covers.empty() && Covered(clip, covers)) continue;
+    PaintControl(*order[i], canvas, area);
+  }
+}
+
 void PaintControl(TControl& control, TCanvas& canvas, Rect area) {
   if (!control.Visible()) return;
   Rect bounds = control.RectInForm();
@@ -158,12 +204,7 @@ void PaintControl(TControl& control, TCanvas& canvas, Rect area) {
   canvas.SetOrigin({bounds.x, bounds.y});
   Guarded([&] { control.Paint(canvas); });
   canvas.Restore();
-  auto* container = dynamic_cast<TWinControl*>(&control);
-  if (!container) return;
-  // Non-windowed children are drawn on the container's own surface, beneath all windowed ones.
-  for (bool windowed : {false, true})
-    for (TControl* child : container->Controls())
-      if (child->IsWindowed() == windowed) PaintControl(*child, canvas, clip);
+  if (auto* container = dynamic_cast<TWinControl*>(&control)) PaintChildren(*container, canvas, clip);
 }
 
 }  // namespace

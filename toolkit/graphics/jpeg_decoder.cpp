@@ -106,9 +106,8 @@ struct DestroyDecoder {
   throw PictureError("picture \"" + std::string(name) + "\": " + std::string(problem));
 }
 
-}  // namespace
-
-GrayImage DecodeJpegGray(std::span<const unsigned char> bytes, std::string_view name) {
+// A decompressor with its header read and the picture's size checked.
+std::unique_ptr<Decoder, DestroyDecoder> OpenDecoder(std::span<const unsigned char> bytes, std::string_view name) {
   if (bytes.empty()) Throw(name, "the file is empty");
 
   std::unique_ptr<Decoder, DestroyDecoder> decoder(new Decoder{});
@@ -119,11 +118,25 @@ GrayImage DecodeJpegGray(std::span<const unsigned char> bytes, std::string_view 
   if (width > kMaxSide || height > kMaxSide || width * height > kMaxPixels) {
     Throw(name, std::to_string(width) + " x " + std::to_string(height) + " pixels is too large");
   }
+  return decoder;
+}
 
+}  // namespace
+
+JpegSize ReadJpegSize(std::span<const unsigned char> bytes, std::string_view name) {
+  auto decoder = OpenDecoder(bytes, name);
+  const std::size_t n = bytes.size();
+  if (n < 4 || bytes[n - 2] != 0xFF || bytes[n - 1] != 0xD9)
+    Throw(name, "cut short: the file does not end with the end-of-image marker");
+  return {static_cast<int>(decoder->info.image_width), static_cast<int>(decoder->info.image_height)};
+}
+
+GrayImage DecodeJpegGray(std::span<const unsigned char> bytes, std::string_view name) {
+  auto decoder = OpenDecoder(bytes, name);
   GrayImage image;
-  image.width = static_cast<int>(width);
-  image.height = static_cast<int>(height);
-  image.pixels.resize(static_cast<std::size_t>(width * height));
+  image.width = static_cast<int>(decoder->info.image_width);
+  image.height = static_cast<int>(decoder->info.image_height);
+  image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
   if (!ReadPixels(*decoder, image.pixels.data())) Throw(name, decoder->message);
   return image;
 }

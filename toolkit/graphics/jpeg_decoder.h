@@ -18,6 +18,16 @@ struct PictureError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+struct JpegSize {
+  int width = 0;
+  int height = 0;
+};
+
+// Reads no more than the header: the picture's size, after checking that the bytes begin and end as
+// a JPEG does (a picture cut short lacks the end-of-image marker). A small part of the cost of
+// decoding; damage in between shows only when decoding. Throws PictureError.
+JpegSize ReadJpegSize(std::span<const unsigned char> bytes, std::string_view name);
+
 // Decodes a JPEG at full scale (1:1) to grey levels; colour pictures are converted.
 // `name` says which picture in error messages. Throws PictureError.
 GrayImage DecodeJpegGray(std::span<const unsigned char> bytes, std::string_view name);

@@ -9,7 +9,19 @@
 namespace tk {
 
 void TJPEGImage::LoadFromBytes(Bytes bytes, std::string_view name) {
-  const GrayImage gray = DecodeJpegGray(bytes, name);
+  const JpegSize size = ReadJpegSize(bytes, name);  // throws, leaving what was loaded before
+  compressed_.assign(bytes.begin(), bytes.end());
+  name_ = name;
+  width_ = size.width;
+  height_ = size.height;
+  surface_.reset();
+}
+
+cairo_surface_t* TJPEGImage::Surface() const {
+  if (surface_ || compressed_.empty()) return surface_.get();
+  std::vector<unsigned char> compressed = std::move(compressed_);  // decoded once, whatever comes of it
+  compressed_ = {};
+  const GrayImage gray = DecodeJpegGray(compressed, name_);
   std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
       cairo_image_surface_create(CAIRO_FORMAT_A8, gray.width, gray.height));
   // cairo reports failure through the surface's status, never by returning null.
@@ -23,14 +35,12 @@ void TJPEGImage::LoadFromBytes(Bytes bytes, std::string_view name) {
                 gray.pixels.data() + static_cast<std::size_t>(y) * gray.width, gray.width);
   cairo_surface_mark_dirty(surface.get());
   surface_ = std::move(surface);
+  return surface_.get();
 }
 
-int TJPEGImage::Width() const { return surface_ ? cairo_image_surface_get_width(surface_.get()) : 0; }
-
-int TJPEGImage::Height() const { return surface_ ? cairo_image_surface_get_height(surface_.get()) : 0; }
-
 void TJPEGImage::Draw(TCanvas& canvas, Point at) const {
-  if (!surface_) return;
+  cairo_surface_t* pixels = Surface();
+  if (!pixels) return;
   cairo_t* cr = canvas.Cairo();
   cairo_save(cr);
   cairo_rectangle(cr, at.x, at.y, Width(), Height());
@@ -41,7 +51,7 @@ void TJPEGImage::Draw(TCanvas& canvas, Point at) const {
   cairo_paint(cr);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
-  cairo_pattern_t* mask = cairo_pattern_create_for_surface(surface_.get());
+  cairo_pattern_t* mask = cairo_pattern_create_for_surface(pixels);
   cairo_matrix_t place;
   cairo_matrix_init_translate(&place, -at.x, -at.y);
   cairo_pattern_set_matrix(mask, &place);

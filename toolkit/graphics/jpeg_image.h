@@ -1,9 +1,13 @@
 #pragma once
 // JPEG pictures, shown in grey: decoded once at full scale and kept at one byte a pixel (an 8-bit
 // alpha surface, a quarter of a colour copy); each grey level g is painted as the colour (g, g, g).
+// Loading checks the picture's header and ends and keeps the compressed bytes; the pixels are decoded
+// when first drawn, so a picture still hidden when the window first shows costs its start nothing.
 #include <cairo.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "toolkit/graphics/picture.h"
 
@@ -11,20 +15,27 @@ namespace tk {
 
 class TJPEGImage : public TGraphic {
  public:
-  // Throws PictureError (naming the picture and the decoder's complaint) for damaged or truncated bytes.
+  // Throws PictureError (naming the picture and the decoder's complaint) for bytes that are not a
+  // JPEG, or are cut short. Damage inside the picture shows when it is decoded.
   void LoadFromBytes(Bytes bytes, std::string_view name) override;
-  int Width() const override;
-  int Height() const override;
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  // The first draw decodes; a picture found damaged then throws PictureError once and is never shown.
   void Draw(TCanvas& canvas, Point at) const override;
 
-  // The decoded grey levels as an A8 surface; null before a successful load.
-  cairo_surface_t* Surface() const { return surface_.get(); }
+  // The decoded grey levels as an A8 surface (decoding them if not yet done); null before a
+  // successful load, or for a damaged picture (whose PictureError is thrown the first time).
+  cairo_surface_t* Surface() const;
 
  private:
   struct SurfaceDeleter {
     void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
   };
-  std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface_;
+  int width_ = 0;
+  int height_ = 0;
+  std::string name_;
+  mutable std::vector<unsigned char> compressed_;  // until decoded
+  mutable std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface_;
 };
 
 // The platform's start-up calls this once: JPEG pictures under ".jpeg" and ".jpg".

@@ -5,7 +5,7 @@
 //   startup_parts [--runs N]          needs DISPLAY
 // The form's headers come before Xlib's, whose macros (Button1, None...) would clash with them.
 #include "backend/fonts/fontconfig_fonts.h"
-#include "backend/headless/headless_window.h"
+#include "toolkit/graphics/canvas.h"
 #include "resources/built_in.h"
 #include "toolkit/controls/registry.h"
 #include "toolkit/graphics/jpeg_image.h"
@@ -14,6 +14,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <cairo-xlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,8 +34,8 @@ using bench::Clock;
 
 const char* const kParts[] = {
     "exec to main (loading, linking)", "open the display", "fontconfig init", "register classes and formats",
-    "read the form (with the picture)", "create and map the window", "first full paint (cold fonts)",
-    "first Expose, put the whole frame", "total to the frame on screen", "input method (at the first key)",
+    "read the form", "create and map the window", "first full paint (cold fonts)",
+    "first Expose: the server composes, copies", "total to the frame on screen",
 };
 
 long long Now() { return Clock::now().time_since_epoch().count(); }
@@ -50,7 +51,6 @@ int Child(long long forked_at) {
   std::printf("%s=%.3f\n", kParts[0], bench::Milliseconds(start.time_since_epoch() - Clock::duration(forked_at)));
 
   std::setlocale(LC_CTYPE, "");
-  XSetLocaleModifiers("");
   Display* d = XOpenDisplay(nullptr);
   if (!d) return 1;
   mark(kParts[1]);
@@ -72,26 +72,30 @@ int Child(long long forked_at) {
   XMapWindow(d, w);
   XFlush(d);
   mark(kParts[5]);
-  backend::HeadlessWindow painted(form);  // the server maps the window meanwhile
+  // Painted as the program paints: through cairo's X backend into a pixmap the server keeps, which
+  // the first Expose copies to the window.
+  Pixmap buffer = XCreatePixmap(d, w, form.ClientWidth(), form.ClientHeight(), DefaultDepth(d, screen));
+  cairo_surface_t* s =
+      cairo_xlib_surface_create(d, buffer, DefaultVisual(d, screen), form.ClientWidth(), form.ClientHeight());
+  form.Show();
+  cairo_t* cr = cairo_create(s);
+  {
+    tk::TCanvas canvas(cr);
+    for (const tk::Rect& r : form.TakeDamage()) form.PaintArea(canvas, r);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
   mark(kParts[6]);
   XEvent e;
   do XNextEvent(d, &e);
   while (e.type != Expose);
-  cairo_surface_t* s = painted.Surface();
-  XImage* image = XCreateImage(d, DefaultVisual(d, screen), 24, ZPixmap, 0,
-                               reinterpret_cast<char*>(cairo_image_surface_get_data(s)), painted.Width(),
-                               painted.Height(), 32, cairo_image_surface_get_stride(s));
   GC gc = XCreateGC(d, w, 0, nullptr);
-  XPutImage(d, w, gc, image, 0, 0, 0, 0, painted.Width(), painted.Height());
+  XCopyArea(d, buffer, w, gc, 0, 0, form.ClientWidth(), form.ClientHeight(), 0, 0);
   XSync(d, False);
   mark(kParts[7]);
   std::printf("%s=%.3f\n", kParts[8], bench::Milliseconds(Clock::now().time_since_epoch() - Clock::duration(forked_at)));
-  last = Clock::now();
-  XIM im = XOpenIM(d, nullptr, nullptr, nullptr);
-  mark(kParts[9]);
-  image->data = nullptr;
-  XDestroyImage(image);
-  if (im) XCloseIM(im);
+  cairo_surface_destroy(s);
+  XFreePixmap(d, buffer);
   XCloseDisplay(d);
   return 0;
 }

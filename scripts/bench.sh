@@ -59,7 +59,7 @@ printf '  %-42s %s, painted %s (notebook %s)  (target < 2 ms)\n' "page switch, C
 echo "  start-up parts, cold (fresh process each):"
 grep -h '^  ' "$out/parts.txt" | sed 's/^/  /'
 echo "  start-up parts, warm (in process):"
-printf '    %-40s %s\n' "read the form (with the picture)" "$(ms "$(median BM_ReadForm real_time)")"
+printf '    %-40s %s\n' "read the form" "$(ms "$(median BM_ReadForm real_time)")"
 printf '    %-40s %s\n' "decode the picture" "$(ms "$(median BM_DecodePicture real_time)")"
 printf '    %-40s %s\n' "full paint into the image" "$(ms "$(median BM_FirstFullPaint real_time)")"
 printf '    %-40s %s\n' "fontconfig: load configuration and caches" "$(ms "$(median BM_FontconfigLoad real_time)")"

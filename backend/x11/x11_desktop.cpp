@@ -53,14 +53,25 @@ tk::MouseButton ButtonOf(unsigned button) {
   return button == Button2 ? tk::MouseButton::Middle : button == Button3 ? tk::MouseButton::Right : tk::MouseButton::Left;
 }
 
+// Without an input method, keys give Latin-1 text at most.
+std::string Latin1ToUtf8(std::string_view latin1) {
+  std::string utf8;
+  for (unsigned char c : latin1) {
+    if (c < 0x80) {
+      utf8 += static_cast<char>(c);
+    } else {
+      utf8 += static_cast<char>(0xC0 | (c >> 6));
+      utf8 += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return utf8;
+}
+
 }  // namespace
 
 struct X11Desktop::Connection {
   Display* display = nullptr;
-  XIM im = nullptr;
-  bool im_opened = false;
   ~Connection() {
-    if (im) XCloseIM(im);
     if (display) XCloseDisplay(display);
   }
 };
@@ -68,9 +79,8 @@ struct X11Desktop::Connection {
 std::unique_ptr<X11Desktop> X11Desktop::Open(std::string* error) {
   // First: the font service loads its configuration in the background while we connect.
   InstallFontconfigFonts();
-  // Keys go through the input method of the user's locale, so that every keyboard layout works.
+  // The window's title is UTF-8, converted for the legacy WM_NAME in the user's locale.
   std::setlocale(LC_CTYPE, "");
-  XSetLocaleModifiers("");
   auto connection = std::make_unique<Connection>();
   connection->display = XOpenDisplay(nullptr);
   if (!connection->display) {
@@ -93,20 +103,6 @@ X11Desktop::~X11Desktop() = default;
 void X11Desktop::Run(tk::TForm& form) {
   Display* display = connection_->display;
   X11Window window(display, form);
-  XIC ic = nullptr;
-  bool focused = false;
-  // The input method reads the locale's whole compose table, the slowest step of starting; so it is
-  // opened when the first key is pressed, and never for a session that uses only the mouse.
-  auto open_input_method = [&] {
-    if (connection_->im_opened) return;
-    connection_->im_opened = true;
-    connection_->im = XOpenIM(display, nullptr, nullptr, nullptr);
-    if (connection_->im)
-      ic = XCreateIC(connection_->im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
-                     window.Id(), XNFocusWindow, window.Id(), nullptr);
-    if (ic && focused) XSetICFocus(ic);
-  };
-
   // Mapped first: the server shows the window while we paint it.
   window.Map();
   XFlush(display);
@@ -120,8 +116,6 @@ void X11Desktop::Run(tk::TForm& form) {
     }
     XEvent event;
     XNextEvent(display, &event);  // blocks while nothing happens
-    if (event.type == KeyPress) open_input_method();
-    if (XFilterEvent(&event, None)) continue;
     switch (event.type) {
       case Expose:
         window.PutAgain({event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height});
@@ -151,27 +145,16 @@ void X11Desktop::Run(tk::TForm& form) {
         break;
       }
       case KeyPress: {
-        char text[64] = {};
+        char text[8] = {};
         KeySym keysym = NoSymbol;
-        Status status = 0;
-        int length = ic ? Xutf8LookupString(ic, &event.xkey, text, sizeof text - 1, &keysym, &status)
-                        : XLookupString(&event.xkey, text, sizeof text - 1, &keysym, nullptr);
-        if (ic && status != XLookupKeySym && status != XLookupBoth) keysym = XLookupKeysym(&event.xkey, 0);
+        int length = XLookupString(&event.xkey, text, sizeof text - 1, &keysym, nullptr);
         tk::KeyEvent k;
         k.key = KeyFromKeysym(keysym);
         k.modifiers = ModifiersFromState(event.xkey.state);
-        if (length > 0 && status != XLookupKeySym) k.text.assign(text, static_cast<size_t>(length));
+        k.text = Latin1ToUtf8(std::string_view(text, length > 0 ? static_cast<size_t>(length) : 0));
         form.HandleKey(k);
         break;
       }
-      case FocusIn:
-        focused = true;
-        if (ic) XSetICFocus(ic);
-        break;
-      case FocusOut:
-        focused = false;
-        if (ic) XUnsetICFocus(ic);
-        break;
       case DestroyNotify:  // destroyed from outside: there is nothing left to run
         if (event.xdestroywindow.window == window.Id()) form.Close();
         break;
@@ -181,7 +164,6 @@ void X11Desktop::Run(tk::TForm& form) {
       default: break;
     }
   }
-  if (ic) XDestroyIC(ic);
 }
 
 }  // namespace backend

@@ -3,12 +3,14 @@
 //
 // Implemented: one top-level window per run at the form's designed place and size; its title as
 // UTF-8 (_NET_WM_NAME) and legacy WM_NAME; the close box as WM_DELETE_WINDOW; the class hint from the
-// executable's name; the form's icon (_NET_WM_ICON); mouse input; keys through the X input method
-// (opened at the first key press: reading the locale's compose table is the slowest step of starting);
-// the screen density from the Xft.dpi resource (else 96); repaint of damaged rectangles only, into a
-// back buffer that Expose events are served from; an event loop that blocks while nothing happens;
-// a clear message and a prompt exit when the display connection is lost.
-// Missing: several windows at once, drag and drop, clipboard, and visuals other than 24-bit TrueColor.
+// executable's name; the form's icon (_NET_WM_ICON); mouse input; keys as key symbols, which every
+// keyboard layout delivers (no input method: our controls take commands, not typed text, and opening
+// one costs 8 ms and half a MiB at the first key); the screen density from the Xft.dpi resource (else
+// 96); repaint of damaged rectangles only, into a back buffer on the server that Expose events are
+// served from; an event loop that blocks while nothing happens; a clear message and a prompt exit when
+// the display connection is lost.
+// Missing: several windows at once, drag and drop, clipboard, text input through an input method, and
+// visuals other than 24-bit TrueColor.
 #include <memory>
 #include <string>
 

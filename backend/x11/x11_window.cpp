@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <cairo-xlib.h>
 #include <errno.h>
 #include <unistd.h>
 
@@ -70,7 +71,7 @@ X11Window::X11Window(Display* display, tk::TForm& form) : display_(display), for
   attributes.background_pixel = (bg.r << 16) | (bg.g << 8) | bg.b;
   attributes.bit_gravity = NorthWestGravity;  // on resize the server keeps what is drawn in place
   attributes.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask |
-                          PointerMotionMask | KeyPressMask | KeyReleaseMask | FocusChangeMask;
+                          PointerMotionMask | KeyPressMask;
   window_ = XCreateWindow(display, RootWindow(display, screen), x, y, form.ClientWidth(), form.ClientHeight(), 0,
                           CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWBitGravity | CWEventMask,
                           &attributes);
@@ -81,11 +82,8 @@ X11Window::X11Window(Display* display, tk::TForm& form) : display_(display), for
 }
 
 X11Window::~X11Window() {
-  if (image_) {
-    image_->data = nullptr;  // the pixels belong to the cairo surface
-    XDestroyImage(image_);
-  }
   if (buffer_) cairo_surface_destroy(buffer_);
+  if (pixmap_) XFreePixmap(display_, pixmap_);
   if (gc_) XFreeGC(display_, gc_);
   if (window_) XDestroyWindow(display_, window_);
 }
@@ -151,20 +149,15 @@ void X11Window::SetIcon() {
 }
 
 void X11Window::CreateBuffer(int w, int h) {
-  if (image_) {
-    image_->data = nullptr;
-    XDestroyImage(image_);
-    image_ = nullptr;
-  }
   if (buffer_) cairo_surface_destroy(buffer_);
-  w = std::max(w, 1);
-  h = std::max(h, 1);
-  buffer_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  if (pixmap_) XFreePixmap(display_, pixmap_);
+  buffer_w_ = std::max(w, 1);
+  buffer_h_ = std::max(h, 1);
   int screen = DefaultScreen(display_);
-  image_ = XCreateImage(display_, DefaultVisual(display_, screen), 24, ZPixmap, 0,
-                        reinterpret_cast<char*>(cairo_image_surface_get_data(buffer_)), w, h, 32,
-                        cairo_image_surface_get_stride(buffer_));
-  if (!image_) throw std::runtime_error("could not create the window's image");
+  pixmap_ = XCreatePixmap(display_, window_, buffer_w_, buffer_h_, DefaultDepth(display_, screen));
+  buffer_ = cairo_xlib_surface_create(display_, pixmap_, DefaultVisual(display_, screen), buffer_w_, buffer_h_);
+  if (cairo_surface_status(buffer_) != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error("could not create the window's buffer");
 }
 
 void X11Window::Map() { XMapWindow(display_, window_); }
@@ -187,13 +180,13 @@ void X11Window::PutAgain(tk::Rect r) {
 }
 
 void X11Window::Put(tk::Rect r) {
-  r = r.Intersect({0, 0, image_->width, image_->height});
+  r = r.Intersect({0, 0, buffer_w_, buffer_h_});
   if (r.Empty()) return;
-  XPutImage(display_, window_, gc_, image_, r.x, r.y, r.x, r.y, r.w, r.h);
+  XCopyArea(display_, pixmap_, window_, gc_, r.x, r.y, r.w, r.h, r.x, r.y);
 }
 
 void X11Window::Resize(int w, int h) {
-  if (w == image_->width && h == image_->height) return;
+  if (w == buffer_w_ && h == buffer_h_) return;
   CreateBuffer(w, h);
   form_.SetClientSize(w, h);
   form_.InvalidateFormRect({0, 0, w, h});

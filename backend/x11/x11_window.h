@@ -1,6 +1,7 @@
 #pragma once
-// The form's top-level X window and the back buffer it is painted into. The form paints damaged
-// rectangles into the buffer; only those rectangles are put on the window.
+// The form's top-level X window and the back buffer it is painted into. The buffer is a pixmap on
+// the server, drawn through cairo's X backend: the server composes the pixels (on its own CPU, in
+// its own memory) and copies only the damaged rectangles to the window.
 #include <X11/Xlib.h>
 #include <cairo.h>
 
@@ -40,8 +41,9 @@ class X11Window {
   Window window_ = 0;
   GC gc_ = nullptr;
   Atom wm_delete_ = 0;
+  Pixmap pixmap_ = 0;  // the back buffer, kept by the server
   cairo_surface_t* buffer_ = nullptr;
-  XImage* image_ = nullptr;
+  int buffer_w_ = 0, buffer_h_ = 0;
   bool exposed_ = false;  // until the first Expose, the server would drop what we put
 };
 

@@ -60,41 +60,60 @@ void Mouse(tk::TForm& form, tk::MouseEvent::Type type, tk::Point p) {
   form.HandleMouse(e);
 }
 
-// Question 1 answered with a click on option `option`: button down, paint, button up, paint.
-void AnswerByClick(benchmark::State& state, int option) {
+void Click(TForm1& form, tk::TRadioGroup& group, int option, backend::HeadlessWindow& window, long* painted) {
+  tk::Rect at = group.RectInForm(), row = group.ItemRect(option);
+  tk::Point p{at.x + row.x + row.w / 2, at.y + row.y + row.h / 2};
+  Mouse(form, tk::MouseEvent::Type::Down, p);
+  *painted += Area(window.Render());
+  Mouse(form, tk::MouseEvent::Type::Up, p);
+  *painted += Area(window.Render());
+}
+
+// A question answered with a click on option `option`: button down, paint, button up, paint. Either
+// question 1 on a fresh window, or question 2 after question 1 was answered right: the first tile to
+// go is the one that decodes the picture, which is hidden until then.
+void AnswerByClick(benchmark::State& state, int option, bool after_a_right_answer) {
   constexpr int kBatch = 64;
-  long painted = 0, answers = 0;
+  long painted = 0, answers = 0, untimed = 0;
   tk::Rect group_rect, tile_rect;
   std::vector<std::unique_ptr<Shown>> batch;
+  auto group_of = [&](TForm1& form) -> tk::TRadioGroup& {
+    return after_a_right_answer ? *form.RadioGroup2 : *form.RadioGroup1;
+  };
   while (state.KeepRunningBatch(kBatch)) {
     state.PauseTiming();
     batch.clear();
-    for (int i = 0; i < kBatch; ++i) batch.push_back(std::make_unique<Shown>());
+    for (int i = 0; i < kBatch; ++i) {
+      batch.push_back(std::make_unique<Shown>());
+      if (!after_a_right_answer) continue;
+      TForm1& form = *batch.back()->form;
+      Click(form, *form.RadioGroup1, 0, batch.back()->window, &untimed);  // right: tile 1 goes
+      form.PageControl1->SelectNextPage(true, false);
+      batch.back()->window.Render();
+    }
     state.ResumeTiming();
     for (auto& shown : batch) {
       TForm1& form = *shown->form;
-      tk::Rect row = form.RadioGroup1->ItemRect(option);
-      group_rect = form.RadioGroup1->RectInForm();
-      tile_rect = form.Panel1->RectInForm();
-      tk::Point at{group_rect.x + row.x + row.w / 2, group_rect.y + row.y + row.h / 2};
-      Mouse(form, tk::MouseEvent::Type::Down, at);
-      painted += Area(shown->window.Render());
-      Mouse(form, tk::MouseEvent::Type::Up, at);
-      painted += Area(shown->window.Render());
+      group_rect = group_of(form).RectInForm();
+      tile_rect = (after_a_right_answer ? form.Panel2 : form.Panel1)->RectInForm();
+      Click(form, group_of(form), option, shown->window, &painted);
       ++answers;
     }
   }
   // Timing has stopped here.
-  bool hidden = !batch.empty() && !batch.back()->form->RadioGroup1->Visible();
+  bool hidden = !batch.empty() && !group_of(*batch.back()->form).Visible();
   if (!hidden) state.SkipWithError("the click did not answer the question");
   state.counters["painted_px"] = static_cast<double>(painted) / answers;
   state.counters["group_px"] = static_cast<double>(Area(group_rect));
   state.counters["tile_px"] = static_cast<double>(Area(tile_rect));
 }
 
-void BM_AnswerRightByClick(benchmark::State& state) { AnswerByClick(state, 0); }  // removes tile 1 too
-void BM_AnswerWrongByClick(benchmark::State& state) { AnswerByClick(state, 1); }
+// Questions 1 and 2 are answered right by their first option.
+void BM_AnswerRightByClick(benchmark::State& state) { AnswerByClick(state, 0, false); }  // removes tile 1 too
+void BM_AnswerRightLaterByClick(benchmark::State& state) { AnswerByClick(state, 0, true); }  // tile 2
+void BM_AnswerWrongByClick(benchmark::State& state) { AnswerByClick(state, 1, false); }
 BENCHMARK(BM_AnswerRightByClick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnswerRightLaterByClick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnswerWrongByClick)->Unit(benchmark::kMicrosecond);
 
 // Ctrl+Tab to the next page (round and round the twenty), painted.

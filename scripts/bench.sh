@@ -48,10 +48,12 @@ printf '  %-42s %s ms CPU (run time %s ms), %s wakeups  (target 0)\n' "idle 2 s 
   "$(result idle_frame_ms)" "$(result idle_frame_run_ms)" "$(result idle_frame_wakeups)"
 printf '  %-42s %s ms CPU (run time %s ms), %s wakeups  (target 0)\n' "idle 2 s after an answer" \
   "$(result idle_answer_ms)" "$(result idle_answer_run_ms)" "$(result idle_answer_wakeups)"
-printf '  %-42s %s, painted %s (group %s + tile %s)\n' "answer by click, right (tile goes)" \
-  "$(ms "$(median BM_AnswerRightByClick real_time)")" "$(kpx "$(median BM_AnswerRightByClick painted_px)")" \
-  "$(kpx "$(median BM_AnswerRightByClick group_px)")" "$(kpx "$(median BM_AnswerRightByClick tile_px)")"
-printf '  %-42s %s, painted %s\n' "answer by click, wrong" \
+printf '  %-42s %s, painted %s (group %s + tile %s)  (target < 1 ms)\n' "answer by click, right (a tile goes)" \
+  "$(ms "$(median BM_AnswerRightLaterByClick real_time)")" "$(kpx "$(median BM_AnswerRightLaterByClick painted_px)")" \
+  "$(kpx "$(median BM_AnswerRightLaterByClick group_px)")" "$(kpx "$(median BM_AnswerRightLaterByClick tile_px)")"
+printf '  %-42s %s, painted %s\n' "  the first right one (decodes the picture)" \
+  "$(ms "$(median BM_AnswerRightByClick real_time)")" "$(kpx "$(median BM_AnswerRightByClick painted_px)")"
+printf '  %-42s %s, painted %s  (target < 1 ms)\n' "answer by click, wrong" \
   "$(ms "$(median BM_AnswerWrongByClick real_time)")" "$(kpx "$(median BM_AnswerWrongByClick painted_px)")"
 printf '  %-42s %s, painted %s (notebook %s)  (target < 2 ms)\n' "page switch, Ctrl+Tab" \
   "$(ms "$(median BM_PageSwitchCtrlTab real_time)")" "$(kpx "$(median BM_PageSwitchCtrlTab painted_px)")" \

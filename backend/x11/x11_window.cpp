@@ -15,11 +15,15 @@
 namespace backend {
 namespace {
 
-Atom Intern(Display* d, const char* name) { return XInternAtom(d, name, False); }
+// Every atom the window uses, asked for in one round trip rather than one each.
+enum AtomIndex { kWmCheck, kUtf8String, kNetWmName, kNetWmIconName, kWmProtocols, kWmDelete, kNetWmPid, kNetWmIcon };
+const char* const kAtomNames[] = {"_NET_SUPPORTING_WM_CHECK", "UTF8_STRING",     "_NET_WM_NAME",
+                                  "_NET_WM_ICON_NAME",        "WM_PROTOCOLS",    "WM_DELETE_WINDOW",
+                                  "_NET_WM_PID",              "_NET_WM_ICON"};
+constexpr int kAtomCount = sizeof kAtomNames / sizeof kAtomNames[0];
 
 // Whether a window manager runs; without one nobody draws a frame around our window.
-bool WindowManagerRunning(Display* d) {
-  Atom check = Intern(d, "_NET_SUPPORTING_WM_CHECK");
+bool WindowManagerRunning(Display* d, Atom check) {
   Atom type;
   int format;
   unsigned long count, remaining;
@@ -53,6 +57,8 @@ struct PngReader {
 }  // namespace
 
 X11Window::X11Window(Display* display, tk::TForm& form) : display_(display), form_(form) {
+  atoms_.resize(kAtomCount);
+  XInternAtoms(display, const_cast<char**>(kAtomNames), kAtomCount, False, atoms_.data());
   int screen = DefaultScreen(display);
   Visual* visual = DefaultVisual(display, screen);
   if (DefaultDepth(display, screen) != 24 || visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 ||
@@ -62,7 +68,7 @@ X11Window::X11Window(Display* display, tk::TForm& form) : display_(display), for
   // Placed where designed: the frame's top-left at the form's Left/Top. Without a window manager
   // there is no frame, so the client area goes where it would sit inside one.
   int x = form.Left(), y = form.Top();
-  if (!WindowManagerRunning(display)) {
+  if (!WindowManagerRunning(display, atoms_[kWmCheck])) {
     x += tk::kDefaultFrame.left;
     y += tk::kDefaultFrame.top;
   }
@@ -97,9 +103,8 @@ void X11Window::SetProperties() {
     XSetWMIconName(display_, window_, &legacy);
     XFree(legacy.value);
   }
-  Atom utf8 = Intern(display_, "UTF8_STRING");
-  for (const char* property : {"_NET_WM_NAME", "_NET_WM_ICON_NAME"})
-    XChangeProperty(display_, window_, Intern(display_, property), utf8, 8, PropModeReplace,
+  for (AtomIndex property : {kNetWmName, kNetWmIconName})
+    XChangeProperty(display_, window_, atoms_[property], atoms_[kUtf8String], 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
 
   std::string app = ApplicationName();
@@ -121,11 +126,12 @@ void X11Window::SetProperties() {
   hints.initial_state = NormalState;
   XSetWMHints(display_, window_, &hints);
 
-  wm_delete_ = Intern(display_, "WM_DELETE_WINDOW");
-  XSetWMProtocols(display_, window_, &wm_delete_, 1);
+  wm_delete_ = atoms_[kWmDelete];
+  XChangeProperty(display_, window_, atoms_[kWmProtocols], XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&wm_delete_), 1);
 
   long pid = getpid();
-  XChangeProperty(display_, window_, Intern(display_, "_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+  XChangeProperty(display_, window_, atoms_[kNetWmPid], XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&pid), 1);
 }
 
@@ -142,7 +148,7 @@ void X11Window::SetIcon() {
     std::vector<unsigned long> property{static_cast<unsigned long>(w), static_cast<unsigned long>(h)};
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) property.push_back(*reinterpret_cast<const uint32_t*>(data + y * stride + x * 4));
-    XChangeProperty(display_, window_, Intern(display_, "_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
+    XChangeProperty(display_, window_, atoms_[kNetWmIcon], XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(property.data()), static_cast<int>(property.size()));
   }
   cairo_surface_destroy(png);

@@ -40,6 +40,7 @@ class X11Window {
   tk::TForm& form_;
   Window window_ = 0;
   GC gc_ = nullptr;
+  std::vector<Atom> atoms_;
   Atom wm_delete_ = 0;
   Pixmap pixmap_ = 0;  // the back buffer, kept by the server
   cairo_surface_t* buffer_ = nullptr;

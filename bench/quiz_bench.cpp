@@ -172,7 +172,17 @@ void BM_FirstFullPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstFullPaint)->Unit(benchmark::kMicrosecond);
 
-// What FcInit does at start-up: read the configuration and the font caches.
+// What the font service loads at start-up: where the fonts are, and their caches.
+void BM_FontconfigShort(benchmark::State& state) {
+  for (auto _ : state) {
+    FcConfig* config = backend::CreateShortFontConfiguration();
+    benchmark::DoNotOptimize(config);
+    if (config) FcConfigDestroy(config);
+  }
+}
+BENCHMARK(BM_FontconfigShort)->Unit(benchmark::kMicrosecond);
+
+// What FcInit would load instead: the system's whole configuration and the font caches.
 void BM_FontconfigLoad(benchmark::State& state) {
   for (auto _ : state) {
     FcConfig* config = FcInitLoadConfigAndFonts();

@@ -39,12 +39,9 @@ constexpr char kShortConfiguration[] = R"(<?xml version="1.0"?>
 
 bool LoadShortConfiguration() {
   if (std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH")) return false;
-  FcConfig* config = FcConfigCreate();
+  FcConfig* config = CreateShortFontConfiguration();
   if (!config) return false;
-  bool loaded = FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kShortConfiguration), FcTrue) &&
-                FcConfigBuildFonts(config);
-  FcFontSet* fonts = loaded ? FcConfigGetFonts(config, FcSetSystem) : nullptr;
-  bool usable = fonts && fonts->nfont > 0 && FcConfigSetCurrent(config);
+  bool usable = FcConfigSetCurrent(config);
   FcConfigDestroy(config);  // the current configuration holds its own reference
   return usable;
 }
@@ -77,6 +74,17 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
+
+FcConfig* CreateShortFontConfiguration() {
+  FcConfig* config = FcConfigCreate();
+  if (!config) return nullptr;
+  bool loaded = FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kShortConfiguration), FcTrue) &&
+                FcConfigBuildFonts(config);
+  FcFontSet* fonts = loaded ? FcConfigGetFonts(config, FcSetSystem) : nullptr;
+  if (fonts && fonts->nfont > 0) return config;
+  FcConfigDestroy(config);
+  return nullptr;
+}
 
 struct FontconfigFonts::Match {
   FcPattern* pattern = nullptr;

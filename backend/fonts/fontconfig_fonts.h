@@ -1,6 +1,8 @@
 #pragma once
 // The desktop's font service: faces found through fontconfig and loaded by FreeType (through cairo's
 // FreeType backend). Families that are not installed fall back to metric-compatible substitutes.
+#include <fontconfig/fontconfig.h>
+
 #include <future>
 #include <map>
 #include <string>
@@ -31,6 +33,11 @@ class FontconfigFonts : public tk::FontProvider {
   bool configured_ = false;
   std::map<std::tuple<std::string, bool>, cairo_font_face_t*> faces_;
 };
+
+// The configuration the font service loads: only where the fonts and their caches are. Null when
+// those places hold no fonts (the service then loads the system's whole configuration). The caller
+// owns the result (FcConfigDestroy).
+FcConfig* CreateShortFontConfiguration();
 
 // Installs one process-wide FontconfigFonts as the library's font provider (idempotent).
 void InstallFontconfigFonts();

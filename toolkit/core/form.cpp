@@ -183,15 +183,18 @@ void PaintChildren(const TWinControl& container, TCanvas& canvas, Rect area) {
   for (bool windowed : {false, true})
     for (TControl* child : container.Controls())
       if (child->IsWindowed() == windowed) order.push_back(child);
-  for (size_t i = 0; i < order.size(); ++i) {
+  // From the top down, so that each child is checked against the opaque ones above it, gathered once.
+  std::vector<bool> shows(order.size());
+  std::vector<Rect> covers;
+  for (size_t i = order.size(); i-- > 0;) {
+    if (!order[i]->Visible()) continue;
     Rect clip = order[i]->RectInForm().Intersect(area);
-    if (clip.Empty() || !order[i]->Visible()) continue;
-    std::vector<Rect> covers;
-    for (size_t j = i + 1; j < order.size(); ++j)
-      if (order[j]->Visible() && order[j]->Opaque()) covers.push_back(order[j]->RectInForm());
-    if (!covers.empty() && Covered(clip, covers)) continue;
-    PaintControl(*order[i], canvas, area);
+    if (clip.Empty()) continue;
+    shows[i] = covers.empty() || !Covered(clip, covers);
+    if (order[i]->Opaque()) covers.push_back(clip);
   }
+  for (size_t i = 0; i < order.size(); ++i)
+    if (shows[i]) PaintControl(*order[i], canvas, area);
 }
 
 void PaintControl(TControl& control, TCanvas& canvas, Rect area) {

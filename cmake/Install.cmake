@@ -4,6 +4,8 @@
 include(GNUInstallDirs)
 
 install(TARGETS logic-quiz RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The accessibility module, in the program's private folder, where the program looks for it.
+install(TARGETS quiz_atspi LIBRARY DESTINATION ${QUIZ_A11Y_MODULE_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/logic-quiz.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size 32 128)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "toolkit/accessibility/notify.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/fonts.h"
 
@@ -104,12 +105,14 @@ const PropertyTable& TRadioGroup::ClassProperties() {
 void TRadioGroup::SetCaption(const std::string& caption) {
   caption_ = caption;
   Invalidate();
+  a11y::NotifyName(*this);
 }
 
 void TRadioGroup::SetItems(const std::vector<std::string>& items) {
   items_ = items;
   pressed_item_ = -1;
   Invalidate();
+  a11y::NotifyChildren(*this);
 }
 
 int TRadioGroup::ItemIndex() const {
@@ -122,6 +125,7 @@ void TRadioGroup::SetItemIndex(int index) {
   InvalidateItem(ItemIndex());
   item_index_ = index;
   InvalidateItem(ItemIndex());
+  a11y::NotifyStates(*this);
 }
 
 int TRadioGroup::TextHeight() const {
@@ -159,6 +163,9 @@ void TRadioGroup::Select(int index) {
   InvalidateItem(ItemIndex());
   item_index_ = index;
   InvalidateItem(index);
+  // A reader hears the option checked, and the focus on it.
+  a11y::NotifyStates(*this);
+  if (Focused()) a11y::NotifyFocus(this);
   // The handler may hide or rearrange this group: nothing of it is touched afterwards.
   Click();
 }

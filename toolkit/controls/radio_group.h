@@ -39,11 +39,14 @@ class TRadioGroup : public TWinControl {
   void MouseUp(const MouseEvent& e) override;
   bool KeyDown(const KeyEvent& e) override;
   void FocusChanged(bool focused) override;
+  a11y::Node& FocusedAccessible() override;
 
  protected:
+  std::unique_ptr<a11y::Node> CreateAccessible() override;
   void FontChanged() override { Invalidate(); }
 
  private:
+  friend class RadioGroupAccessible;
   int TextHeight() const;
   // The option the focus mark is on: the selected one, else the first.
   int FocusedItem() const;

@@ -194,7 +194,9 @@ Node* AtspiBridge::NodeAt(const char* path) {
   size_t prefix = std::strlen(kObjectPrefix);
   if (std::strncmp(path, kObjectPrefix, prefix) != 0 || path[prefix] != '/') return nullptr;
   const char* digits = path + prefix + 1;
-  if (!*digits || std::strlen(digits) > 19 || std::strspn(digits, "0123456789") != std::strlen(digits)) return nullptr;
+  // Only the form we hand out: digits, no leading zero, no more than fit.
+  size_t length = std::strlen(digits);
+  if (length == 0 || length > 19 || digits[0] == '0' || std::strspn(digits, "0123456789") != length) return nullptr;
   // Only nodes a client has been told of can be reached; anything else is no object of ours.
   auto it = known_.find(std::strtoull(digits, nullptr, 10));
   return it == known_.end() ? nullptr : it->second.node;

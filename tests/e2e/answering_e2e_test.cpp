@@ -45,25 +45,7 @@ class AnsweringTest : public QuizTest {
     ASSERT_TRUE(ShowsTheSame());
   }
 
-  // Waits until the real window shows, pixel for pixel, what the headless copy shows.
-  testing::AssertionResult ShowsTheSame() {
-    const auto deadline = Clock::now() + kDeadline;
-    size_t differing = 0;
-    for (;;) {
-      if (auto shot = x_.Screenshot(window_)) {
-        differing = 0;
-        for (int y = 0; y < shot->height; ++y)
-          for (int x = 0; x < shot->width; ++x) {
-            tk::Rgb want = view_->Pixel(x, y);
-            if (shot->At(x, y) != Rgb{want.r, want.g, want.b}) ++differing;
-          }
-        if (differing == 0) return testing::AssertionSuccess();
-      }
-      if (Clock::now() >= deadline)
-        return testing::AssertionFailure() << differing << " pixels still differ from the headless copy";
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  }
+  testing::AssertionResult ShowsTheSame() { return e2e::ShowsTheSame(x_, window_, *view_); }
 
   void Click(int x, int y) {
     ASSERT_TRUE(ClickAt(window_, x, y));

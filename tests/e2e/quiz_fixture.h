@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "backend/headless/headless_window.h"
 #include "child_process.h"
 #include "user_input.h"
 #include "x_session.h"
@@ -13,6 +14,9 @@ namespace e2e {
 
 inline constexpr char kQuizTitle[] = "Тест по теме \"Основы логики\"";
 inline constexpr Size kQuizClientSize{1137, 527};
+
+// Waits until the real window shows, pixel for pixel, what a headless copy of it shows.
+testing::AssertionResult ShowsTheSame(XSession& x, WindowId window, const backend::HeadlessWindow& view);
 
 class QuizTest : public testing::Test {
  protected:

@@ -134,6 +134,32 @@ std::optional<std::vector<unsigned char>> XSession::Property(WindowId window, co
   return bytes;
 }
 
+std::optional<std::pair<int, int>> XSession::ScreenOrigin(WindowId window) {
+  ErrorTrap trap(display_);
+  int x = 0, y = 0;
+  Window child;
+  bool ok = XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+  if (!ok || trap.Failed()) return std::nullopt;
+  return std::pair{x, y};
+}
+
+std::optional<std::string> XSession::RootProperty(const char* name) {
+  auto bytes = Property(DefaultRootWindow(display_), name, nullptr);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
+void XSession::SetRootProperty(const char* name, const std::string& value) {
+  XChangeProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, name, False), XA_STRING, 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(value.data()), static_cast<int>(value.size()));
+  XSync(display_, False);
+}
+
+void XSession::DeleteRootProperty(const char* name) {
+  XDeleteProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, name, False));
+  XSync(display_, False);
+}
+
 bool XSession::Viewable(WindowId window) {
   ErrorTrap trap(display_);
   XWindowAttributes attributes{};

@@ -51,6 +51,13 @@ class XSession {
   std::optional<std::string> NetWmName(WindowId window);  // UTF-8, as a window manager shows it
   std::optional<std::string> WmName(WindowId window);     // converted to UTF-8 from any encoding
   std::optional<Size> ClientSize(WindowId window);
+  // Where the window's client area's top-left corner lies on the screen.
+  std::optional<std::pair<int, int>> ScreenOrigin(WindowId window);
+
+  // A string property of the root window (as a desktop publishes its accessibility bus there).
+  std::optional<std::string> RootProperty(const char* name);
+  void SetRootProperty(const char* name, const std::string& value);
+  void DeleteRootProperty(const char* name);
 
   // Window-relative pixels. Parts of the window off the screen read as nothing / black.
   std::optional<Rgb> Pixel(WindowId window, int x, int y);

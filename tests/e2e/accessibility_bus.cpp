@@ -1,0 +1,124 @@
+#include "accessibility_bus.h"
+
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <thread>
+
+namespace e2e {
+namespace {
+
+constexpr char kLauncher[] = "/usr/libexec/at-spi-bus-launcher";
+constexpr char kBusConfig[] = "/usr/share/defaults/at-spi2/accessibility.conf";
+
+template <class F>
+bool WaitUntil(F&& condition) {
+  for (auto deadline = Clock::now() + kDeadline; Clock::now() < deadline;) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return condition();
+}
+
+// Asks a process we started to end, and waits; killed if it does not.
+void Stop(ChildProcess& process) {
+  if (!process.Running()) return;
+  kill(process.pid(), SIGTERM);
+  if (!process.WaitForExit(std::chrono::seconds(5))) process.Kill();
+}
+
+}  // namespace
+
+AccessibilityBus::AccessibilityBus(XSession& x) : x_(x) {
+  char dir[] = "/tmp/quiz-a11y-XXXXXX";
+  if (mkdtemp(dir)) dir_ = dir;
+}
+
+AccessibilityBus::~AccessibilityBus() {
+  if (bus_) Stop(*bus_);
+  for (auto it = processes_.rbegin(); it != processes_.rend(); ++it) Stop(*it);
+  x_.DeleteRootProperty("AT_SPI_BUS");
+  std::error_code ignored;
+  if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+}
+
+bool AccessibilityBus::StartDaemon(const std::vector<std::string>& args, const std::string& socket,
+                                   bool accessibility, std::string* error) {
+  LaunchOptions options;
+  options.args = args;
+  options.args.push_back("--address=unix:path=" + socket);
+  options.args.push_back("--nofork");
+  options.args.push_back("--nopidfile");
+  options.capture_stderr = true;  // it grumbles about its file limit
+  auto daemon = ChildProcess::Launch("dbus-daemon", options, error);
+  if (!daemon) return false;
+  if (!WaitUntil([&] { return std::filesystem::exists(socket); })) {
+    *error = "dbus-daemon made no socket " + socket;
+    return false;
+  }
+  if (accessibility)
+    bus_ = std::move(daemon);
+  else
+    processes_.push_back(std::move(*daemon));
+  return true;
+}
+
+std::unique_ptr<AccessibilityBus> AccessibilityBus::WithSession(XSession& x, std::string* error) {
+  std::unique_ptr<AccessibilityBus> bus(new AccessibilityBus(x));
+  if (bus->dir_.empty()) {
+    *error = "no temporary folder";
+    return nullptr;
+  }
+  x.DeleteRootProperty("AT_SPI_BUS");
+  std::string socket = bus->dir_ + "/session";
+  if (!bus->StartDaemon({"--session"}, socket, false, error)) return nullptr;
+  bus->session_address_ = "unix:path=" + socket;
+
+  LaunchOptions options;
+  options.args = {"--launch-immediately", "--a11y=1"};
+  options.env = bus->Environment();
+  options.capture_stderr = true;
+  auto launcher = ChildProcess::Launch(kLauncher, options, error);
+  if (!launcher) return nullptr;
+  bus->processes_.push_back(std::move(*launcher));
+  if (!WaitUntil([&] {
+        auto published = x.RootProperty("AT_SPI_BUS");
+        return published && !published->empty();
+      })) {
+    *error = "the launcher published no accessibility bus";
+    return nullptr;
+  }
+  bus->address_ = *x.RootProperty("AT_SPI_BUS");
+  return bus;
+}
+
+std::unique_ptr<AccessibilityBus> AccessibilityBus::Bare(XSession& x, std::string* error) {
+  std::unique_ptr<AccessibilityBus> bus(new AccessibilityBus(x));
+  if (bus->dir_.empty()) {
+    *error = "no temporary folder";
+    return nullptr;
+  }
+  std::string socket = bus->dir_ + "/a11y";
+  if (!bus->StartDaemon({"--config-file=" + std::string(kBusConfig)}, socket, true, error)) return nullptr;
+  bus->address_ = "unix:path=" + socket;
+  x.SetRootProperty("AT_SPI_BUS", bus->address_);
+  return bus;
+}
+
+std::map<std::string, std::optional<std::string>> AccessibilityBus::Environment() const {
+  std::map<std::string, std::optional<std::string>> env;
+  env["XDG_RUNTIME_DIR"] = dir_;
+  if (session_address_.empty())
+    env["DBUS_SESSION_BUS_ADDRESS"] = std::nullopt;
+  else
+    env["DBUS_SESSION_BUS_ADDRESS"] = session_address_;
+  return env;
+}
+
+void AccessibilityBus::KillBus() {
+  if (bus_) bus_->Kill();
+}
+
+}  // namespace e2e

@@ -1,5 +1,6 @@
 # What `cmake --install` puts under the prefix, and the Debian package CPack builds from the same rules:
-# the program, its menu entry and its icon in the two sizes the desktop looks for. Nothing else: the
+# the program, its menu entry, its icon in the two sizes the desktop looks for, and in its private
+# library folder the accessibility module it loads when a screen reader may listen. Nothing else: the
 # program keeps its window description and picture inside itself and writes no files.
 include(GNUInstallDirs)
 

@@ -32,6 +32,7 @@ check_contents() {
   local expected actual
   expected=$(printf '%s\n' \
     usr/bin/logic-quiz \
+    usr/lib/logic-quiz/logic-quiz-atspi.so \
     usr/share/applications/logic-quiz.desktop \
     usr/share/icons/hicolor/128x128/apps/logic-quiz.png \
     usr/share/icons/hicolor/32x32/apps/logic-quiz.png | sort)

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "../unit/test_support.h"
 #include "accessibility_bus.h"
@@ -134,6 +135,21 @@ TEST_F(AccessibilityTest, AScreenReaderReadsThePagesAnswersByActionsFollowsTheKe
   view_->Key(tk::Key::Space);
   EXPECT_FALSE(copy_->Panel1->Visible());
   ASSERT_TRUE(ShowsTheSame(x_, window_, *view_)) << "after the keys";
+
+  // Moved and resized: the extents follow at once.
+  ASSERT_TRUE(Xdotool({"windowmove", std::to_string(window_), "60", "40"}));
+  ASSERT_TRUE(Xdotool({"windowsize", std::to_string(window_), "1000", "500"}));
+  std::optional<std::pair<int, int>> moved;
+  std::optional<Size> size;
+  for (auto deadline = Clock::now() + kDeadline; Clock::now() < deadline;) {
+    moved = x_.ScreenOrigin(window_);
+    size = x_.ClientSize(window_);
+    if (moved && moved != origin && size == Size{1000, 500}) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(moved && moved != origin && size == (Size{1000, 500})) << "the window did not move and resize";
+  ASSERT_TRUE(Client({"moved", std::to_string(moved->first), std::to_string(moved->second),
+                      std::to_string(size->width), std::to_string(size->height)}));
 
   ASSERT_TRUE(Client({"exit"}));
   ASSERT_NO_FATAL_FAILURE(ExpectCleanExit());

@@ -4,6 +4,7 @@
 #   atspi_client.py PID tree EXPECTED.json   the whole tree: roles, names, states, extents
 #   atspi_client.py PID play                 pages switched and questions answered by actions
 #   atspi_client.py PID keys WINDOW          focus followed through Tab, Ctrl+Tab and Space
+#   atspi_client.py PID moved X Y W H        the window's and the button's extents after a move and resize
 #   atspi_client.py PID nonsense ADDRESS     malformed calls straight on the bus; the program answers
 #   atspi_client.py PID exit                 "Выход" pressed by its action
 # It prints what is wrong and exits 1, or exits 0. Everything waits for events or states, with a deadline.
@@ -198,6 +199,18 @@ def keys(app, window):
     print("keys", flush=True)
 
 
+def extents(node):
+    e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return [e.x, e.y, e.width, e.height]
+
+
+def moved(app, x, y, w, h):
+    frame = find(app, "frame")
+    wait_for(lambda: extents(frame) == [x, y, w, h], f"the frame's extents {[x, y, w, h]}, not {extents(frame)}")
+    check(extents(find(app, "push button", "Выход")) == [x + 928, y + 456, 177, 49], "the button's extents")
+    print("moved", flush=True)
+
+
 def nonsense(address, pid):
     from gi.repository import Gio
     bus = Gio.DBusConnection.new_for_address_sync(
@@ -295,7 +308,8 @@ def main():
                 app = find_app(pid)
                 if app is not None:
                     {"tree": lambda: tree(app, sys.argv[3]), "play": lambda: play(app),
-                     "keys": lambda: keys(app, sys.argv[3]), "exit": lambda: exit_by_action(app)}[phase]()
+                     "keys": lambda: keys(app, sys.argv[3]), "exit": lambda: exit_by_action(app),
+                     "moved": lambda: moved(app, *map(int, sys.argv[3:7]))}[phase]()
         except Exception as e:  # a failed call is a failed check, not a crash
             fail(f"{type(e).__name__}: {e}")
         pyatspi.Registry.stop()

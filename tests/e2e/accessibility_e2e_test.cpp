@@ -182,5 +182,29 @@ TEST_F(AccessibilityTest, NonsenseOnTheBusAndTheBusDyingLeaveTheQuizPlayable) {
   ASSERT_NO_FATAL_FAILURE(ExpectCleanExit());
 }
 
+// A bus address that leads nowhere (no socket there, or no address at all): the program carries on
+// without accessibility, as if there were no bus, and says nothing.
+TEST_F(AccessibilityTest, ARefusingOrGarbledBusAddressIsPassedOverSilently) {
+  for (std::string address : {"unix:path=/nonexistent/quiz-a11y-bus", "nonsense:\x01,,=;path"}) {
+    SCOPED_TRACE(address);
+    x_.SetRootProperty("AT_SPI_BUS", address);
+    LaunchOptions options;
+    options.env["DBUS_SESSION_BUS_ADDRESS"] = std::nullopt;
+    options.capture_stderr = true;
+    ASSERT_NO_FATAL_FAILURE(StartQuiz(options));
+    ASSERT_TRUE(PressKeys(window_, "Tab"));
+    ASSERT_TRUE(PressKeys(window_, "space"));
+    copy_ = testing_support::BuildQuizForm();
+    view_ = std::make_unique<backend::HeadlessWindow>(*copy_);
+    view_->Key(tk::Key::Tab);
+    view_->Key(tk::Key::Space);
+    ASSERT_FALSE(copy_->Panel1->Visible());
+    ASSERT_TRUE(ShowsTheSame(x_, window_, *view_));
+    ASSERT_TRUE(ClickAt(window_, kExit.x + kExit.w / 2, kExit.y + kExit.h / 2));
+    ASSERT_NO_FATAL_FAILURE(ExpectCleanExit());
+  }
+  x_.DeleteRootProperty("AT_SPI_BUS");
+}
+
 }  // namespace
 }  // namespace e2e

@@ -182,10 +182,10 @@ const char* AtspiBridge::UniqueName() {
 
 // ---- references
 
-std::string AtspiBridge::PathOf(Node& node) {
-  if (&node == &host_.Root()) return kRootPath;
+std::string AtspiBridge::PathOf(uint64_t id) {
+  if (id == host_.Root().Id()) return kRootPath;
   char path[sizeof kObjectPrefix + 24];
-  std::snprintf(path, sizeof path, "%s/%" PRIu64, kObjectPrefix, node.Id());
+  std::snprintf(path, sizeof path, "%s/%" PRIu64, kObjectPrefix, id);
   return path;
 }
 
@@ -229,7 +229,8 @@ AtspiBridge::Known& AtspiBridge::Remember(Node& node) {
     k.states = node.GetStates();
     k.name = node.Name();
     k.bounds = node.Bounds();
-    for (int i = 0, n = node.ChildCount(); i < n; ++i) k.children.push_back(node.Child(i));
+    for (int i = 0, n = node.ChildCount(); i < n; ++i)
+      if (Node* child = node.Child(i)) k.children.push_back(child->Id());
     // Told as it was when first seen; the focus is told apart, with its own event.
     if (node.Id() == told_focus_) k.states |= tk::a11y::kFocused;
     else k.states &= ~tk::a11y::kFocused;
@@ -291,20 +292,25 @@ void AtspiBridge::Diff(Known& k) {
       Emit(node, kEventWindow, (states & tk::a11y::kActive) ? "Activate" : "Deactivate", "", 0, 0, "s", "");
   }
   std::vector<Node*> children;
-  for (int i = 0, n = node.ChildCount(); i < n; ++i) children.push_back(node.Child(i));
-  if (children != k.children) {
-    std::vector<Node*> old = std::move(k.children);
-    k.children = children;
+  std::vector<uint64_t> ids;
+  for (int i = 0, n = node.ChildCount(); i < n; ++i)
+    if (Node* child = node.Child(i)) {
+      children.push_back(child);
+      ids.push_back(child->Id());
+    }
+  if (ids != k.children) {
+    std::vector<uint64_t> old = std::move(k.children);
+    k.children = ids;
     // Those gone first, from the last, then those come, from the first: each index holds when told.
     for (int i = static_cast<int>(old.size()) - 1; i >= 0; --i)
-      if (std::find(children.begin(), children.end(), old[i]) == children.end()) {
-        std::string child_path = PathOf(*old[i]);
+      if (std::find(ids.begin(), ids.end(), old[i]) == ids.end()) {
+        std::string child_path = PathOf(old[i]);
         Emit(node, kEventObject, "ChildrenChanged", "remove", i, 0, "(so)", UniqueName(), child_path.c_str());
       }
-    for (int i = 0; i < static_cast<int>(children.size()); ++i)
-      if (std::find(old.begin(), old.end(), children[i]) == old.end()) {
+    for (int i = 0; i < static_cast<int>(ids.size()); ++i)
+      if (std::find(old.begin(), old.end(), ids[i]) == old.end()) {
         Remember(*children[i]);
-        std::string child_path = PathOf(*children[i]);
+        std::string child_path = PathOf(ids[i]);
         Emit(node, kEventObject, "ChildrenChanged", "add", i, 0, "(so)", UniqueName(), child_path.c_str());
       }
   }

@@ -48,7 +48,8 @@ class AtspiBridge : public tk::a11y::Bridge {
 
   // For the interfaces' handlers (atspi_interfaces.cpp).
   tk::a11y::Host& host() { return host_; }
-  std::string PathOf(Node& node);
+  std::string PathOf(Node& node) { return PathOf(node.Id()); }
+  std::string PathOf(std::uint64_t id);
   Node* NodeAt(const char* path);
   // Appends a reference (so) to `node`, null for none; the node is known from then on.
   int AppendReference(sd_bus_message* m, Node* node);
@@ -65,7 +66,7 @@ class AtspiBridge : public tk::a11y::Bridge {
     tk::a11y::States states;
     std::string name;
     tk::Rect bounds;
-    std::vector<Node*> children;
+    std::vector<std::uint64_t> children;  // by id: a child may be gone by the time it is told
   };
 
   // The session bus's answers, one after the other.

@@ -4,6 +4,7 @@
 //
 // [SECTION] lookup  [SECTION] Accessible  [SECTION] Component  [SECTION] Action
 // [SECTION] Application  [SECTION] Selection  [SECTION] Cache  [SECTION] registration
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -180,20 +181,26 @@ const sd_bus_vtable kAccessibleTable[] = {
 
 // ---- [SECTION] Component
 
-// A point given in `coord_type` as window (client area) coordinates.
+// A point given in `coord_type` as window (client area) coordinates; false for a point no window
+// coordinate can hold (a client may send any int).
 bool ToWindow(Node& node, int& x, int& y, uint32_t coord_type) {
+  long long dx = 0, dy = 0;
   if (coord_type == kScreen) {
     tk::Point origin = g_bridge->host().ClientOriginOnScreen(node);
-    x -= origin.x;
-    y -= origin.y;
+    dx = -static_cast<long long>(origin.x);
+    dy = -static_cast<long long>(origin.y);
   } else if (coord_type == kParent) {
     Node* parent = node.Parent();
     Rect p = parent ? parent->Bounds() : Rect{};
-    x += p.x;
-    y += p.y;
+    dx = p.x;
+    dy = p.y;
   } else if (coord_type != kWindow) {
     return false;
   }
+  long long wx = x + dx, wy = y + dy;
+  if (wx < INT_MIN || wx > INT_MAX || wy < INT_MIN || wy > INT_MAX) return false;
+  x = static_cast<int>(wx);
+  y = static_cast<int>(wy);
   return true;
 }
 

@@ -42,6 +42,14 @@ nlohmann::json Describe(Node& node, int origin_x, int origin_y) {
   return j;
 }
 
+// The program's standard error is kept, to check that it says nothing; a sanitized build's tally of
+// the system libraries' suppressed leaks is no word of the program's.
+void QuietSanitizers(LaunchOptions& options) {
+  options.capture_stderr = true;
+  const char* lsan = getenv("LSAN_OPTIONS");
+  options.env["LSAN_OPTIONS"] = std::string(lsan ? lsan : "") + ":print_suppressions=0";
+}
+
 class AccessibilityTest : public QuizTest {
  protected:
   void TearDown() override {
@@ -58,7 +66,7 @@ class AccessibilityTest : public QuizTest {
     bus_ = std::move(bus);
     LaunchOptions options;
     options.env = bus_->Environment();
-    options.capture_stderr = true;
+    QuietSanitizers(options);
     ASSERT_NO_FATAL_FAILURE(StartQuiz(options));
     copy_ = testing_support::BuildQuizForm();
     view_ = std::make_unique<backend::HeadlessWindow>(*copy_);
@@ -93,7 +101,7 @@ class AccessibilityTest : public QuizTest {
   void ExpectCleanExit() {
     auto status = quiz_->WaitForExit(kDeadline);
     ASSERT_TRUE(status) << "still running";
-    EXPECT_TRUE(status->Succeeded()) << status->Describe();
+    EXPECT_TRUE(status->Succeeded()) << status->Describe() << "\n" << quiz_->CapturedStderr();
     EXPECT_EQ(quiz_->CapturedStderr(), "") << "the program said something to the pupil's terminal";
   }
 
@@ -190,7 +198,7 @@ TEST_F(AccessibilityTest, ARefusingOrGarbledBusAddressIsPassedOverSilently) {
     x_.SetRootProperty("AT_SPI_BUS", address);
     LaunchOptions options;
     options.env["DBUS_SESSION_BUS_ADDRESS"] = std::nullopt;
-    options.capture_stderr = true;
+    QuietSanitizers(options);
     ASSERT_NO_FATAL_FAILURE(StartQuiz(options));
     ASSERT_TRUE(PressKeys(window_, "Tab"));
     ASSERT_TRUE(PressKeys(window_, "space"));

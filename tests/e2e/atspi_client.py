@@ -255,6 +255,8 @@ def nonsense(address, pid):
         (root, "org.a11y.atspi.Component", "GetExtents", i("(u)", (0,)), "error"),
         (frame_path, "org.a11y.atspi.Component", "GetExtents", i("(u)", (4294967295,)), "ok"),
         (frame_path, "org.a11y.atspi.Component", "GetAccessibleAtPoint", i("(iiu)", (-2147483648, 2147483647, 7)), "ok"),
+        (frame_path, "org.a11y.atspi.Component", "GetAccessibleAtPoint", i("(iiu)", (-2147483648, 2147483647, 0)), "ok"),
+        (frame_path, "org.a11y.atspi.Component", "Contains", i("(iiu)", (2147483647, -2147483648, 2)), "ok"),
         (frame_path, "org.a11y.atspi.Action", "DoAction", i("(i)", (0,)), "error"),
         (frame_path, "org.a11y.atspi.Selection", "SelectChild", i("(i)", (0,)), "error"),
         (root, "org.freedesktop.DBus.Properties", "Set", i("(ssv)", (acc, "Name", i("s", "x"))), "error"),

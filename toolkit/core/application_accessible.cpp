@@ -24,6 +24,7 @@ class ApplicationNode : public a11y::Node {
     return n;
   }
   a11y::Node* Child(int index) const override {
+    if (index < 0) return nullptr;  // counting down from the lowest int would overflow
     for (const auto& form : app_.Forms())
       if (form->IsShown() && index-- == 0) return &form->Accessible();
     return nullptr;

@@ -2,12 +2,14 @@
 # for the other places that want it: RPM's %changelog, AppStream's <releases>, and the date the manual
 # pages carry (so that a rebuild of the same release gives the same pages).
 #
-#   quiz_read_changelog(<changelog> <rpm-changelog-out>)
+#   quiz_read_changelog(<changelog> <rpm-release> <rpm-changelog-out>)
 # sets in the caller's scope:
 #   QUIZ_CHANGELOG_VERSION     the newest entry's version
 #   QUIZ_CHANGELOG_EPOCH       the newest entry's date, in seconds since 1970
 #   QUIZ_APPSTREAM_RELEASES    one <release/> line per entry, newest first
-# and writes the entries, newest first, in RPM's %changelog format to <rpm-changelog-out>.
+# and writes the entries, newest first, in RPM's %changelog format to <rpm-changelog-out>; there a
+# version without a Debian revision (a native package's) is given <rpm-release>, as RPM's entries name
+# version and release.
 
 # Runs `date` on an RFC 2822 date (the one a Debian changelog's trailer holds) with the given format.
 function(_quiz_changelog_date rfc2822 format out)
@@ -19,7 +21,7 @@ function(_quiz_changelog_date rfc2822 format out)
   set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
-function(quiz_read_changelog changelog rpm_out)
+function(quiz_read_changelog changelog rpm_release rpm_out)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${changelog})
   # CMake's lists are strings split at semicolons: a semicolon in the text is kept aside while lines
   # are a list.
@@ -47,7 +49,11 @@ function(quiz_read_changelog changelog rpm_out)
       endif()
       _quiz_changelog_date("${when}" "%a %b %d %Y" rpm_date)
       _quiz_changelog_date("${when}" "%F" iso_date)
-      string(APPEND rpm "* ${rpm_date} ${who} - ${version}\n${body}\n")
+      set(rpm_version "${version}")
+      if(NOT rpm_version MATCHES "-")
+        string(APPEND rpm_version "-${rpm_release}")
+      endif()
+      string(APPEND rpm "* ${rpm_date} ${who} - ${rpm_version}\n${body}\n")
       string(APPEND releases "    <release version=\"${version}\" date=\"${iso_date}\"/>\n")
       if(NOT DEFINED newest_version)
         set(newest_version "${version}")

@@ -14,7 +14,8 @@ set(QUIZ_PRIVATE_LIBDIR ${CMAKE_INSTALL_LIBDIR}/logic-quiz)
 set(QUIZ_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/logic-quiz)
 set(QUIZ_PACKAGING_DIR ${PROJECT_BINARY_DIR}/packaging)
 
-quiz_read_changelog(${PROJECT_SOURCE_DIR}/packaging/changelog ${QUIZ_PACKAGING_DIR}/rpm-changelog)
+set(QUIZ_RPM_RELEASE 1)
+quiz_read_changelog(${PROJECT_SOURCE_DIR}/packaging/changelog ${QUIZ_RPM_RELEASE} ${QUIZ_PACKAGING_DIR}/rpm-changelog)
 if(NOT QUIZ_CHANGELOG_VERSION STREQUAL PROJECT_VERSION)
   message(WARNING "packaging/changelog's newest entry is ${QUIZ_CHANGELOG_VERSION}, the project is "
                   "${PROJECT_VERSION}: add an entry for this release")
@@ -59,31 +60,48 @@ foreach(lang en ru)
       DEPENDS ${page}.scd ${CMAKE_CURRENT_LIST_DIR}/RenderManual.cmake
       VERBATIM)
     list(APPEND QUIZ_MANUALS ${page}.gz)
-    install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/${dir})
   endif()
 endforeach()
 add_custom_target(packaging_files ALL DEPENDS ${QUIZ_PACKAGING_DIR}/changelog.gz ${QUIZ_MANUALS})
 
 # ---- What is installed.
 
+# install() that also notes its destinations: the RPM claims as its own only the folders named after
+# the program, and leaves the others among them (/usr/share/man/man1 and the like) to the filesystem.
+function(quiz_install)
+  install(${ARGN})
+  set(destination_follows OFF)
+  foreach(arg IN LISTS ARGN)
+    if(destination_follows)
+      set_property(GLOBAL APPEND PROPERTY QUIZ_INSTALL_DESTINATIONS ${arg})
+    endif()
+    string(COMPARE EQUAL "${arg}" DESTINATION destination_follows)
+  endforeach()
+endfunction()
+
 # Every ELF file the packages hold: the program, and any module it loads from its private folder.
 # install(TARGETS) keeps them executable, which rpmbuild's dependency finder requires of an ELF file
 # before it reads its libraries (dpkg-shlibdeps reads every one); add new ones to this list.
 set(QUIZ_INSTALLED_TARGETS logic-quiz)
-install(TARGETS ${QUIZ_INSTALLED_TARGETS}
-        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-        LIBRARY DESTINATION ${QUIZ_PRIVATE_LIBDIR})
+quiz_install(TARGETS ${QUIZ_INSTALLED_TARGETS}
+             RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+             LIBRARY DESTINATION ${QUIZ_PRIVATE_LIBDIR})
 
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/${QUIZ_APP_ID}.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${QUIZ_PACKAGING_DIR}/${QUIZ_APP_ID}.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+quiz_install(FILES ${PROJECT_SOURCE_DIR}/packaging/${QUIZ_APP_ID}.desktop
+             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+quiz_install(FILES ${QUIZ_PACKAGING_DIR}/${QUIZ_APP_ID}.metainfo.xml
+             DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 32 128)
-  install(FILES ${PROJECT_SOURCE_DIR}/resources/icon-${size}.png
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-          RENAME logic-quiz.png)
+  quiz_install(FILES ${PROJECT_SOURCE_DIR}/resources/icon-${size}.png
+               DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+               RENAME logic-quiz.png)
 endforeach()
-install(FILES ${QUIZ_PACKAGING_DIR}/copyright ${QUIZ_PACKAGING_DIR}/changelog.gz
-        DESTINATION ${QUIZ_DOCDIR})
+foreach(page IN LISTS QUIZ_MANUALS)
+  file(RELATIVE_PATH page_in_man ${QUIZ_PACKAGING_DIR}/man ${page})
+  get_filename_component(section_dir ${page_in_man} DIRECTORY)
+  quiz_install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/${section_dir})
+endforeach()
+quiz_install(FILES ${QUIZ_PACKAGING_DIR}/copyright ${QUIZ_PACKAGING_DIR}/changelog.gz
+             DESTINATION ${QUIZ_DOCDIR})
 
 include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)

@@ -11,15 +11,8 @@ source "$(dirname "$0")/installed_tree.sh"
 
 check_deb() {
   local build=$1 scratch=$2 version=$3
-  rm -rf "$scratch"
-  mkdir -p "$scratch/out" "$scratch/root"
-  cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
-    { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
-
-  local debs=("$scratch"/out/*.deb)
-  ((${#debs[@]} == 1)) && [[ -f "${debs[0]}" ]] || fail "expected one .deb in $scratch/out, found: ${debs[*]}"
-  local deb=${debs[0]}
-  echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes"
+  local deb
+  deb=$(build_package DEB "$build" "$scratch" deb)
 
   # Debian's own checker, as a new user would run it: no error and no warning.
   local out

@@ -1,5 +1,8 @@
 # Sourced by the package tests: checks on what a package put under a root, whatever its format, and
 # starting the program from there.
+#   build_package <generator> <build-dir> <scratch-dir> <extension>
+#                                    cpack's package from the built tree, in a fresh <scratch-dir>/out;
+#                                    prints its path
 #   check_installed_tree <root> <version>
 #   run_installed_program <root>     (exit 77, skipped, when there is no display)
 #   elf_files <root>                 the ELF files under <root>, one path a line
@@ -12,6 +15,19 @@ app_id=org.logicquiz.LogicQuiz
 fail() {
   echo "package: FAIL: $*" >&2
   exit 1
+}
+
+build_package() {
+  local generator=$1 build=$2 scratch=$3 extension=$4
+  rm -rf "$scratch"
+  mkdir -p "$scratch/out" "$scratch/root"
+  cpack -G "$generator" --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+    { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
+  local packages=("$scratch/out/"*."$extension")
+  ((${#packages[@]} == 1)) && [[ -f "${packages[0]}" ]] ||
+    fail "expected one .$extension in $scratch/out, found: ${packages[*]}"
+  echo "package: $(basename "${packages[0]}"), $(stat -c %s "${packages[0]}") bytes" >&2
+  echo "${packages[0]}"
 }
 
 elf_files() {
@@ -33,7 +49,8 @@ needed_libraries() {
 check_files() {
   local root=$1 expected actual
   expected=$(grep -v '^#' "$package_tests_dir/installed_files.txt" | sort)
-  actual=$(cd "$root" && find . -type f -printf '%P\n' | sort)
+  # (A root rpm installed into also holds rpm's database.)
+  actual=$(cd "$root" && find . -type f -not -path './var/lib/rpm/*' -printf '%P\n' | sort)
   [[ "$actual" == "$expected" ]] || fail "the installed files differ from installed_files.txt:
 $(diff <(echo "$expected") <(echo "$actual") || true)"
   # rpmbuild reads the libraries only of executable ELF files; dpkg-shlibdeps reads all of them.
@@ -138,8 +155,10 @@ run_installed_program() {
   geometry=$(xdotool getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT)=' | tr '\n' ' ')
   [[ "$geometry" == "WIDTH=1137 HEIGHT=527 " ]] || fail "client area is '$geometry', expected 1137x527"
 
-  # The exit button, "Выход", at its centre in client coordinates.
-  xdotool mousemove --sync --window "$window" 1016 480 click 1
+  # The exit button, "Выход", at its centre in client coordinates. No --sync: when the pointer is
+  # already there (the other package's run left it so), xdotool waits 15 s for a move that never
+  # comes; the server takes the move and the click in the order they are sent anyway.
+  xdotool mousemove --window "$window" 1016 480 click 1
 
   local _
   for _ in $(seq 200); do

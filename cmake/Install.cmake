@@ -11,6 +11,9 @@ set(QUIZ_HOMEPAGE https://logicquiz.org/)
 set(QUIZ_MAINTAINER "Logic Quiz developers <team@logicquiz.org>")
 
 set(QUIZ_PRIVATE_LIBDIR ${CMAKE_INSTALL_LIBDIR}/logic-quiz)
+# Modules the program loads. One folder deeper than the private one: CPack's .deb runs ldconfig after
+# installing any library in a folder directly under /usr/lib, a call lintian warns about.
+set(QUIZ_MODULEDIR ${QUIZ_PRIVATE_LIBDIR}/modules)
 set(QUIZ_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/logic-quiz)
 set(QUIZ_PACKAGING_DIR ${PROJECT_BINARY_DIR}/packaging)
 
@@ -79,13 +82,16 @@ function(quiz_install)
   endforeach()
 endfunction()
 
-# Every ELF file the packages hold: the program, and any module it loads from its private folder.
-# install(TARGETS) keeps them executable, which rpmbuild's dependency finder requires of an ELF file
-# before it reads its libraries (dpkg-shlibdeps reads every one); add new ones to this list.
+# Every ELF file the packages hold: the program, and any module it loads from QUIZ_MODULEDIR; add
+# new ones to this list. All of them are installed executable, since rpmbuild reads the libraries
+# only of executable ELF files (dpkg-shlibdeps reads every one). CMake on Debian would install a
+# module without the bit, as Debian wants its shared libraries; for a private module lintian does
+# not mind.
 set(QUIZ_INSTALLED_TARGETS logic-quiz)
+set(CMAKE_INSTALL_SO_NO_EXE OFF)
 quiz_install(TARGETS ${QUIZ_INSTALLED_TARGETS}
              RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-             LIBRARY DESTINATION ${QUIZ_PRIVATE_LIBDIR})
+             LIBRARY DESTINATION ${QUIZ_MODULEDIR})
 
 quiz_install(FILES ${PROJECT_SOURCE_DIR}/packaging/${QUIZ_APP_ID}.desktop
              DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

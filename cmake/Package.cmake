@@ -47,10 +47,13 @@ set(CPACK_PACKAGE_RELOCATABLE OFF)
 # those packages are named differently from one distribution to the next. CPack has no variable for
 # Recommends, so those lines go into the spec's preamble with the packager's. No build-id links:
 # no debug-information package goes with them.
+# A module in the program's private folder is the program's own, not a library rpm should offer to
+# other packages.
 set(CPACK_RPM_SPEC_MORE_DEFINE "Packager: ${QUIZ_MAINTAINER}
 Recommends: font(liberationsans)
 Recommends: font(liberationserif)
-%define _build_id_links none")
+%define _build_id_links none
+%global __provides_exclude_from ^${CPACK_PACKAGING_INSTALL_PREFIX}/${QUIZ_PRIVATE_LIBDIR}/")
 
 # The package owns only the folders named after it; the others it installs into (/usr/share/man/man1,
 # /usr/share/icons/hicolor/32x32/apps and their parents) belong to the filesystem or the desktop.

@@ -71,6 +71,13 @@ $(diff <(echo "$expected") <(echo "$files") || true)"
   while IFS= read -r lib; do
     grep -q "^${lib//./\\.}(" <<<"$requires" || fail "Requires lacks $lib, which an installed ELF file links"
   done < <(needed_libraries "$scratch/root")
+  # A library of the package's own that a program links must be offered, or rpm cannot install it.
+  local provides
+  provides=$(rpm -qp --provides "$rpm")
+  while IFS= read -r lib; do
+    ! grep -q "^${lib//./\\.}(" <<<"$requires" || grep -q "^${lib//./\\.}(" <<<"$provides" ||
+      fail "the package requires its own $lib but does not provide it"
+  done < <(find "$scratch/root" -name 'lib*.so*' -printf '%f\n')
 }
 
 case "${1:-}" in

@@ -107,6 +107,12 @@ $warnings"
     grep -q "^$heading\$" <<<"$rendered" || fail "${page#"$root"/} has no $heading section"
     grep -q 'logic-quiz - ' <<<"$rendered" || fail "${page#"$root"/} does not name the program"
   done
+  # man finds each where it looks: in the manual's tree, and in a language's tree below it.
+  local manual=$root/usr/share/man
+  [[ "$(man -M "$manual" -w logic-quiz)" == "$manual/man1/logic-quiz.1.gz" ]] ||
+    fail "man -M $manual does not find logic-quiz(1)"
+  [[ "$(man -M "$manual/ru" -w logic-quiz)" == "$manual/ru/man1/logic-quiz.1.gz" ]] ||
+    fail "man -M $manual/ru does not find the Russian logic-quiz(1)"
 }
 
 # The copyright file is machine-readable (DEP-5) and covers the picture; the changelog's newest entry

@@ -109,6 +109,7 @@ void TRadioGroup::SetCaption(const std::string& caption) {
 void TRadioGroup::SetItems(const std::vector<std::string>& items) {
   items_ = items;
   pressed_item_ = -1;
+  focused_item_ = -1;
   Invalidate();
 }
 
@@ -146,7 +147,16 @@ int TRadioGroup::ItemAt(Point p) const {
 
 int TRadioGroup::FocusedItem() const {
   if (items_.empty()) return -1;
+  if (focused_item_ >= 0 && focused_item_ < static_cast<int>(items_.size())) return focused_item_;
   return ItemIndex() >= 0 ? ItemIndex() : 0;
+}
+
+void TRadioGroup::MoveFocusTo(int index) {
+  int old = FocusedItem();
+  focused_item_ = index;
+  if (old == index || !Focused()) return;
+  for (int i : {old, index})
+    InvalidateInRow(*this, Fonts::Provider() ? FocusMarkRect(*this, i, TextHeight()) : ItemRect(i), i);
 }
 
 void TRadioGroup::InvalidateItem(int index) {
@@ -157,7 +167,9 @@ void TRadioGroup::InvalidateItem(int index) {
 void TRadioGroup::Select(int index) {
   if (index == ItemIndex()) return;
   InvalidateItem(ItemIndex());
+  InvalidateItem(FocusedItem());
   item_index_ = index;
+  focused_item_ = index;
   InvalidateItem(index);
   // The handler may hide or rearrange this group: nothing of it is touched afterwards.
   Click();
@@ -198,16 +210,15 @@ void TRadioGroup::MouseUp(const MouseEvent& e) {
 bool TRadioGroup::KeyDown(const KeyEvent& e) {
   int n = static_cast<int>(items_.size());
   if (n == 0 || e.modifiers != 0) return false;
-  int current = ItemIndex();
+  int current = FocusedItem();
   switch (e.key) {
-    // Arrows go round the options, as in any group of radio buttons; from none, to the first.
+    // Arrows only move the mark round the options: an answer is final, so looking must not choose.
     case Key::Down:
-    case Key::Right: Select(current < 0 ? 0 : (current + 1) % n); return true;
+    case Key::Right: MoveFocusTo((current + 1) % n); return true;
     case Key::Up:
-    case Key::Left: Select(current < 0 ? 0 : (current + n - 1) % n); return true;
+    case Key::Left: MoveFocusTo((current + n - 1) % n); return true;
     case Key::Space:
-      if (current < 0) Select(FocusedItem());
-      return true;
+    case Key::Enter: Select(current); return true;
     default: return false;
   }
 }

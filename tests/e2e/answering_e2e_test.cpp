@@ -204,6 +204,15 @@ TEST_F(AnsweringTest, KeyboardChoosesTheMarkedOption) {
     EXPECT_EQ(group->Visible(), c.chosen < 0);
     EXPECT_EQ(tile->Visible(), c.chosen != kRight[c.question - 1]);
   }
+  // From the open group, Tab goes on to the exit button; Enter there presses it.
+  ASSERT_NO_FATAL_FAILURE(Keys("Tab"));
+  ASSERT_EQ(copy_->ActiveControl(), copy_->Button1);
+  // Typed into the focused window without naming it: the window is gone before the key comes up.
+  ASSERT_TRUE(Xdotool({"windowfocus", "--sync", std::to_string(window_)}));
+  ASSERT_TRUE(Xdotool({"key", "Return"}));
+  auto status = quiz_->WaitForExit(kDeadline);
+  ASSERT_TRUE(status) << "still running after Enter on the exit button";
+  EXPECT_TRUE(status->Succeeded()) << status->Describe();
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ void TButton::MouseUp(const MouseEvent& e) {
 }
 
 bool TButton::KeyDown(const KeyEvent& e) {
-  if (e.key != Key::Space || e.modifiers != 0) return false;
+  if ((e.key != Key::Space && e.key != Key::Enter) || e.modifiers != 0) return false;
   Click();
   return true;
 }

@@ -73,6 +73,11 @@ void TPageControl::SetActivePageName(const std::string& name) {
     if (Page(i)->Name() == name) SetActivePage(Page(i));
 }
 
+void TPageControl::Loaded() {
+  if (wanted_active_.empty() || (active_ && active_->Name() == wanted_active_)) return;
+  throw PropertyError("ActivePage", "names no page of this notebook (\"" + wanted_active_ + "\")");
+}
+
 void TPageControl::SetActivePage(TTabSheet* page) {
   if (page && page->Parent() != this) throw std::invalid_argument("not a page of this notebook");
   if (page == active_) {

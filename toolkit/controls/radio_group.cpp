@@ -125,6 +125,12 @@ void TRadioGroup::SetItemIndex(int index) {
   InvalidateItem(ItemIndex());
 }
 
+void TRadioGroup::Loaded() {
+  if (item_index_ < static_cast<int>(items_.size())) return;
+  throw PropertyError("ItemIndex", std::to_string(item_index_) + " is beyond the group's " +
+                                       std::to_string(items_.size()) + " options (counting from 0; -1 means none)");
+}
+
 int TRadioGroup::TextHeight() const {
   return Fonts::Provider() ? Fonts::Metrics(Font()).Height() : Font().Height;
 }

@@ -48,6 +48,8 @@ class TRadioGroup : public TWinControl {
 
  protected:
   void FontChanged() override { Invalidate(); }
+  // An ItemIndex past the options is an error in the description.
+  void Loaded() override;
 
  private:
   int TextHeight() const;

@@ -172,7 +172,9 @@ TEST(Density, AtAnotherDensityTheDefaultFontThenEverythingScales) {
   int text_height = tk::Fonts::Metrics(form->Font()).Height();
   ASSERT_GT(text_height, 13);
   auto scaled = [&](int v) { return tk::MulDiv(v, text_height, 13); };
-  EXPECT_EQ(form->Button1->BoundsRect(), (tk::Rect{scaled(928), scaled(456), scaled(177), scaled(49)}));
+  // Edges, not sizes: the right edge is the scaled left + width.
+  EXPECT_EQ(form->Button1->BoundsRect(),
+            (tk::Rect{scaled(928), scaled(456), scaled(928 + 177) - scaled(928), scaled(456 + 49) - scaled(456)}));
   EXPECT_EQ(form->Button1->Font().Height, scaled(21));
   EXPECT_EQ(form->ClientWidth(), scaled(1137));
   EXPECT_EQ(form->Left(), 129) << "the frame keeps its place on the screen";

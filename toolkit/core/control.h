@@ -85,7 +85,8 @@ class TControl : public TComponent {
   void Invalidate();
   void InvalidateRect(Rect local);
 
-  // Rescales position, size and own font by m/d (the window's density rule).
+  // Rescales position, size and own font by m/d (the window's density rule). The edges are what
+  // scale, so the right edge is the scaled left + width.
   virtual void ScaleBy(int m, int d);
 
  protected:

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,48 @@ TEST_P(Density, AllRightAnswersUncoverTheWholeFrame) {
       if (w.Pixel(frame.x + x, frame.y + y) != picture->At(x, y) && wrong++ < 3)
         ADD_FAILURE() << "frame pixel (" << x << ", " << y << ") is not the picture's";
   EXPECT_EQ(wrong, 0);
+}
+
+// The toolkit's own parts grow with the text, by the factor the window was scaled by: the radio
+// circles, the focus mark's dots and the tab row's scroll arrows. At 96 dpi they are what they were.
+TEST_P(Density, RadioCirclesFocusDotsAndScrollArrowsGrowWithTheText) {
+  auto form = testing_support::BuildQuizForm(GetParam());
+  backend::HeadlessWindow w(*form);
+  double factor = form->ScaledLength(1000) / 1000.0;
+  auto near = [&](int measured, int at_96) { return std::abs(measured - at_96 * factor) <= 1.0; };
+
+  // The first option's circle: a run of ring and inside pixels down the middle of its cell.
+  tk::TRadioGroup& group = *form->RadioGroup1;
+  tk::Rect row = group.ItemRect(0).Offset(group.RectInForm().x, group.RectInForm().y);
+  const tk::Rgb background = tk::ColorToRgb(form->Color());
+  int column = row.x + form->ScaledLength(6);
+  int circle = 0;
+  for (int y = row.y; y < row.Bottom(); ++y) circle += w.Pixel(column, y) != background;
+  EXPECT_TRUE(near(circle, 12)) << "the circle is " << circle << " px high";
+
+  tk::Rect arrow = form->PageControl1->ScrollButtonRect(true);
+  EXPECT_TRUE(near(arrow.w, 17)) << "the scroll arrow is " << arrow.w << " px wide";
+
+  // The focus mark: what changes in the option's row when the group takes the focus. Its top edge
+  // is a row of dots as high as one dot is wide.
+  std::vector<tk::Rgb> before;
+  for (int y = row.y; y < row.Bottom(); ++y)
+    for (int x = row.x; x < row.Right(); ++x) before.push_back(w.Pixel(x, y));
+  w.Key(tk::Key::Tab);
+  ASSERT_TRUE(group.Focused());
+  int top = -1, thickness = 0;
+  for (int y = row.y, i = 0; y < row.Bottom(); ++y) {
+    int changed = 0;
+    for (int x = row.x; x < row.Right(); ++x, ++i) changed += w.Pixel(x, y) != before[i];
+    if (changed > 10 && top < 0) top = y;
+    if (top >= 0 && y - top == thickness && changed > 10) ++thickness;
+  }
+  ASSERT_GE(top, 0) << "no focus mark";
+  EXPECT_EQ(thickness, form->ScaledLength(1));
+  if (GetParam() == 96) {
+    EXPECT_EQ(circle, 12);
+    EXPECT_EQ(thickness, 1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, Density, testing::ValuesIn(kDensities));

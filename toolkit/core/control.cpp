@@ -60,6 +60,11 @@ void TControl::SetParent(TWinControl* parent) {
   Invalidate();
 }
 
+int TControl::Scaled(int length) const {
+  TForm* form = ParentForm();
+  return form ? form->ScaledLength(length) : length;
+}
+
 TForm* TControl::ParentForm() const {
   const TControl* c = this;
   while (c->parent_) c = c->parent_;

@@ -25,7 +25,8 @@ class TRadioGroup : public TWinControl {
   void SetItems(const std::vector<std::string>& items);
   // The selected option, counting from 0; -1 when none is.
   int ItemIndex() const;
-  // Throws std::invalid_argument below -1; an index past the options selects none.
+  // Throws std::invalid_argument below -1; an index past the options selects none (a window
+  // description giving one is refused once it has been read: see Loaded).
   void SetItemIndex(int index);
 
   // The row option `index` occupies, in the group's coordinates: with t the font's full text height

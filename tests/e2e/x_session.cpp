@@ -175,6 +175,28 @@ std::optional<Size> XSession::ClientSize(WindowId window) {
   return Size{attributes.width, attributes.height};
 }
 
+std::optional<Place> XSession::ScreenPlace(WindowId window) {
+  ErrorTrap trap(display_);
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+  if (trap.Failed()) return std::nullopt;
+  return Place{x, y};
+}
+
+void XSession::SetResources(const std::string& resources) {
+  XChangeProperty(display_, DefaultRootWindow(display_), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(resources.data()), static_cast<int>(resources.size()));
+  XSync(display_, False);
+}
+
+void XSession::SetWorkArea(int x, int y, int width, int height) {
+  long area[] = {x, y, width, height};  // format 32 goes through Xlib as longs
+  XChangeProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, "_NET_WORKAREA", False),
+                  XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(area), 4);
+  XSync(display_, False);
+}
+
 testing::AssertionResult XSession::WaitForWindow(std::string_view title, WindowId* found, ChildProcess* owner,
                                                  Clock::duration timeout) {
   const auto deadline = Clock::now() + timeout;

@@ -116,10 +116,10 @@ TEST_F(AccessibilityTest, AScreenReaderReadsThePagesAnswersByActionsFollowsTheKe
   ASSERT_NO_FATAL_FAILURE(Start(AccessibilityBus::WithSession(x_, &error), error));
 
   // The whole tree, against the copy's, at the window's place on the screen.
-  auto origin = x_.ScreenOrigin(window_);
+  auto origin = x_.ScreenPlace(window_);
   ASSERT_TRUE(origin);
   nlohmann::json app = Describe(tk::Application->Accessible(), 0, 0);
-  app["children"] = nlohmann::json::array({Describe(copy_->Accessible(), origin->first, origin->second)});
+  app["children"] = nlohmann::json::array({Describe(copy_->Accessible(), origin->x, origin->y)});
   app["name"] = "logic-quiz";
   expected_ = fs::temp_directory_path() / ("quiz-a11y-tree-" + std::to_string(getpid()) + ".json");
   std::ofstream(expected_) << app.dump(1);
@@ -147,16 +147,16 @@ TEST_F(AccessibilityTest, AScreenReaderReadsThePagesAnswersByActionsFollowsTheKe
   // Moved and resized: the extents follow at once.
   ASSERT_TRUE(Xdotool({"windowmove", std::to_string(window_), "60", "40"}));
   ASSERT_TRUE(Xdotool({"windowsize", std::to_string(window_), "1000", "500"}));
-  std::optional<std::pair<int, int>> moved;
+  std::optional<Place> moved;
   std::optional<Size> size;
   for (auto deadline = Clock::now() + kDeadline; Clock::now() < deadline;) {
-    moved = x_.ScreenOrigin(window_);
+    moved = x_.ScreenPlace(window_);
     size = x_.ClientSize(window_);
     if (moved && moved != origin && size == Size{1000, 500}) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   ASSERT_TRUE(moved && moved != origin && size == (Size{1000, 500})) << "the window did not move and resize";
-  ASSERT_TRUE(Client({"moved", std::to_string(moved->first), std::to_string(moved->second),
+  ASSERT_TRUE(Client({"moved", std::to_string(moved->x), std::to_string(moved->y),
                       std::to_string(size->width), std::to_string(size->height)}));
 
   ASSERT_TRUE(Client({"exit"}));

@@ -134,15 +134,6 @@ std::optional<std::vector<unsigned char>> XSession::Property(WindowId window, co
   return bytes;
 }
 
-std::optional<std::pair<int, int>> XSession::ScreenOrigin(WindowId window) {
-  ErrorTrap trap(display_);
-  int x = 0, y = 0;
-  Window child;
-  bool ok = XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
-  if (!ok || trap.Failed()) return std::nullopt;
-  return std::pair{x, y};
-}
-
 std::optional<std::string> XSession::RootProperty(const char* name) {
   auto bytes = Property(DefaultRootWindow(display_), name, nullptr);
   if (!bytes) return std::nullopt;
@@ -199,6 +190,28 @@ std::optional<Size> XSession::ClientSize(WindowId window) {
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display_, window, &attributes) || trap.Failed()) return std::nullopt;
   return Size{attributes.width, attributes.height};
+}
+
+std::optional<Place> XSession::ScreenPlace(WindowId window) {
+  ErrorTrap trap(display_);
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+  if (trap.Failed()) return std::nullopt;
+  return Place{x, y};
+}
+
+void XSession::SetResources(const std::string& resources) {
+  XChangeProperty(display_, DefaultRootWindow(display_), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(resources.data()), static_cast<int>(resources.size()));
+  XSync(display_, False);
+}
+
+void XSession::SetWorkArea(int x, int y, int width, int height) {
+  long area[] = {x, y, width, height};  // format 32 goes through Xlib as longs
+  XChangeProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, "_NET_WORKAREA", False),
+                  XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(area), 4);
+  XSync(display_, False);
 }
 
 testing::AssertionResult XSession::WaitForWindow(std::string_view title, WindowId* found, ChildProcess* owner,

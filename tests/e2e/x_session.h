@@ -31,6 +31,13 @@ struct Size {
   }
 };
 
+struct Place {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(const Place&, const Place&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Place& p) { return out << p.x << "," << p.y; }
+};
+
 class XSession {
  public:
   // Connects to $DISPLAY; check connected() before use.
@@ -51,8 +58,13 @@ class XSession {
   std::optional<std::string> NetWmName(WindowId window);  // UTF-8, as a window manager shows it
   std::optional<std::string> WmName(WindowId window);     // converted to UTF-8 from any encoding
   std::optional<Size> ClientSize(WindowId window);
-  // Where the window's client area's top-left corner lies on the screen.
-  std::optional<std::pair<int, int>> ScreenOrigin(WindowId window);
+  // The window's top-left corner on the screen.
+  std::optional<Place> ScreenPlace(WindowId window);
+
+  // What a desktop sets up before programs start: X resources on the root window, as xrdb puts
+  // them (e.g. "Xft.dpi: 120\n"), and the work area a window manager announces (_NET_WORKAREA).
+  void SetResources(const std::string& resources);
+  void SetWorkArea(int x, int y, int width, int height);
 
   // A string property of the root window (as a desktop publishes its accessibility bus there).
   std::optional<std::string> RootProperty(const char* name);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "backend/headless/headless_window.h"
+#include "tests/unit/djpeg_reference.h"
 #include "tests/unit/test_support.h"
 
 namespace {
@@ -24,42 +25,7 @@ const tk::Rgb kFace{0xF0, 0xF0, 0xF0};
 const tk::Rgb kHighlight{0xFF, 0xFF, 0xFF};
 const tk::Rgb kShadow{0xA0, 0xA0, 0xA0};
 
-struct Gray {
-  int width = 0, height = 0;
-  std::vector<unsigned char> pixels;
-  tk::Rgb At(int x, int y) const {
-    unsigned char g = pixels[static_cast<size_t>(y) * width + x];
-    return {g, g, g};
-  }
-};
-
-// The quiz's picture decoded to grey by djpeg; nothing when djpeg cannot be run.
-std::optional<Gray> PictureByDjpeg() {
-  const std::string path = std::string(QUIZ_SOURCE_DIR) + "/resources/picture.jpg";
-  if (std::system("command -v djpeg >/dev/null 2>&1") != 0) return std::nullopt;
-  FILE* pipe = popen(("djpeg -grayscale -pnm '" + path + "'").c_str(), "r");
-  if (!pipe) return std::nullopt;
-  std::string out;
-  char buffer[65536];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  if (pclose(pipe) != 0) return std::nullopt;
-
-  std::istringstream pgm(out);
-  std::string magic;
-  int max_value = 0;
-  Gray image;
-  pgm >> magic >> image.width >> image.height >> max_value;
-  pgm.get();  // the one whitespace byte before the samples
-  if (magic != "P5" || max_value != 255) return std::nullopt;
-  image.pixels.assign(out.begin() + pgm.tellg(), out.end());
-  if (image.pixels.size() != static_cast<size_t>(image.width) * image.height) return std::nullopt;
-  return image;
-}
-
-const std::optional<Gray>& Reference() {
-  static const std::optional<Gray> picture = PictureByDjpeg();
-  return picture;
-}
+using testing_support::Reference;
 
 std::string Show(tk::Rgb c) {
   char text[16];

@@ -61,6 +61,8 @@ class TPageControl : public TWinControl {
  protected:
   std::unique_ptr<a11y::Node> CreateAccessible() override;
   void FontChanged() override;
+  // An ActivePage that names none of our pages is an error in the description.
+  void Loaded() override;
 
  private:
   int TextHeight() const;

@@ -1,6 +1,6 @@
 // A group of options is a panel named with its title, holding one radio button per option. The
-// focus, for a reader, is on the option the group's focus mark is on; an option's action chooses it,
-// as a click on it does, and that is the answer.
+// focus, for a reader, is on the option the group's focus mark is on, so that each option is heard as
+// the arrows move the mark; an option's action chooses it, as a click on it does, and that is the answer.
 #include <vector>
 
 #include "toolkit/accessibility/control_node.h"
@@ -15,6 +15,13 @@ namespace tk {
 class RadioGroupAccessible {
  public:
   static int FocusedItem(const TRadioGroup& group) { return group.FocusedItem(); }
+  // The focus, on this option: the group takes it and its mark moves there.
+  static bool Focus(TRadioGroup& group, int index) {
+    if (!group.CanFocus()) return false;
+    group.SetFocus();
+    group.MoveFocusTo(index);
+    return true;
+  }
   static void Choose(TRadioGroup& group, int index) {
     if (group.CanFocus()) group.SetFocus();
     // Focusing may have run code that hid the group: a hidden group takes no answer.
@@ -60,9 +67,10 @@ class OptionNode : public a11y::Node {
     return true;
   }
   bool GrabFocus() override {
-    if (!group_.CanFocus()) return false;
-    group_.SetFocus();
-    return true;
+    if (index_ >= static_cast<int>(group_.Items().size())) return false;
+    bool focused = false;
+    Guarded([&] { focused = RadioGroupAccessible::Focus(group_, index_); });
+    return focused;
   }
 
  private:

@@ -78,7 +78,9 @@ class TForm : public TWinControl {
   void PaintArea(TCanvas& canvas, Rect area);
 
   void Paint(TCanvas& canvas) override;
+  // Also sets the factor ScaledLength uses.
   void ScaleBy(int m, int d) override;
+  int ScaledLength(int length) const { return MulDiv(length, scale_m_, scale_d_); }
 
  protected:
   std::unique_ptr<a11y::Node> CreateAccessible() override;
@@ -91,6 +93,7 @@ class TForm : public TWinControl {
   ResourceRef icon_;
   int pixels_per_inch_ = 96;
   int text_height_ = 13;
+  int scale_m_ = 1, scale_d_ = 1;  // what the window was scaled by since it was designed
   int client_w_ = 0;
   int client_h_ = 0;
   bool closed_ = false;

@@ -32,7 +32,8 @@ class TCanvas {
   void FillRect(Rect r, TColor color);
   // Rings drawn from the outside in, each one pixel wide; returns the area inside them.
   Rect Bevel(Rect r, std::initializer_list<BevelRing> rings);
-  void DottedFocusRect(Rect r);
+  // Dots `dot` pixels square, a dot's width apart.
+  void DottedFocusRect(Rect r, int dot = 1);
 
   // Text with the top of its cell at y.
   void TextOut(int x, int y, std::string_view utf8, const TFont& font);

@@ -136,10 +136,12 @@ TEST_F(AccessibilityTest, AScreenReaderReadsThePagesAnswersByActionsFollowsTheKe
   EXPECT_TRUE(copy_->Panel2->Visible());
   ASSERT_TRUE(ShowsTheSame(x_, window_, *view_)) << "after the answers by actions";
 
-  // Back to page 1 by keys, into its question, Space: the focus told at every step.
+  // Back to page 1 by keys, into its question, down and up its options, Space: the focus told at every step.
   ASSERT_TRUE(Client({"keys", std::to_string(window_)}));
   view_->Key(tk::Key::Tab, tk::kCtrl | tk::kShift);
   view_->Key(tk::Key::Tab);
+  view_->Key(tk::Key::Down);
+  view_->Key(tk::Key::Up);
   view_->Key(tk::Key::Space);
   EXPECT_FALSE(copy_->Panel1->Visible());
   ASSERT_TRUE(ShowsTheSame(x_, window_, *view_)) << "after the keys";

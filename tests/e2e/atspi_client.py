@@ -191,6 +191,13 @@ def keys(app, window):
     first = "это наука о формах и способах мышления"
     wait_for(lambda: ("radio button", first) in focused_events()[-1:], "focus on the first option")
     check("focused" in states(group1[0]), "the first option's state")
+    # The arrows move among the options, each heard as it is reached, and choose nothing.
+    second = "это форма мышления, фиксирующая основные признаки обьекта"
+    press("Down")
+    wait_for(lambda: ("radio button", second) in focused_events()[-1:], "focus on the second option")
+    check(tabs[0].childCount == 1 and "checked" not in states(group1[1]), "an arrow chose an option")
+    press("Up")
+    wait_for(lambda: ("radio button", first) in focused_events()[-1:], "focus back on the first option")
     # Space chooses it: the right answer; the group goes and the focus with it, back to the tab.
     press("space")
     wait_for(lambda: tabs[0].childCount == 0, "question 1's group to go")

@@ -205,6 +205,12 @@ TEST_F(AccessibilityTest, TheObserverHearsFocusSelectionStatesAndChildren) {
   EXPECT_TRUE(recorder.Saw("focus понятие, высказывание, умозаключение")) << testing::PrintToString(recorder.log);
 
   recorder.log.clear();
+  view_->Key(tk::Key::Down);  // the mark moves: the reader hears the next option, nothing is chosen
+  EXPECT_EQ(recorder.log, std::vector<std::string>{"focus понятие, высказывание, доказательство"});
+  view_->Key(tk::Key::Up);
+  EXPECT_TRUE(form_->RadioGroup2->Visible());
+
+  recorder.log.clear();
   view_->Key(tk::Key::Space);  // chosen: the answer, the group goes, the focus back to the tab
   EXPECT_TRUE(recorder.Saw("states " + form_->RadioGroup2->Caption()));
   EXPECT_TRUE(recorder.Saw("children Вопрос 2"));

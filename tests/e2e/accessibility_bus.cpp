@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -29,6 +31,22 @@ void Stop(ChildProcess& process) {
   if (!process.WaitForExit(std::chrono::seconds(5))) process.Kill();
 }
 
+// The registry's process on the accessibility bus at `address`, 0 when none answers. The bus starts it
+// on first use, so it is ours to stop; it may outlive its bus, and must not outlive the test.
+pid_t RegistryPid(const std::string& address) {
+  std::string command = "dbus-send --bus='" + address +
+                        "' --print-reply --reply-timeout=2000 --dest=org.freedesktop.DBus /org/freedesktop/DBus "
+                        "org.freedesktop.DBus.GetConnectionUnixProcessID string:org.a11y.atspi.Registry 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return 0;
+  char line[256];
+  long pid = 0;
+  while (std::fgets(line, sizeof line, pipe))
+    if (const char* at = std::strstr(line, "uint32 ")) pid = std::atol(at + 7);
+  pclose(pipe);
+  return static_cast<pid_t>(pid);
+}
+
 }  // namespace
 
 AccessibilityBus::AccessibilityBus(XSession& x) : x_(x) {
@@ -37,6 +55,8 @@ AccessibilityBus::AccessibilityBus(XSession& x) : x_(x) {
 }
 
 AccessibilityBus::~AccessibilityBus() {
+  pid_t registry = address_.empty() ? 0 : RegistryPid(address_);
+  if (registry > 0) kill(registry, SIGKILL);  // it does not always heed SIGTERM
   if (bus_) Stop(*bus_);
   for (auto it = processes_.rbegin(); it != processes_.rend(); ++it) Stop(*it);
   x_.DeleteRootProperty("AT_SPI_BUS");
@@ -51,7 +71,9 @@ bool AccessibilityBus::StartDaemon(const std::vector<std::string>& args, const s
   options.args.push_back("--address=unix:path=" + socket);
   options.args.push_back("--nofork");
   options.args.push_back("--nopidfile");
-  options.capture_stderr = true;  // it grumbles about its file limit
+  // Captured, so that neither it nor what it starts holds the test's output open after the test.
+  options.capture_stdout = true;
+  options.capture_stderr = true;
   auto daemon = ChildProcess::Launch("dbus-daemon", options, error);
   if (!daemon) return false;
   if (!WaitUntil([&] { return std::filesystem::exists(socket); })) {
@@ -79,6 +101,7 @@ std::unique_ptr<AccessibilityBus> AccessibilityBus::WithSession(XSession& x, std
   LaunchOptions options;
   options.args = {"--launch-immediately", "--a11y=1"};
   options.env = bus->Environment();
+  options.capture_stdout = true;
   options.capture_stderr = true;
   auto launcher = ChildProcess::Launch(kLauncher, options, error);
   if (!launcher) return nullptr;

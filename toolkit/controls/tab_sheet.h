@@ -13,7 +13,8 @@ class TTabSheet : public TWinControl {
  public:
   static const PropertyTable& ClassProperties();
   const PropertyTable& Properties() const override { return ClassProperties(); }
-  std::string_view ClassName() const override { return "TTabSheet"; }
+  static constexpr std::string_view kClassName = "TTabSheet";
+  std::string_view ClassName() const override { return kClassName; }
 
   // The caption is the text of the page's tab.
   const std::string& Caption() const { return caption_; }

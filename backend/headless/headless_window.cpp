@@ -43,11 +43,10 @@ void HeadlessWindow::Click(int x, int y) {
   MouseUp(x, y);
 }
 
-void HeadlessWindow::Key(tk::Key key, unsigned modifiers, std::string text) {
+void HeadlessWindow::Key(tk::Key key, unsigned modifiers) {
   tk::KeyEvent e;
   e.key = key;
   e.modifiers = modifiers;
-  e.text = std::move(text);
   form_.HandleKey(e);
   Render();
 }

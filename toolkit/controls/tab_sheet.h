@@ -21,7 +21,6 @@ class TTabSheet : public TWinControl {
   void SetCaption(const std::string& caption);
 
   TPageControl* PageControl() const;
-  int PageIndex() const;
 
   // Inside a notebook the bounds are always its display area, whatever is asked for.
   void SetBounds(Rect r) override;

@@ -1,12 +1,10 @@
 #include "backend/headless/headless_window.h"
 
-#include "backend/fonts/fontconfig_fonts.h"
 #include "toolkit/graphics/canvas.h"
 
 namespace backend {
 
 HeadlessWindow::HeadlessWindow(tk::TForm& form) : form_(form) {
-  InstallFontconfigFonts();
   surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, form.ClientWidth(), form.ClientHeight());
   form_.Show();
   Render();

@@ -108,8 +108,8 @@ int main(int argc, char** argv) {
   if (argc == 3 && !std::strcmp(argv[1], "--runs")) runs = std::atoi(argv[2]);
   // Our own connection stays open throughout: when its last client leaves, the X server resets
   // itself, and the next client's connection would wait for that.
-  bench::Probe keep_server;
-  if (!keep_server.Connected()) {
+  testing_support::XClient keep_server;
+  if (!keep_server.connected()) {
     std::fprintf(stderr, "startup_parts: cannot open the display\n");
     return 1;
   }

@@ -5,7 +5,6 @@
 //   startup_parts [--runs N]          needs DISPLAY
 // The form's headers come before Xlib's, whose macros (Button1, None...) would clash with them.
 #include "backend/fonts/fontconfig_fonts.h"
-#include "toolkit/graphics/canvas.h"
 #include "resources/built_in.h"
 #include "toolkit/controls/registry.h"
 #include "toolkit/graphics/jpeg_image.h"
@@ -78,13 +77,7 @@ int Child(long long forked_at) {
   cairo_surface_t* s =
       cairo_xlib_surface_create(d, buffer, DefaultVisual(d, screen), form.ClientWidth(), form.ClientHeight());
   form.Show();
-  cairo_t* cr = cairo_create(s);
-  {
-    tk::TCanvas canvas(cr);
-    for (const tk::Rect& r : form.TakeDamage()) form.PaintArea(canvas, r);
-  }
-  cairo_destroy(cr);
-  cairo_surface_flush(s);
+  form.PaintDamage(s);
   mark(kParts[6]);
   XEvent e;
   do XNextEvent(d, &e);

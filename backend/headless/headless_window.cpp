@@ -1,6 +1,5 @@
 #include "backend/headless/headless_window.h"
 
-#include "toolkit/graphics/canvas.h"
 
 namespace backend {
 
@@ -12,16 +11,7 @@ HeadlessWindow::HeadlessWindow(tk::TForm& form) : form_(form) {
 
 HeadlessWindow::~HeadlessWindow() { cairo_surface_destroy(surface_); }
 
-std::vector<tk::Rect> HeadlessWindow::Render() {
-  std::vector<tk::Rect> damage = form_.TakeDamage();
-  if (damage.empty()) return damage;
-  cairo_t* cr = cairo_create(surface_);
-  tk::TCanvas canvas(cr);
-  for (const tk::Rect& r : damage) form_.PaintArea(canvas, r);
-  cairo_destroy(cr);
-  cairo_surface_flush(surface_);
-  return damage;
-}
+std::vector<tk::Rect> HeadlessWindow::Render() { return form_.PaintDamage(surface_); }
 
 void HeadlessWindow::Mouse(tk::MouseEvent::Type type, int x, int y) {
   tk::MouseEvent e;

@@ -95,10 +95,10 @@ bool RunSession(XClient& probe, const std::string& quiz, Session* s) {
 
   if (!MeasureIdle(child->pid(), &s->after_frame)) return false;
 
-  // The notebook has the focus; Tab gives it to the page's options, Down picks one: an answer.
+  // The notebook has the focus; Tab gives it to the page's options, Space chooses the marked one: an answer.
   for (int q = 1; q <= kQuestions; ++q) {
     if (q > 1 && !PressAndWait(probe, w, "ctrl+Tab")) return false;
-    if (!PressAndWait(probe, w, "Tab") || !PressAndWait(probe, w, "Down")) return false;
+    if (!PressAndWait(probe, w, "Tab") || !PressAndWait(probe, w, "space")) return false;
     if (q == 1 && !MeasureIdle(child->pid(), &s->after_answer)) return false;
   }
 

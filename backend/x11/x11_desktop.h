@@ -1,7 +1,8 @@
 #pragma once
 // The desktop beneath the control library, over Xlib.
 //
-// Implemented: one top-level window per run at the form's designed place and size; its title as
+// Implemented: one top-level window per run at the form's designed size, at its designed place unless
+// it would then reach past the desktop's work area (_NET_WORKAREA, else the screen); its title as
 // UTF-8 (_NET_WM_NAME) and legacy WM_NAME; the close box as WM_DELETE_WINDOW; the class hint from the
 // executable's name; the form's icon (_NET_WM_ICON); mouse input; keys as key symbols, which every
 // keyboard layout delivers (no input method: our controls take commands, not typed text, and opening

@@ -10,15 +10,18 @@
 #include <stdexcept>
 #include <string>
 
+#include "toolkit/core/placement.h"
 
 namespace backend {
 namespace {
 
 // Every atom the window uses, asked for in one round trip rather than one each.
-enum AtomIndex { kWmCheck, kUtf8String, kNetWmName, kNetWmIconName, kWmProtocols, kWmDelete, kNetWmPid, kNetWmIcon };
+enum AtomIndex {
+  kWmCheck, kUtf8String, kNetWmName, kNetWmIconName, kWmProtocols, kWmDelete, kNetWmPid, kNetWmIcon, kNetWorkArea
+};
 const char* const kAtomNames[] = {"_NET_SUPPORTING_WM_CHECK", "UTF8_STRING",     "_NET_WM_NAME",
                                   "_NET_WM_ICON_NAME",        "WM_PROTOCOLS",    "WM_DELETE_WINDOW",
-                                  "_NET_WM_PID",              "_NET_WM_ICON"};
+                                  "_NET_WM_PID",              "_NET_WM_ICON",    "_NET_WORKAREA"};
 constexpr int kAtomCount = sizeof kAtomNames / sizeof kAtomNames[0];
 
 // Whether a window manager runs; without one nobody draws a frame around our window.
@@ -32,6 +35,27 @@ bool WindowManagerRunning(Display* d, Atom check) {
                count == 1;
   if (data) XFree(data);
   return found;
+}
+
+// The part of the screen windows may use: the desktop's work area (_NET_WORKAREA, the first desktop's
+// where there are several), else the whole screen.
+tk::Rect WorkArea(Display* d, Atom work_area) {
+  int screen = DefaultScreen(d);
+  tk::Rect whole{0, 0, DisplayWidth(d, screen), DisplayHeight(d, screen)};
+  Atom type;
+  int format;
+  unsigned long count, remaining;
+  unsigned char* data = nullptr;
+  tk::Rect area;
+  if (XGetWindowProperty(d, DefaultRootWindow(d), work_area, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                         &remaining, &data) == Success &&
+      type == XA_CARDINAL && format == 32 && count == 4) {
+    const long* v = reinterpret_cast<const long*>(data);  // Xlib hands 32-bit items over as longs
+    area = tk::Rect{static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])}
+               .Intersect(whole);
+  }
+  if (data) XFree(data);
+  return area.Empty() ? whole : area;
 }
 
 // The task bar's name for us: the executable's file name cut at its first dot.
@@ -64,9 +88,11 @@ X11Window::X11Window(Display* display, tk::TForm& form) : display_(display), for
       visual->blue_mask != 0xFF)
     throw std::runtime_error("the display must offer a 24-bit TrueColor visual");
 
-  // Placed where designed: the frame's top-left at the form's Left/Top. Without a window manager
-  // there is no frame, so the client area goes where it would sit inside one.
-  int x = form.Left(), y = form.Top();
+  // Placed where designed, the frame's top-left at the form's Left/Top, unless the frame would then
+  // reach past the work area: a larger density or a smaller screen must not hide the exit button.
+  // Without a window manager there is no frame, so the client area goes where it would sit inside one.
+  place_ = tk::PlaceInWorkArea(form.BoundsRect(), WorkArea(display, atoms_[kNetWorkArea]));
+  int x = place_.x, y = place_.y;
   if (!WindowManagerRunning(display, atoms_[kWmCheck])) {
     x += tk::kDefaultFrame.left;
     y += tk::kDefaultFrame.top;
@@ -112,8 +138,8 @@ void X11Window::SetProperties() {
 
   XSizeHints size{};
   size.flags = USPosition | USSize | PWinGravity;
-  size.x = form_.Left();
-  size.y = form_.Top();
+  size.x = place_.x;
+  size.y = place_.y;
   size.width = form_.ClientWidth();
   size.height = form_.ClientHeight();
   size.win_gravity = NorthWestGravity;

@@ -39,6 +39,7 @@ class X11Window {
   Display* display_;
   tk::TForm& form_;
   Window window_ = 0;
+  tk::Point place_;  // the outer frame's top-left on the screen
   GC gc_ = nullptr;
   std::vector<Atom> atoms_;
   Atom wm_delete_ = 0;

@@ -1,9 +1,11 @@
 // The whole quiz played on the real program, as a user plays it: pages opened by clicking tabs (and
-// their scroll arrows) and with Ctrl+Tab, options clicked with the mouse. A headless copy of the main
-// window receives the same input and shows where things are; after every step the real window must
-// show exactly what the copy shows.
+// their scroll arrows) and with Ctrl+Tab, options clicked with the mouse or chosen with the keyboard.
+// A headless copy of the main window receives the same input and shows where things are; after every
+// step the real window must show exactly what the copy shows.
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "backend/headless/headless_window.h"
@@ -84,6 +86,23 @@ class AnsweringTest : public QuizTest {
     ASSERT_FALSE(group->Visible());
   }
 
+  // The same key presses (xdotool's names, separated by spaces) to the real window and to the copy.
+  void Keys(const std::string& keys) {
+    static const std::pair<const char*, tk::Key> kNames[] = {
+        {"Tab", tk::Key::Tab},     {"Down", tk::Key::Down},     {"Up", tk::Key::Up},     {"Left", tk::Key::Left},
+        {"Right", tk::Key::Right}, {"space", tk::Key::Space}, {"Return", tk::Key::Enter}};
+    std::istringstream words(keys);
+    for (std::string word; words >> word;) {
+      ASSERT_TRUE(PressKeys(window_, word));
+      unsigned modifiers = word.starts_with("ctrl+") ? tk::kCtrl : 0;
+      std::string name = modifiers ? word.substr(5) : word;
+      auto it = std::find_if(std::begin(kNames), std::end(kNames), [&](const auto& n) { return name == n.first; });
+      ASSERT_NE(it, std::end(kNames)) << name;
+      view_->Key(it->second, modifiers);
+      ASSERT_TRUE(ShowsTheSame()) << "after " << word << " of \"" << keys << "\"";
+    }
+  }
+
   void ExitWithButton() {
     ASSERT_TRUE(ClickAt(window_, kExitButtonCentre.x, kExitButtonCentre.y));
     auto status = quiz_->WaitForExit(kDeadline);
@@ -135,6 +154,43 @@ TEST_F(AnsweringTest, AllWrongLeavesEveryTileAndTheProgramCarriesOn) {
   EXPECT_TRUE(quiz_->Running());
 
   ASSERT_NO_FATAL_FAILURE(ExitWithButton());
+}
+
+// Every option is reachable by keyboard: the arrows move the focus mark without choosing, Space or
+// Enter chooses the marked option. After each answer the focus is back on the notebook.
+TEST_F(AnsweringTest, KeyboardChoosesTheMarkedOption) {
+  struct Case {
+    int question;
+    const char* keys;  // from the notebook, on the question's page
+    int chosen;        // -1: nothing chosen, the group still shows
+  };
+  const Case cases[] = {
+      {1, "Tab Down Down space", 2},         // wrong: tile 1 stays
+      {2, "Tab Return", 0},                  // right
+      {3, "Tab Down Return", 1},             // right
+      {4, "Tab Up Up space", 0},             // two options, round and back: right
+      {5, "Tab Up Down Right Left", -1},     // looking round answers nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    if (c.question > 1) ASSERT_NO_FATAL_FAILURE(CtrlTab());
+    ASSERT_EQ(copy_->PageControl1->ActivePageIndex(), c.question - 1);
+    ASSERT_NO_FATAL_FAILURE(Keys(c.keys));
+    auto* group = dynamic_cast<tk::TRadioGroup*>(copy_->FindComponent("RadioGroup" + std::to_string(c.question)));
+    auto* tile = dynamic_cast<tk::TPanel*>(copy_->FindComponent("Panel" + std::to_string(c.question)));
+    EXPECT_EQ(group->ItemIndex(), c.chosen);
+    EXPECT_EQ(group->Visible(), c.chosen < 0);
+    EXPECT_EQ(tile->Visible(), c.chosen != kRightOption[c.question - 1]);
+  }
+  // From the open group, Tab goes on to the exit button; Enter there presses it.
+  ASSERT_NO_FATAL_FAILURE(Keys("Tab"));
+  ASSERT_EQ(copy_->ActiveControl(), copy_->Button1);
+  // Typed into the focused window without naming it: the window is gone before the key comes up.
+  ASSERT_TRUE(Xdotool({"windowfocus", "--sync", std::to_string(window_)}));
+  ASSERT_TRUE(Xdotool({"key", "Return"}));
+  auto status = quiz_->WaitForExit(kDeadline);
+  ASSERT_TRUE(status) << "still running after Enter on the exit button";
+  EXPECT_TRUE(status->Succeeded()) << status->Describe();
 }
 
 }  // namespace

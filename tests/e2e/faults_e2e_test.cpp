@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "backend/headless/headless_desktop.h"
+#include "private_x_server.h"
 #include "quiz_fixture.h"
 #include "resources/built_in.h"
 #include "tests/support/quiz_harness.h"
@@ -25,66 +26,6 @@ using namespace std::chrono_literals;
 
 // Losing the display must end the program at once; anything near this long means it hangs or spins.
 constexpr Clock::duration kPromptly = 5s;
-
-// An X server of the test's own, which the test may take away: Xvfb picks a free display number itself
-// and writes it to standard output once it accepts connections.
-class PrivateXServer {
- public:
-  testing::AssertionResult Start() {
-    LaunchOptions options;
-    options.args = {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
-    options.capture_stdout = true;
-    options.capture_stderr = true;  // its start-up chatter is of no interest
-    std::string error;
-    server_ = ChildProcess::Launch("Xvfb", options, &error);
-    if (!server_) return testing::AssertionFailure() << error;
-    const auto deadline = Clock::now() + kDeadline;
-    for (;;) {
-      std::string out = server_->CapturedStdout();
-      if (out.ends_with('\n')) {
-        number_ = std::stoi(out);
-        return testing::AssertionSuccess();
-      }
-      if (auto status = server_->WaitForExit(0s)) {
-        return testing::AssertionFailure() << "Xvfb " << status->Describe() << ": " << server_->CapturedStderr();
-      }
-      if (Clock::now() >= deadline) return testing::AssertionFailure() << "Xvfb did not come up in time";
-      std::this_thread::sleep_for(20ms);
-    }
-  }
-
-  std::string Display() const { return ":" + std::to_string(number_); }
-
-  // As if the server crashed: no goodbye to its clients. Its lock file and socket are left behind by
-  // SIGKILL, so they are removed here.
-  void Crash() {
-    if (!server_) return;
-    server_->Kill();
-    std::error_code ignored;
-    std::filesystem::remove("/tmp/.X" + std::to_string(number_) + "-lock", ignored);
-    std::filesystem::remove("/tmp/.X11-unix/X" + std::to_string(number_), ignored);
-    server_.reset();
-  }
-
-  ~PrivateXServer() { Crash(); }
-
- private:
-  std::optional<ChildProcess> server_;
-  int number_ = -1;
-};
-
-// XSession speaks to $DISPLAY; point it at another server just while it connects.
-std::unique_ptr<XSession> ConnectTo(const std::string& display) {
-  const char* current = getenv("DISPLAY");
-  std::optional<std::string> saved = current ? std::optional<std::string>(current) : std::nullopt;
-  setenv("DISPLAY", display.c_str(), 1);
-  auto session = std::make_unique<XSession>();
-  if (saved)
-    setenv("DISPLAY", saved->c_str(), 1);
-  else
-    unsetenv("DISPLAY");
-  return session;
-}
 
 TEST(LostDisplayTest, ProgramSaysSoInOneLineAndEndsPromptlyWithFailure) {
   PrivateXServer server;

@@ -132,11 +132,11 @@ TEST_F(NothingOutsideTest, WhileAUserPlaysTheProgramWritesNoFileAndTalksOnlyToIt
   ASSERT_TRUE(ReadQuizPid()) << "strace wrote no execve line to " << trace_;
   ASSERT_TRUE(x_.WaitUntilPainted(window_));
 
-  // Three questions answered from the keyboard: next page, into its option group, pick an option.
+  // Three questions answered from the keyboard: next page, into its option group, choose the marked option.
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(PressKeys(window_, "ctrl+Tab"));
     ASSERT_TRUE(PressKeys(window_, "Tab"));
-    ASSERT_TRUE(PressKeys(window_, "Down"));
+    ASSERT_TRUE(PressKeys(window_, "space"));
   }
   ASSERT_TRUE(ClickAt(window_, kExitButtonCentre.x, kExitButtonCentre.y));
   auto status = quiz_->WaitForExit(kDeadline);

@@ -182,6 +182,28 @@ std::optional<Size> XClient::ClientSize(WindowId window) {
   return Size{attributes.width, attributes.height};
 }
 
+std::optional<Place> XClient::ScreenPlace(WindowId window) {
+  ErrorTrap trap(display_);
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+  if (trap.Failed()) return std::nullopt;
+  return Place{x, y};
+}
+
+void XClient::SetResources(const std::string& resources) {
+  XChangeProperty(display_, DefaultRootWindow(display_), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(resources.data()), static_cast<int>(resources.size()));
+  XSync(display_, False);
+}
+
+void XClient::SetWorkArea(int x, int y, int width, int height) {
+  long area[] = {x, y, width, height};  // format 32 goes through Xlib as longs
+  XChangeProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, "_NET_WORKAREA", False),
+                  XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(area), 4);
+  XSync(display_, False);
+}
+
 void XClient::WatchRoot() {
   XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
   XSync(display_, True);  // and forget whatever happened before

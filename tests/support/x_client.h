@@ -27,6 +27,13 @@ struct Size {
   friend std::ostream& operator<<(std::ostream& out, const Size& s) { return out << s.width << " x " << s.height; }
 };
 
+struct Place {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(const Place&, const Place&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Place& p) { return out << p.x << "," << p.y; }
+};
+
 class XClient {
  public:
   // Connects to $DISPLAY; check connected() before use. Programs we start do not inherit the connection.
@@ -44,7 +51,14 @@ class XClient {
   std::optional<std::string> WmName(WindowId window);     // converted to UTF-8 from any encoding
   std::optional<long> NetWmPid(WindowId window);
   std::optional<Size> ClientSize(WindowId window);
+  // The window's top-left corner on the screen.
+  std::optional<Place> ScreenPlace(WindowId window);
   bool Viewable(WindowId window);
+
+  // What a desktop sets up before programs start: X resources on the root window, as xrdb puts
+  // them (e.g. "Xft.dpi: 120\n"), and the work area a window manager announces (_NET_WORKAREA).
+  void SetResources(const std::string& resources);
+  void SetWorkArea(int x, int y, int width, int height);
 
   // For timing a start: call WatchRoot before starting the program, then WaitForMappedWindow reacts
   // to the root's CreateNotify/MapNotify and the new windows' PropertyNotify as they come, and gives

@@ -68,7 +68,7 @@ TEST(AnswerChecking, AQuestionIsAnsweredOnceAndForAll) {
   tk::TRadioGroup* group = f->RadioGroup3;
   tk::Rect row = group->ItemRect(1).Offset(group->RectInForm().x, group->RectInForm().y);
   w.Click(row.x + row.w / 4, row.y + row.h / 2);
-  for (tk::Key key : {tk::Key::Down, tk::Key::Up, tk::Key::Space}) w.Key(key);
+  for (tk::Key key : {tk::Key::Down, tk::Key::Up, tk::Key::Space, tk::Key::Enter}) w.Key(key);
   EXPECT_TRUE(f->Panel3->Visible());
   EXPECT_EQ(w.Pixel(row.x + 5, row.y + row.h / 2), testing_support::kBackground);
 }
@@ -79,7 +79,7 @@ TEST(AnswerChecking, KeyboardAnswersCountAndTheFocusGoesBackToTheNotebook) {
   ASSERT_EQ(f->ActiveControl(), f->PageControl1);
   w.Key(tk::Key::Tab);
   ASSERT_EQ(f->ActiveControl(), f->RadioGroup1);
-  w.Key(tk::Key::Down);  // selects option 0, the right one
+  w.Key(tk::Key::Space);  // chooses the marked option 0, the right one
   EXPECT_FALSE(f->RadioGroup1->Visible());
   EXPECT_FALSE(f->Panel1->Visible());
   EXPECT_EQ(f->ActiveControl(), f->PageControl1);

@@ -87,13 +87,33 @@ TEST_F(MainWindow, ExitButtonClosesTheWindowOnClickAndOnlyOnARealClick) {
   EXPECT_FALSE(form->Button1->Pressed());
   window.MouseUp(800, 480);
   EXPECT_FALSE(form->Closed());
-  // Neither the default nor the cancel button.
-  form->Button1->SetFocus();
-  window.Key(tk::Key::Enter);
-  window.Key(tk::Key::Escape);
-  EXPECT_FALSE(form->Closed());
   window.Click(testing_support::kExitButtonCentre.x, testing_support::kExitButtonCentre.y);
   EXPECT_TRUE(form->Closed());
+}
+
+// Space and Enter press the focused button, as on every desktop; it is neither the default nor the
+// cancel button, so Enter elsewhere and Escape anywhere leave it alone.
+TEST(ExitButtonKeys, OnlySpaceOrEnterOnTheFocusedButtonPressIt) {
+  struct Case {
+    const char* focus;
+    tk::Key key;
+    unsigned modifiers;
+    bool closes;
+  };
+  const Case cases[] = {
+      {"Button1", tk::Key::Space, 0, true},         {"Button1", tk::Key::Enter, 0, true},
+      {"Button1", tk::Key::Escape, 0, false},       {"Button1", tk::Key::Enter, tk::kCtrl, false},
+      {"PageControl1", tk::Key::Enter, 0, false},   {"RadioGroup1", tk::Key::Enter, 0, false},
+      {"PageControl1", tk::Key::Escape, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.focus) + " key " + std::to_string(static_cast<int>(c.key)));
+    auto form = testing_support::BuildQuizForm();
+    backend::HeadlessWindow window(*form);
+    dynamic_cast<tk::TControl*>(form->FindComponent(c.focus))->SetFocus();
+    window.Key(c.key, c.modifiers);
+    EXPECT_EQ(form->Closed(), c.closes);
+  }
 }
 
 TEST_F(MainWindow, KeyboardReachesTheExitButton) {
@@ -178,7 +198,9 @@ TEST(Density, AtAnotherDensityTheDefaultFontThenEverythingScales) {
   int text_height = tk::Fonts::Metrics(form->Font()).Height();
   ASSERT_GT(text_height, 13);
   auto scaled = [&](int v) { return tk::MulDiv(v, text_height, 13); };
-  EXPECT_EQ(form->Button1->BoundsRect(), (tk::Rect{scaled(928), scaled(456), scaled(177), scaled(49)}));
+  // Edges, not sizes: the right edge is the scaled left + width.
+  EXPECT_EQ(form->Button1->BoundsRect(),
+            (tk::Rect{scaled(928), scaled(456), scaled(928 + 177) - scaled(928), scaled(456 + 49) - scaled(456)}));
   EXPECT_EQ(form->Button1->Font().Height, scaled(21));
   EXPECT_EQ(form->ClientWidth(), scaled(1137));
   EXPECT_EQ(form->Left(), 129) << "the frame keeps its place on the screen";

@@ -112,13 +112,14 @@ TEST(Notebook, ArrowKeysOnTheFocusedNotebookStepWithoutWrapping) {
   q.window->Key(Key::Left);
   EXPECT_EQ(q.notebook->ActivePageIndex(), 18);
 
-  // Inside a group the arrows belong to the group.
+  // Inside a group the arrows belong to the group: they move its focus mark and choose nothing.
   int clicks = 0;
   q.Group(18)->OnClick = [&](tk::TComponent*) { ++clicks; };
   q.window->Key(Key::Tab);
   q.window->Key(Key::Right);
   EXPECT_EQ(q.notebook->ActivePageIndex(), 18);
-  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(q.Group(18)->FocusedItem(), 1);
+  EXPECT_EQ(clicks, 0);
 }
 
 TEST(Notebook, VisitingPagesChangesNothingElse) {

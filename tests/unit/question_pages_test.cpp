@@ -214,6 +214,9 @@ TEST(QuestionPages, TabFromTheNotebookReachesTheGroupAndDownAnswers) {
   window.Key(Key::Tab);
   ASSERT_EQ(form->ActiveControl(), form->RadioGroup1);
   window.Key(Key::Down);
+  EXPECT_EQ(clicks, 0) << "an arrow only moves the mark";
+  window.Key(Key::Up);
+  window.Key(Key::Space);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(index_seen, 0);
   EXPECT_EQ(form->RadioGroup1->ItemIndex(), 0);
@@ -234,7 +237,7 @@ TEST(QuestionPages, AnsweringHidesTheQuestionAndLeavesTheFocusOnTheNotebook) {
   backend::HeadlessWindow window(*form);
 
   window.Key(Key::Tab);
-  window.Key(Key::Down);  // question 1's right answer is its first option
+  window.Key(Key::Enter);  // question 1's right answer is its first option, marked on the way in
   EXPECT_FALSE(form->RadioGroup1->Visible());
   EXPECT_FALSE(form->Panel1->Visible());
   EXPECT_EQ(form->ActiveControl(), form->PageControl1);

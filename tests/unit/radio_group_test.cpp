@@ -2,7 +2,9 @@
 // and when OnClick fires for the mouse and the keyboard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -195,47 +197,73 @@ TEST(RadioGroupMouse, FiresOnlyWhenPressAndReleaseMeetOnANewOption) {
   EXPECT_EQ(w.clicks, 1);
 }
 
+// A key sequence typed from outside the group: Tab brings the focus in.
 struct KeyCase {
-  int start;
-  Key key;
-  unsigned modifiers;
-  int expected;
+  const char* keys;  // names separated by spaces; "ctrl+" before a name holds Ctrl
+  int start;         // ItemIndex set beforehand, silently
+  int chosen;        // ItemIndex afterwards
+  int mark;          // FocusedItem afterwards
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os) {
-  *os << "from " << c.start << ", key " << static_cast<int>(c.key) << " mods " << c.modifiers << " -> " << c.expected;
+  *os << "\"" << c.keys << "\" from " << c.start << " -> chosen " << c.chosen << ", mark " << c.mark;
+}
+
+void Type(GroupWindow& w, const std::string& keys) {
+  static const std::pair<const char*, Key> kNames[] = {{"Tab", Key::Tab},     {"Down", Key::Down},   {"Up", Key::Up},
+                                                       {"Left", Key::Left},   {"Right", Key::Right}, {"Space", Key::Space},
+                                                       {"Enter", Key::Enter}, {"Home", Key::Home}};
+  std::istringstream words(keys);
+  for (std::string word; words >> word;) {
+    unsigned modifiers = 0;
+    if (word.starts_with("ctrl+")) {
+      modifiers = tk::kCtrl;
+      word = word.substr(5);
+    }
+    auto it = std::find_if(std::begin(kNames), std::end(kNames), [&](const auto& n) { return word == n.first; });
+    ASSERT_NE(it, std::end(kNames)) << word;
+    w.window->Key(it->second, modifiers);
+  }
 }
 
 class RadioGroupKeys : public testing::TestWithParam<KeyCase> {};
 
-TEST_P(RadioGroupKeys, MoveTheSelectionAndFireWhenItChanges) {
+TEST_P(RadioGroupKeys, ArrowsMoveTheMarkAndOnlySpaceOrEnterChoose) {
   const KeyCase& c = GetParam();
   GroupWindow w(19, 3, 593, 321);
-  w.group->SetFocus();
+  w.form->SetActiveControl(nullptr);
   w.group->SetItemIndex(c.start);  // setting the index fires nothing
-  w.window->Key(c.key, c.modifiers);
-  EXPECT_EQ(w.group->ItemIndex(), c.expected);
-  bool changed = c.expected != c.start;
+  Type(w, c.keys);
+  ASSERT_TRUE(w.group->Focused());
+  EXPECT_EQ(w.group->ItemIndex(), c.chosen);
+  EXPECT_EQ(w.group->FocusedItem(), c.mark);
+  bool changed = c.chosen != c.start;
   EXPECT_EQ(w.clicks, changed ? 1 : 0);
   if (changed) {
-    EXPECT_EQ(w.index_seen, c.expected);
+    EXPECT_EQ(w.index_seen, c.chosen);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RadioGroupKeys,
-    testing::Values(KeyCase{-1, Key::Down, 0, 0}, KeyCase{-1, Key::Right, 0, 0},  // from none: the first
-                    KeyCase{-1, Key::Up, 0, 0}, KeyCase{-1, Key::Left, 0, 0},
-                    KeyCase{-1, Key::Space, 0, 0},                                 // Space takes the focused one
-                    KeyCase{0, Key::Down, 0, 1}, KeyCase{1, Key::Right, 0, 2},
-                    KeyCase{2, Key::Up, 0, 1}, KeyCase{1, Key::Left, 0, 0},
-                    KeyCase{2, Key::Down, 0, 0}, KeyCase{0, Key::Up, 0, 2},        // round the ends
-                    KeyCase{1, Key::Space, 0, 1},                                  // already selected
-                    KeyCase{-1, Key::Down, tk::kCtrl, -1},                         // not ours
-                    KeyCase{-1, Key::Enter, 0, -1}));
+    testing::Values(KeyCase{"Tab", -1, -1, 0},                          // in: the mark on the first, nothing chosen
+                    KeyCase{"Tab Down Up Right Left", -1, -1, 0},       // looking round chooses nothing
+                    KeyCase{"Tab Space", -1, 0, 0},                     // the marked one
+                    KeyCase{"Tab Enter", -1, 0, 0},
+                    KeyCase{"Tab Down", -1, -1, 1},
+                    KeyCase{"Tab Down Down Space", -1, 2, 2},
+                    KeyCase{"Tab Right Enter", -1, 1, 1},
+                    KeyCase{"Tab Down Down Down Space", -1, 0, 0},      // round the last
+                    KeyCase{"Tab Up Enter", -1, 2, 2},                  // round the first
+                    KeyCase{"Tab Left Left Space", -1, 1, 1},
+                    KeyCase{"Tab ctrl+Down Space", -1, 0, 0},           // not ours
+                    KeyCase{"Tab Home Space", -1, 0, 0},
+                    KeyCase{"Tab", 1, 1, 1},                            // the mark starts on the chosen one
+                    KeyCase{"Tab Space", 1, 1, 1},                      // already chosen: nothing fires
+                    KeyCase{"Tab Down Enter", 1, 2, 2}));
 
 // The focus mark: a dotted frame around the focused option's text, the first while none is chosen.
-TEST(RadioGroupFocus, MarksTheSelectedOptionOrElseTheFirst) {
+TEST(RadioGroupFocus, MarksTheFirstOptionThenFollowsTheArrows) {
   GroupWindow w(19, 3, 593, 321);
   // Dark pixels between the circle and the text, where only the mark's left edge can be.
   auto marked = [&](int i) {
@@ -253,10 +281,18 @@ TEST(RadioGroupFocus, MarksTheSelectedOptionOrElseTheFirst) {
   EXPECT_TRUE(marked(0));
   EXPECT_FALSE(marked(1) || marked(2));
   w.window->Key(Key::Up);
-  EXPECT_TRUE(marked(0));
-  w.window->Key(Key::Up);
   EXPECT_TRUE(marked(2));
   EXPECT_FALSE(marked(0) || marked(1));
+  w.window->Key(Key::Up);
+  EXPECT_TRUE(marked(1));
+  EXPECT_FALSE(marked(0) || marked(2));
+  EXPECT_EQ(w.group->ItemIndex(), -1);
+  // A click chooses at once, and the mark goes with the choice.
+  Rect row0 = w.group->ItemRect(0);
+  w.Click(row0.x + 40, row0.y + row0.h / 2);
+  EXPECT_EQ(w.group->ItemIndex(), 0);
+  EXPECT_TRUE(marked(0));
+  EXPECT_FALSE(marked(1) || marked(2));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "tests/support/quiz_harness.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/label.h"
+#include "toolkit/controls/page_control.h"
+#include "toolkit/controls/radio_group.h"
 #include "toolkit/reader/form_reader.h"
 
 namespace {
@@ -38,7 +40,12 @@ const std::string kGood = R"({
     "children": [
       {"class": "TLabel", "name": "Label1", "Left": 4, "Top": 5, "Caption": "label"},
       {"class": "TButton", "name": "Button1", "Left": 10, "Top": 20, "Width": 50, "Height": 25,
-       "Caption": "ok", "OnClick": "Button1Click"}
+       "Caption": "ok", "OnClick": "Button1Click"},
+      {"class": "TPageControl", "name": "Book", "Top": 50, "Width": 200, "Height": 80, "ActivePage": "Page2",
+       "children": [
+        {"class": "TTabSheet", "name": "Page1", "Caption": "one",
+         "children": [{"class": "TRadioGroup", "name": "Group", "ItemIndex": 1, "Items": ["yes", "no"]}]},
+        {"class": "TTabSheet", "name": "Page2", "Caption": "two"}]}
     ]
   }
 })";
@@ -77,6 +84,9 @@ TEST(Reader, BuildsComponentsSetsPropertiesAndBindsFieldsAndHandlers) {
   form.Button1->OnClick(form.Button1);
   EXPECT_EQ(form.clicks, 1);
   EXPECT_NE(dynamic_cast<tk::TLabel*>(form.FindComponent("Label1")), nullptr);
+  // References settle once everything is read: a later page, an index given before its options.
+  EXPECT_EQ(dynamic_cast<tk::TPageControl*>(form.FindComponent("Book"))->ActivePageIndex(), 1);
+  EXPECT_EQ(dynamic_cast<tk::TRadioGroup*>(form.FindComponent("Group"))->ItemIndex(), 1);
 }
 
 struct BrokenCase {
@@ -116,6 +126,14 @@ TEST(Reader, RefusesBrokenDescriptionsNamingThePlace) {
        "Small.Button1: the form class declares this field but the description has no such component"},
       {"field of another class", Replace(Replace(kGood, "\"name\": \"Label1\"", "\"name\": \"LabelX\""), "\"class\": \"TButton\"", "\"class\": \"TLabel\""),
        "Button1.class: the form's field of this name has another class"},
+      {"active page naming nothing", Replace(kGood, "\"ActivePage\": \"Page2\"", "\"ActivePage\": \"Page3\""),
+       "small.json:13:109: Book.ActivePage: names no page of this notebook (\"Page3\")"},
+      {"active page naming no page", Replace(kGood, "\"ActivePage\": \"Page2\"", "\"ActivePage\": \"Group\""),
+       "small.json:13:109: Book.ActivePage: names no page of this notebook (\"Group\")"},
+      {"item index past the options", Replace(kGood, "\"ItemIndex\": 1", "\"ItemIndex\": 2"),
+       "small.json:16:80: Group.ItemIndex: 2 is beyond the group's 2 options"},
+      {"item index with no options", Replace(kGood, "\"yes\", \"no\"", ""),
+       "small.json:16:80: Group.ItemIndex: 1 is beyond the group's 0 options"},
       {"nested too deeply", Replace(kGood, "\"small\",", "\"small\", \"Tag\": " + std::string(200, '[') + std::string(200, ']') + ","),
        "nested too deeply"},
   };

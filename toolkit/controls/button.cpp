@@ -34,7 +34,7 @@ void TButton::Paint(TCanvas& canvas) {
   int x = (Width() - canvas.TextWidth(font, caption_)) / 2 + shift;
   int y = (Height() - canvas.TextHeight(font)) / 2 + shift;
   canvas.TextOut(x, y, caption_, font);
-  if (Focused()) canvas.DottedFocusRect(r.Inflate(-4));
+  if (Focused()) canvas.DottedFocusRect(r.Inflate(-Scaled(4)), Scaled(1));
 }
 
 void TButton::MouseDown(const MouseEvent&) {
@@ -55,7 +55,7 @@ void TButton::MouseUp(const MouseEvent& e) {
 }
 
 bool TButton::KeyDown(const KeyEvent& e) {
-  if (e.key != Key::Space || e.modifiers != 0) return false;
+  if ((e.key != Key::Space && e.key != Key::Enter) || e.modifiers != 0) return false;
   Click();
   return true;
 }

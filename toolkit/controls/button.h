@@ -1,6 +1,6 @@
 #pragma once
-// A push button: OnClick when pressed and released over it, or when Space is pressed while it has
-// the focus. It is never a default (Enter) or cancel (Escape) button.
+// A push button: OnClick when pressed and released over it, or when Space or Enter is pressed while
+// it has the focus. It is never a default or cancel button: Enter or Escape elsewhere leaves it alone.
 #include <string>
 
 #include "toolkit/core/win_control.h"

@@ -73,6 +73,11 @@ void TPageControl::SetActivePageName(const std::string& name) {
     if (Page(i)->Name() == name) SetActivePage(Page(i));
 }
 
+void TPageControl::Loaded() {
+  if (wanted_active_.empty() || (active_ && active_->Name() == wanted_active_)) return;
+  throw PropertyError("ActivePage", "names no page of this notebook (\"" + wanted_active_ + "\")");
+}
+
 void TPageControl::SetActivePage(TTabSheet* page) {
   if (page && page->Parent() != this) throw std::invalid_argument("not a page of this notebook");
   if (page == active_) {
@@ -115,11 +120,12 @@ int TPageControl::TextHeight() const {
   return Fonts::Provider() ? Fonts::Metrics(Font()).Height() : Font().Height;
 }
 
-int TPageControl::FrameTop() const { return TextHeight() + kRowExtra; }
+int TPageControl::FrameTop() const { return TextHeight() + Scaled(kRowExtra); }
 
 Rect TPageControl::DisplayRect() const {
-  int top = FrameTop() + kFrameInset;
-  return {kFrameInset, top, std::max(0, Width() - 2 * kFrameInset), std::max(0, Height() - top - kFrameInset)};
+  int inset = Scaled(kFrameInset);
+  int top = FrameTop() + inset;
+  return {inset, top, std::max(0, Width() - 2 * inset), std::max(0, Height() - top - inset)};
 }
 
 const std::vector<int>& TPageControl::TabWidths() const {
@@ -132,7 +138,7 @@ const std::vector<int>& TPageControl::TabWidths() const {
     const std::string& caption = Page(i)->Caption();
     int text = Fonts::Provider() ? Fonts::TextWidth(font, caption)
                                  : static_cast<int>(caption.size()) * font.Height / 2;
-    tab_widths_.push_back(text + 2 * kTabPadding);
+    tab_widths_.push_back(text + 2 * Scaled(kTabPadding));
   }
   tab_widths_font_ = font;
   tab_widths_fonts_ = Fonts::Provider();
@@ -142,20 +148,20 @@ const std::vector<int>& TPageControl::TabWidths() const {
 bool TPageControl::Scrolls() const {
   const std::vector<int>& widths = TabWidths();
   int total = std::accumulate(widths.begin(), widths.end(), 0);
-  return kTabTop + total + kActiveGrow > Width();
+  return Scaled(kTabTop) + total + Scaled(kActiveGrow) > Width();
 }
 
 Rect TPageControl::ScrollButtonRect(bool forward) const {
   if (!Scrolls()) return {};
-  int size = std::min(kArrowSize, FrameTop() - kTabTop);
+  int size = std::min(Scaled(kArrowSize), FrameTop() - Scaled(kTabTop));
   int right = Width() - (forward ? 0 : size);
   return {right - size, FrameTop() - size - 1, size, size};
 }
 
 int TPageControl::RowLimit(const std::vector<int>& widths) const {
   int total = std::accumulate(widths.begin(), widths.end(), 0);
-  if (kTabTop + total + kActiveGrow <= Width()) return Width() - kActiveGrow;
-  return Width() - 2 * std::min(kArrowSize, FrameTop() - kTabTop) - kActiveGrow;
+  if (Scaled(kTabTop) + total + Scaled(kActiveGrow) <= Width()) return Width() - Scaled(kActiveGrow);
+  return Width() - 2 * std::min(Scaled(kArrowSize), FrameTop() - Scaled(kTabTop)) - Scaled(kActiveGrow);
 }
 
 int TPageControl::LastFirstTab() const {
@@ -163,7 +169,7 @@ int TPageControl::LastFirstTab() const {
   int limit = RowLimit(widths);
   int n = static_cast<int>(widths.size());
   // The row scrolls no further than needed to show the last tab whole.
-  int right = kTabTop;
+  int right = Scaled(kTabTop);
   int k = n;
   while (k > 0 && right + widths[k - 1] <= limit) right += widths[--k];
   return std::min(k, std::max(n - 1, 0));
@@ -172,18 +178,18 @@ int TPageControl::LastFirstTab() const {
 Rect TPageControl::TabRect(int index) const {
   const std::vector<int>& widths = TabWidths();
   if (index < 0 || index >= static_cast<int>(widths.size())) return {};
-  int x = kTabTop;
+  int x = Scaled(kTabTop);
   for (int i = first_; i < index; ++i) x += widths[i];
   for (int i = index; i < first_; ++i) x -= widths[i];
-  Rect r{x, kTabTop, widths[index], FrameTop() - kTabTop};
-  if (Page(index) == active_) r = {r.x - kActiveGrow, 0, r.w + 2 * kActiveGrow, FrameTop() + kActiveGrow};
+  Rect r{x, Scaled(kTabTop), widths[index], FrameTop() - Scaled(kTabTop)};
+  if (Page(index) == active_) r = {r.x - Scaled(kActiveGrow), 0, r.w + 2 * Scaled(kActiveGrow), FrameTop() + Scaled(kActiveGrow)};
   return r;
 }
 
 bool TPageControl::TabVisible(int index) const {
   const std::vector<int>& widths = TabWidths();
   if (index < first_ || index >= static_cast<int>(widths.size())) return false;
-  int right = kTabTop;
+  int right = Scaled(kTabTop);
   for (int i = first_; i <= index; ++i) right += widths[i];
   return right <= RowLimit(widths);
 }
@@ -226,6 +232,7 @@ void TPageControl::SetBounds(Rect r) {
 }
 
 void TPageControl::ScaleBy(int m, int d) {
+  tab_widths_.clear();  // their padding grows with the window
   TWinControl::ScaleBy(m, d);
   LayoutPages();
 }
@@ -243,7 +250,7 @@ void TPageControl::TabsChanged() {
 
 void TPageControl::InvalidateTab(int index) { InvalidateRect(TabRect(index).Inflate(1)); }
 
-void TPageControl::InvalidateRow() { InvalidateRect({0, 0, Width(), FrameTop() + kActiveGrow}); }
+void TPageControl::InvalidateRow() { InvalidateRect({0, 0, Width(), FrameTop() + Scaled(kActiveGrow)}); }
 
 // ---- input
 
@@ -297,7 +304,7 @@ void TPageControl::Paint(TCanvas& canvas) {
   int active = ActivePageIndex();
   cairo_t* cr = canvas.Cairo();
   cairo_save(cr);
-  cairo_rectangle(cr, 0, 0, shown_right, frame_top + kActiveGrow);
+  cairo_rectangle(cr, 0, 0, shown_right, frame_top + Scaled(kActiveGrow));
   cairo_clip(cr);
   for (int i = first_; i < PageCount(); ++i) {
     Rect r = TabRect(i);
@@ -329,9 +336,10 @@ void TPageControl::PaintTab(TCanvas& canvas, int index, Rect r, bool active) {
   int text_w = canvas.TextWidth(font, caption);
   int text_h = TextHeight();
   int x = r.x + (r.w - text_w) / 2;
-  int y = kTabTop + (FrameTop() - kTabTop - text_h) / 2 - (active ? 1 : 0);
+  int y = Scaled(kTabTop) + (FrameTop() - Scaled(kTabTop) - text_h) / 2 - (active ? 1 : 0);
   canvas.TextOut(x, y, caption, font);
-  if (active && Focused()) canvas.DottedFocusRect({x - 3, y - 1, text_w + 6, text_h + 2});
+  if (active && Focused())
+    canvas.DottedFocusRect({x - Scaled(3), y - Scaled(1), text_w + Scaled(6), text_h + Scaled(2)}, Scaled(1));
 }
 
 void TPageControl::PaintScrollButton(TCanvas& canvas, bool forward) {
@@ -342,20 +350,22 @@ void TPageControl::PaintScrollButton(TCanvas& canvas, bool forward) {
                       : canvas.Bevel(r, {{cl3DLight, cl3DDkShadow}, {clBtnHighlight, clBtnShadow}});
   canvas.FillRect(face, clBtnFace);
 
-  // A small solid triangle pointing the way the row moves; etched grey when it cannot move.
-  int shift = pressed ? 1 : 0;
+  // A small solid triangle pointing the way the row moves, n columns deep; etched grey when it cannot
+  // move.
+  int shift = pressed ? Scaled(1) : 0;
   int cx = r.x + r.w / 2 + shift, cy = r.y + r.h / 2 + shift;
+  int n = Scaled(4);
   auto triangle = [&](int dx, int dy, TColor color) {
-    for (int k = 0; k < 4; ++k) {
-      int x = forward ? cx - 2 + k : cx + 1 - k;
-      int half = 3 - k;
+    for (int k = 0; k < n; ++k) {
+      int x = forward ? cx - n / 2 + k : cx + n / 2 - 1 - k;
+      int half = n - 1 - k;
       canvas.FillRect({x + dx, cy - half + dy, 1, 2 * half + 1}, color);
     }
   };
   if (enabled) {
     triangle(0, 0, clWindowText);
   } else {
-    triangle(1, 1, clBtnHighlight);
+    triangle(Scaled(1), Scaled(1), clBtnHighlight);
     triangle(0, 0, clBtnShadow);
   }
 }

@@ -60,6 +60,8 @@ class TPageControl : public TWinControl {
 
  protected:
   void FontChanged() override;
+  // An ActivePage that names none of our pages is an error in the description.
+  void Loaded() override;
 
  private:
   int TextHeight() const;

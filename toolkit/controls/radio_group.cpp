@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 
 #include "toolkit/graphics/canvas.h"
@@ -36,8 +37,39 @@ constexpr std::array<const char*, 12> kCircle{
 };
 constexpr std::array<const char*, 4> kDot{" xx ", "xxxx", "xxxx", " xx "};
 
-void PaintCircle(TCanvas& canvas, Point at, bool pushed, bool checked) {
+// The same circle at another size: two rings, each split along the diagonal into a shadowed upper
+// left and a lit lower right, filled from the outside in.
+void PaintScaledCircle(TCanvas& canvas, Rect at, int ring, bool pushed, bool checked) {
+  cairo_t* cr = canvas.Cairo();
+  double cx = at.x + at.w / 2.0, cy = at.y + at.h / 2.0;
+  auto disc = [&](double radius, TColor upper_left, TColor lower_right) {
+    for (bool upper : {true, false}) {
+      cairo_save(cr);
+      // The half-plane above the diagonal from the lower left to the upper right, or below it.
+      double far = 2.0 * at.w;
+      cairo_move_to(cr, cx - far, cy + far);
+      cairo_line_to(cr, cx + far, cy - far);
+      cairo_line_to(cr, upper ? cx - far : cx + far, upper ? cy - far : cy + far);
+      cairo_close_path(cr);
+      cairo_clip(cr);
+      Rgb c = ColorToRgb(upper ? upper_left : lower_right);
+      cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0);
+      cairo_arc(cr, cx, cy, radius, 0, 2 * std::numbers::pi);
+      cairo_fill(cr);
+      cairo_restore(cr);
+    }
+  };
+  double r = at.w / 2.0;
+  disc(r, clBtnShadow, clBtnHighlight);
+  disc(r - ring, cl3DDkShadow, cl3DLight);
+  TColor inside = pushed ? clBtnFace : clWindow;
+  disc(r - 2 * ring, inside, inside);
+  if (checked) disc(at.w * kDot.size() / (2.0 * kCircle.size()), clWindowText, clWindowText);
+}
+
+void PaintCircle(TCanvas& canvas, Rect at, int ring, bool pushed, bool checked) {
   int size = static_cast<int>(kCircle.size());
+  if (at.w != size) return PaintScaledCircle(canvas, at, ring, pushed, checked);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       char c = kCircle[y][x];
@@ -60,7 +92,7 @@ void PaintCircle(TCanvas& canvas, Point at, bool pushed, bool checked) {
 Rect CircleRect(const TRadioGroup& group, int index) {
   Rect row = group.ItemRect(index);
   if (row.Empty()) return {};
-  int circle = static_cast<int>(kCircle.size());
+  int circle = group.Scaled(static_cast<int>(kCircle.size()));
   return {row.x, row.y + (row.h - circle) / 2, circle, circle};
 }
 
@@ -69,7 +101,8 @@ Rect FocusMarkRect(const TRadioGroup& group, int index, int text_h) {
   Rect row = group.ItemRect(index);
   if (row.Empty()) return {};
   int text_w = Fonts::TextWidth(group.Font(), group.Items()[index]);
-  return {row.x + kCircleCell + kTextGap - 2, row.y + (row.h - text_h) / 2, text_w + 4, text_h};
+  int before_text = group.Scaled(kCircleCell) + group.Scaled(kTextGap);
+  return {row.x + before_text - group.Scaled(2), row.y + (row.h - text_h) / 2, text_w + group.Scaled(4), text_h};
 }
 
 // The painted area in the canvas's coordinates, widened to whole pixels.
@@ -109,6 +142,7 @@ void TRadioGroup::SetCaption(const std::string& caption) {
 void TRadioGroup::SetItems(const std::vector<std::string>& items) {
   items_ = items;
   pressed_item_ = -1;
+  focused_item_ = -1;
   Invalidate();
 }
 
@@ -122,6 +156,12 @@ void TRadioGroup::SetItemIndex(int index) {
   InvalidateItem(ItemIndex());
   item_index_ = index;
   InvalidateItem(ItemIndex());
+}
+
+void TRadioGroup::Loaded() {
+  if (item_index_ < static_cast<int>(items_.size())) return;
+  throw PropertyError("ItemIndex", std::to_string(item_index_) + " is beyond the group's " +
+                                       std::to_string(items_.size()) + " options (counting from 0; -1 means none)");
 }
 
 int TRadioGroup::TextHeight() const {
@@ -146,7 +186,16 @@ int TRadioGroup::ItemAt(Point p) const {
 
 int TRadioGroup::FocusedItem() const {
   if (items_.empty()) return -1;
+  if (focused_item_ >= 0 && focused_item_ < static_cast<int>(items_.size())) return focused_item_;
   return ItemIndex() >= 0 ? ItemIndex() : 0;
+}
+
+void TRadioGroup::MoveFocusTo(int index) {
+  int old = FocusedItem();
+  focused_item_ = index;
+  if (old == index || !Focused()) return;
+  for (int i : {old, index})
+    InvalidateInRow(*this, Fonts::Provider() ? FocusMarkRect(*this, i, TextHeight()) : ItemRect(i), i);
 }
 
 void TRadioGroup::InvalidateItem(int index) {
@@ -157,7 +206,9 @@ void TRadioGroup::InvalidateItem(int index) {
 void TRadioGroup::Select(int index) {
   if (index == ItemIndex()) return;
   InvalidateItem(ItemIndex());
+  InvalidateItem(FocusedItem());
   item_index_ = index;
+  focused_item_ = index;
   InvalidateItem(index);
   // The handler may hide or rearrange this group: nothing of it is touched afterwards.
   Click();
@@ -198,16 +249,15 @@ void TRadioGroup::MouseUp(const MouseEvent& e) {
 bool TRadioGroup::KeyDown(const KeyEvent& e) {
   int n = static_cast<int>(items_.size());
   if (n == 0 || e.modifiers != 0) return false;
-  int current = ItemIndex();
+  int current = FocusedItem();
   switch (e.key) {
-    // Arrows go round the options, as in any group of radio buttons; from none, to the first.
+    // Arrows only move the mark round the options: an answer is final, so looking must not choose.
     case Key::Down:
-    case Key::Right: Select(current < 0 ? 0 : (current + 1) % n); return true;
+    case Key::Right: MoveFocusTo((current + 1) % n); return true;
     case Key::Up:
-    case Key::Left: Select(current < 0 ? 0 : (current + n - 1) % n); return true;
+    case Key::Left: MoveFocusTo((current + n - 1) % n); return true;
     case Key::Space:
-      if (current < 0) Select(FocusedItem());
-      return true;
+    case Key::Enter: Select(current); return true;
     default: return false;
   }
 }
@@ -239,8 +289,9 @@ void TRadioGroup::Paint(TCanvas& canvas) {
   if (!caption_.empty() && clip.y < 2 * t) {
     int title_w = canvas.TextWidth(font, caption_);
     // A title too wide to start at the usual place moves left rather than lose its end.
-    int title_x = std::max(kTitleGap, std::min(kTitleLeft, w - title_w - kTitleGap));
-    canvas.FillRect({title_x - kTitleGap, 0, title_w + 2 * kTitleGap, t}, Color());
+    int gap = Scaled(kTitleGap);
+    int title_x = std::max(gap, std::min(Scaled(kTitleLeft), w - title_w - gap));
+    canvas.FillRect({title_x - gap, 0, title_w + 2 * gap, t}, Color());
     canvas.TextOut(title_x, 0, caption_, font);
   }
   // Likewise the options outside the repainted part: their circles go pixel by pixel.
@@ -255,11 +306,11 @@ void TRadioGroup::PaintItem(TCanvas& canvas, int index) {
   Rect circle = CircleRect(*this, index);
   bool pushed = index == pressed_item_ && pressed_inside_;
   if (!circle.Intersect(ClipArea(canvas)).Empty())
-    PaintCircle(canvas, {circle.x, circle.y}, pushed, index == ItemIndex());
+    PaintCircle(canvas, circle, Scaled(1), pushed, index == ItemIndex());
 
   // The option's text is clipped to its row, as a button's caption is to its button.
   const std::string& text = items_[index];
-  int text_x = row.x + kCircleCell + kTextGap;
+  int text_x = row.x + Scaled(kCircleCell) + Scaled(kTextGap);
   int text_h = TextHeight();
   int text_y = row.y + (row.h - text_h) / 2;
   cairo_t* cr = canvas.Cairo();
@@ -267,7 +318,7 @@ void TRadioGroup::PaintItem(TCanvas& canvas, int index) {
   cairo_rectangle(cr, row.x, row.y, row.w, row.h);
   cairo_clip(cr);
   canvas.TextOut(text_x, text_y, text, font);
-  if (Focused() && index == FocusedItem()) canvas.DottedFocusRect(FocusMarkRect(*this, index, text_h));
+  if (Focused() && index == FocusedItem()) canvas.DottedFocusRect(FocusMarkRect(*this, index, text_h), Scaled(1));
   cairo_restore(cr);
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // A titled, etched frame holding a single-choice list of options in one column of radio buttons.
-// The group itself takes the focus; OnClick fires whenever an option becomes the selected one by the
-// user's hand (mouse or keyboard), after ItemIndex has changed. Setting ItemIndex fires nothing.
+// The group itself takes the focus and marks one option as the focused one. The arrow keys move that
+// mark (wrapping) without choosing; Space or Enter chooses the marked option, a click chooses at once.
+// Choosing is final for a quiz, so moving through the options must never choose. OnClick fires
+// whenever an option becomes the selected one by the user's hand, after ItemIndex has changed.
+// Setting ItemIndex fires nothing.
 #include <string>
 #include <vector>
 
@@ -23,7 +26,8 @@ class TRadioGroup : public TWinControl {
   void SetItems(const std::vector<std::string>& items);
   // The selected option, counting from 0; -1 when none is.
   int ItemIndex() const;
-  // Throws std::invalid_argument below -1; an index past the options selects none.
+  // Throws std::invalid_argument below -1; an index past the options selects none (a window
+  // description giving one is refused once it has been read: see Loaded).
   void SetItemIndex(int index);
 
   // The row option `index` occupies, in the group's coordinates: with t the font's full text height
@@ -33,6 +37,9 @@ class TRadioGroup : public TWinControl {
   Rect ItemRect(int index) const;
   // The option whose row holds `p`, or -1.
   int ItemAt(Point p) const;
+  // The option the keyboard is on (the focus mark shows it while the group has the focus): the one
+  // last moved to or chosen, at first the selected one, else the first; -1 without options.
+  int FocusedItem() const;
 
   void Paint(TCanvas& canvas) override;
   void MouseDown(const MouseEvent& e) override;
@@ -43,19 +50,22 @@ class TRadioGroup : public TWinControl {
 
  protected:
   void FontChanged() override { Invalidate(); }
+  // An ItemIndex past the options is an error in the description.
+  void Loaded() override;
 
  private:
   int TextHeight() const;
-  // The option the focus mark is on: the selected one, else the first.
-  int FocusedItem() const;
   // Makes `index` the selected option and, if that changed anything, runs OnClick last of all.
   void Select(int index);
   void InvalidateItem(int index);
+  // Moves the focus mark to `index`, repainting only the two marks.
+  void MoveFocusTo(int index);
   void PaintItem(TCanvas& canvas, int index);
 
   std::string caption_;
   std::vector<std::string> items_;
   int item_index_ = -1;
+  int focused_item_ = -1;  // -1 until the keyboard or a choice has put the mark somewhere
   int pressed_item_ = -1;  // the option the mouse went down on, until it comes up
   bool pressed_inside_ = false;
 };

@@ -3,6 +3,7 @@
 // releases it. Each class lists the properties the reader may set on it (see properties.h).
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,8 @@ class TComponent {
 
   // While a window description is read, what depends on several properties (a label's size on its
   // font and its text) is settled once, when the whole description has been read, not after each.
+  // So is what refers to other values (a notebook's page by name): Loaded throws PropertyError
+  // when the reference names nothing.
   bool Loading() const { return loading_; }
   void BeginLoading() { loading_ = true; }
   void EndLoading() {
@@ -54,5 +57,17 @@ class TComponent {
 };
 
 using TNotifyEvent = std::function<void(TComponent* sender)>;
+
+// A property whose value turned out wrong once the whole description was read; the reader names the
+// place where that property was given.
+class PropertyError : public std::invalid_argument {
+ public:
+  PropertyError(std::string property, const std::string& message)
+      : std::invalid_argument(message), property_(std::move(property)) {}
+  const std::string& Property() const { return property_; }
+
+ private:
+  std::string property_;
+};
 
 }  // namespace tk

@@ -60,6 +60,11 @@ void TControl::SetParent(TWinControl* parent) {
   Invalidate();
 }
 
+int TControl::Scaled(int length) const {
+  TForm* form = ParentForm();
+  return form ? form->ScaledLength(length) : length;
+}
+
 TForm* TControl::ParentForm() const {
   const TControl* c = this;
   while (c->parent_) c = c->parent_;
@@ -125,8 +130,10 @@ void TControl::InvalidateRect(Rect local) {
 }
 
 void TControl::ScaleBy(int m, int d) {
-  bounds_ = {MulDiv(bounds_.x, m, d), MulDiv(bounds_.y, m, d), MulDiv(bounds_.w, m, d),
-             MulDiv(bounds_.h, m, d)};
+  // Edges scale, not sizes: rounding left and width apart would open gaps between controls that
+  // touched and change by a pixel how far they overlap.
+  int left = MulDiv(bounds_.x, m, d), top = MulDiv(bounds_.y, m, d);
+  bounds_ = {left, top, MulDiv(bounds_.Right(), m, d) - left, MulDiv(bounds_.Bottom(), m, d) - top};
   if (font_) font_->Height = MulDiv(font_->Height, m, d);
   FontChanged();
 }

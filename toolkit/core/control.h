@@ -85,7 +85,13 @@ class TControl : public TComponent {
   void Invalidate();
   void InvalidateRect(Rect local);
 
-  // Rescales position, size and own font by m/d (the window's density rule).
+  // A length of the toolkit's own drawing (a radio circle, focus-mark dots, a padding) at the window's
+  // density: scaled by the factor the window description was, so it grows with the text. Unchanged at
+  // the design density.
+  int Scaled(int length) const;
+
+  // Rescales position, size and own font by m/d (the window's density rule). The edges are what
+  // scale, so the right edge is the scaled left + width.
   virtual void ScaleBy(int m, int d);
 
  protected:

@@ -245,6 +245,9 @@ std::vector<Rect> TForm::PaintDamage(cairo_surface_t* target) {
 void TForm::ScaleBy(int m, int d) {
   // The frame keeps its place on the screen; the client area and everything in it scales.
   Rect outer = BoundsRect();
+  // First, so that children already draw and lay out their own parts at the new factor.
+  scale_m_ *= m;
+  scale_d_ *= d;
   int cw = MulDiv(client_w_, m, d), ch = MulDiv(client_h_, m, d);
   for (TControl* c : Controls()) c->ScaleBy(m, d);
   TWinControl::SetBounds({outer.x, outer.y, cw + kDefaultFrame.left + kDefaultFrame.right,

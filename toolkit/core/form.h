@@ -78,7 +78,9 @@ class TForm : public TWinControl {
   std::vector<Rect> PaintDamage(cairo_surface_t* target);
 
   void Paint(TCanvas& canvas) override;
+  // Also sets the factor ScaledLength uses.
   void ScaleBy(int m, int d) override;
+  int ScaledLength(int length) const { return MulDiv(length, scale_m_, scale_d_); }
 
  private:
   void DispatchMouse(TControl* target, const MouseEvent& event);
@@ -88,6 +90,7 @@ class TForm : public TWinControl {
   ResourceRef icon_;
   int pixels_per_inch_ = 96;
   int text_height_ = 13;
+  int scale_m_ = 1, scale_d_ = 1;  // what the window was scaled by since it was designed
   int client_w_ = 0;
   int client_h_ = 0;
   bool closed_ = false;

@@ -1,5 +1,6 @@
 #include "toolkit/graphics/canvas.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -133,15 +134,15 @@ Rect TCanvas::Bevel(Rect r, std::initializer_list<BevelRing> rings) {
   return r;
 }
 
-void TCanvas::DottedFocusRect(Rect r) {
+void TCanvas::DottedFocusRect(Rect r, int dot) {
   SetColor(clBlack);
-  for (int x = r.x; x < r.Right(); x += 2) {
-    cairo_rectangle(cr_, x, r.y, 1, 1);
-    cairo_rectangle(cr_, x, r.Bottom() - 1, 1, 1);
+  for (int x = r.x; x < r.Right(); x += 2 * dot) {
+    cairo_rectangle(cr_, x, r.y, std::min(dot, r.Right() - x), dot);
+    cairo_rectangle(cr_, x, r.Bottom() - dot, std::min(dot, r.Right() - x), dot);
   }
-  for (int y = r.y; y < r.Bottom(); y += 2) {
-    cairo_rectangle(cr_, r.x, y, 1, 1);
-    cairo_rectangle(cr_, r.Right() - 1, y, 1, 1);
+  for (int y = r.y; y < r.Bottom(); y += 2 * dot) {
+    cairo_rectangle(cr_, r.x, y, dot, std::min(dot, r.Bottom() - y));
+    cairo_rectangle(cr_, r.Right() - dot, y, dot, std::min(dot, r.Bottom() - y));
   }
   cairo_fill(cr_);
 }

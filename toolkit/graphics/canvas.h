@@ -61,7 +61,8 @@ class TCanvas {
   void FillRect(Rect r, TColor color);
   // Draws the bevel's edges along `r`; returns the area inside them.
   Rect DrawBevel(BevelKind kind, Rect r);
-  void DottedFocusRect(Rect r);
+  // Dots `dot` pixels square, a dot's width apart.
+  void DottedFocusRect(Rect r, int dot = 1);
 
   // Text with the top of its cell at y.
   void TextOut(int x, int y, std::string_view utf8, const TFont& font);

@@ -1,7 +1,9 @@
 #include "toolkit/reader/form_reader.h"
 
 #include <climits>
+#include <map>
 #include <set>
+#include <utility>
 
 #include "toolkit/core/class_registry.h"
 #include "toolkit/core/properties.h"
@@ -41,7 +43,15 @@ class Reader {
       if (!bound_.count(field))
         Fail(form_node->offset, form_.Name(), field,
              "the form class declares this field but the description has no such component");
-    for (const auto& component : form_.Components()) component->EndLoading();
+    for (const auto& component : form_.Components()) {
+      try {
+        component->EndLoading();
+      } catch (const PropertyError& e) {
+        auto at = value_offsets_.find({component.get(), e.Property()});
+        size_t offset = at != value_offsets_.end() ? at->second : form_node->offset;
+        Fail(offset, component->Name(), e.Property(), e.what());
+      }
+    }
     form_.EndLoading();
   }
 
@@ -138,6 +148,7 @@ class Reader {
     PropertyValue converted;
     std::string problem = ConvertValue(property->kind, value, form_, resources_, converted);
     if (!problem.empty()) Fail(value.offset, name, key, problem);
+    value_offsets_[{&component, key}] = value.offset;
     try {
       property->set(component, converted);
     } catch (const std::exception& e) {
@@ -151,6 +162,8 @@ class Reader {
   const ResourceList& resources_;
   std::set<std::string> seen_names_;
   std::set<std::string> bound_;
+  // Where each property was given, for errors found once the whole description is read.
+  std::map<std::pair<const TComponent*, std::string>, size_t> value_offsets_;
 };
 
 }  // namespace

@@ -1,0 +1,58 @@
+#include "private_x_server.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <thread>
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+testing::AssertionResult PrivateXServer::Start(Size screen) {
+  LaunchOptions options;
+  std::string geometry = std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24";
+  options.args = {"-displayfd", "1", "-screen", "0", geometry, "-nolisten", "tcp"};
+  options.capture_stdout = true;
+  options.capture_stderr = true;  // its start-up chatter is of no interest
+  std::string error;
+  server_ = ChildProcess::Launch("Xvfb", options, &error);
+  if (!server_) return testing::AssertionFailure() << error;
+  const auto deadline = Clock::now() + kDeadline;
+  for (;;) {
+    std::string out = server_->CapturedStdout();
+    if (out.ends_with('\n')) {
+      number_ = std::stoi(out);
+      return testing::AssertionSuccess();
+    }
+    if (auto status = server_->WaitForExit(0s)) {
+      return testing::AssertionFailure() << "Xvfb " << status->Describe() << ": " << server_->CapturedStderr();
+    }
+    if (Clock::now() >= deadline) return testing::AssertionFailure() << "Xvfb did not come up in time";
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+// SIGKILL leaves the server's lock file and socket behind, so they are removed here.
+void PrivateXServer::Crash() {
+  if (!server_) return;
+  server_->Kill();
+  std::error_code ignored;
+  std::filesystem::remove("/tmp/.X" + std::to_string(number_) + "-lock", ignored);
+  std::filesystem::remove("/tmp/.X11-unix/X" + std::to_string(number_), ignored);
+  server_.reset();
+}
+
+std::unique_ptr<XSession> ConnectTo(const std::string& display) {
+  const char* current = getenv("DISPLAY");
+  std::optional<std::string> saved = current ? std::optional<std::string>(current) : std::nullopt;
+  setenv("DISPLAY", display.c_str(), 1);
+  auto session = std::make_unique<XSession>();
+  if (saved)
+    setenv("DISPLAY", saved->c_str(), 1);
+  else
+    unsetenv("DISPLAY");
+  return session;
+}
+
+}  // namespace e2e

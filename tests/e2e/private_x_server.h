@@ -1,0 +1,30 @@
+#pragma once
+// An X server of the test's own, which the test may size as it likes and take away: Xvfb picks a
+// free display number itself and writes it to standard output once it accepts connections.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "x_session.h"
+
+namespace e2e {
+
+class PrivateXServer {
+ public:
+  // One screen of the given size, 24 bits deep.
+  testing::AssertionResult Start(Size screen = {1280, 1024});
+  std::string Display() const { return ":" + std::to_string(number_); }
+
+  // As if the server crashed: no goodbye to its clients.
+  void Crash();
+  ~PrivateXServer() { Crash(); }
+
+ private:
+  std::optional<ChildProcess> server_;
+  int number_ = -1;
+};
+
+// XSession speaks to $DISPLAY; this points it at another server just while it connects.
+std::unique_ptr<XSession> ConnectTo(const std::string& display);
+
+}  // namespace e2e

@@ -1,0 +1,11 @@
+#pragma once
+// Where a window's outer frame goes on the desktop: where it was designed whenever it fits, else moved
+// left and up just enough to fit the work area, and never past the work area's top-left corner (a
+// window larger than the work area keeps its title bar and its left edge in reach).
+#include "toolkit/core/geometry.h"
+
+namespace tk {
+
+Point PlaceInWorkArea(Rect designed, Rect work_area);
+
+}  // namespace tk

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
+#include <numbers>
 #include <string>
 
 #include "toolkit/graphics/fonts.h"
@@ -127,12 +129,24 @@ void TCanvas::FillRect(Rect r, TColor color) {
   cairo_fill(cr_);
 }
 
-Rect TCanvas::DrawBevel(BevelKind kind, Rect r) { return kBevels[static_cast<size_t>(kind)](*this, r); }
-
-Rect TCanvas::Bevel(Rect r, std::initializer_list<BevelRing> rings) {
-  for (const BevelRing& ring : rings) r = DrawRings(*this, r, {{ring.top_left, ring.bottom_right}});
-  return r;
+void TCanvas::FillSplitDisc(double cx, double cy, double radius, TColor upper_left, TColor lower_right) {
+  for (bool upper : {true, false}) {
+    cairo_save(cr_);
+    // The half-plane above the diagonal from the lower left to the upper right, or below it.
+    double far = 4.0 * radius + 2.0;
+    cairo_move_to(cr_, cx - far, cy + far);
+    cairo_line_to(cr_, cx + far, cy - far);
+    cairo_line_to(cr_, upper ? cx - far : cx + far, upper ? cy - far : cy + far);
+    cairo_close_path(cr_);
+    cairo_clip(cr_);
+    SetColor(upper ? upper_left : lower_right);
+    cairo_arc(cr_, cx, cy, radius, 0, 2 * std::numbers::pi);
+    cairo_fill(cr_);
+    cairo_restore(cr_);
+  }
 }
+
+Rect TCanvas::DrawBevel(BevelKind kind, Rect r) { return kBevels[static_cast<size_t>(kind)](*this, r); }
 
 void TCanvas::DottedFocusRect(Rect r, int dot) {
   SetColor(clBlack);

@@ -5,7 +5,6 @@
 // pictures.
 #include <cairo.h>
 
-#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -26,17 +25,8 @@ enum class BevelKind {
   TabOutline,     // a notebook tab: raised left and top with clipped corners, shadowed right, open below
 };
 
-// FIXME: goes once the notebook and the option group draw their bevels by kind.
-struct BevelRing {
-  TColor top_left;
-  TColor bottom_right;
-};
-
 class TCanvas {
  public:
-  // FIXME: goes with BevelRing.
-  cairo_t* Cairo() const { return cr_; }
-  Rect Bevel(Rect r, std::initializer_list<BevelRing> rings);
 
   // Paints through `cr`, clipped to `region`: rectangles in the target's coordinates, apart from one
   // another (the damage being repainted).
@@ -59,6 +49,9 @@ class TCanvas {
   Rect ClipBounds() const;
 
   void FillRect(Rect r, TColor color);
+  // A disc split along the diagonal from its lower left to its upper right: the upper left half in
+  // one colour, the lower right in the other (a radio circle's rings at any size).
+  void FillSplitDisc(double cx, double cy, double radius, TColor upper_left, TColor lower_right);
   // Draws the bevel's edges along `r`; returns the area inside them.
   Rect DrawBevel(BevelKind kind, Rect r);
   // Dots `dot` pixels square, a dot's width apart.

@@ -41,7 +41,6 @@ class TCanvas {
   void ClipTo(Rect r);
   // The origin, in the target's coordinates.
   void SetOrigin(Point p);
-  Point Origin() const { return origin_; }
 
   // Whether anything painted inside `r` (current coordinates) can show: it meets the clip.
   bool Touches(Rect r) const;

@@ -13,8 +13,9 @@ packages=(
   fonts-liberation2
   # tests: unit tests, benchmarks, the independent JPEG decoder, a display, a user's mouse and keyboard
   libgtest-dev libbenchmark-dev libjpeg-turbo-progs xvfb xdotool x11-utils
-  # the Debian package: dependencies read from the binary, and a check of the desktop entry
-  dpkg-dev file desktop-file-utils
+  # the packages: dependencies read from the binary, the manual page (written in scdoc, read with man),
+  # the checks a distribution runs on what it accepts (lintian, AppStream, rpmlint), and the RPM
+  dpkg-dev file desktop-file-utils scdoc man-db lintian appstream rpm rpmlint
   # tests: the fuzz targets (clang and its libFuzzer runtime), watching the program's system calls
   clang libclang-rt-14-dev strace
 )

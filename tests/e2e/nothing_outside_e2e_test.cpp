@@ -19,9 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Button1, "Выход", its centre in client coordinates.
-constexpr int kExitX = 1016, kExitY = 480;
-
 // One system call as strace -f prints it: "1234  openat(AT_FDCWD, \"/etc/x\", O_RDONLY) = 3". A call
 // interrupted by another thread's output comes as "... <unfinished ...>" with its arguments and a later
 // "<... openat resumed>"; the first part is all the checks need.
@@ -141,7 +138,7 @@ TEST_F(NothingOutsideTest, WhileAUserPlaysTheProgramWritesNoFileAndTalksOnlyToIt
     ASSERT_TRUE(PressKeys(window_, "Tab"));
     ASSERT_TRUE(PressKeys(window_, "space"));
   }
-  ASSERT_TRUE(ClickAt(window_, kExitX, kExitY));
+  ASSERT_TRUE(ClickAt(window_, kExitButtonCentre.x, kExitButtonCentre.y));
   auto status = quiz_->WaitForExit(kDeadline);
   ASSERT_TRUE(status) << "still running after a click on the exit button";
   EXPECT_TRUE(status->Succeeded()) << status->Describe();

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string>
 
-#include "../unit/test_support.h"
 #include "private_x_server.h"
 #include "quiz_fixture.h"
+#include "tests/support/quiz_harness.h"
 
 namespace e2e {
 namespace {

@@ -5,14 +5,13 @@
 
 #include <optional>
 
-#include "child_process.h"
+#include "tests/support/quiz_facts.h"
 #include "user_input.h"
 #include "x_session.h"
 
 namespace e2e {
 
-inline constexpr char kQuizTitle[] = "Тест по теме \"Основы логики\"";
-inline constexpr Size kQuizClientSize{1137, 527};
+inline constexpr Size kQuizClientSize{kClientWidth, kClientHeight};
 
 class QuizTest : public testing::Test {
  protected:

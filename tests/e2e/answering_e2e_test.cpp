@@ -94,7 +94,7 @@ class AnsweringTest : public QuizTest {
     std::istringstream words(keys);
     for (std::string word; words >> word;) {
       ASSERT_TRUE(PressKeys(window_, word));
-      unsigned modifiers = word.starts_with("ctrl+") ? tk::kCtrl : 0;
+      unsigned modifiers = word.starts_with("ctrl+") ? static_cast<unsigned>(tk::kCtrl) : 0u;
       std::string name = modifiers ? word.substr(5) : word;
       auto it = std::find_if(std::begin(kNames), std::end(kNames), [&](const auto& n) { return name == n.first; });
       ASSERT_NE(it, std::end(kNames)) << name;
@@ -173,7 +173,9 @@ TEST_F(AnsweringTest, KeyboardChoosesTheMarkedOption) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    if (c.question > 1) ASSERT_NO_FATAL_FAILURE(CtrlTab());
+    if (c.question > 1) {
+      ASSERT_NO_FATAL_FAILURE(CtrlTab());
+    }
     ASSERT_EQ(copy_->PageControl1->ActivePageIndex(), c.question - 1);
     ASSERT_NO_FATAL_FAILURE(Keys(c.keys));
     auto* group = dynamic_cast<tk::TRadioGroup*>(copy_->FindComponent("RadioGroup" + std::to_string(c.question)));

@@ -12,20 +12,23 @@
 #include <vector>
 
 #include "resources/built_in.h"
+#include "tests/support/quiz_facts.h"
 #include "toolkit/graphics/jpeg_decoder.h"
 
 namespace {
 
-constexpr char kTitle[] = "Тест по теме \"Основы логики\"";
-constexpr int kX = 137, kY = 150, kWidth = 1137, kHeight = 527;  // the quiz's client area, no frame
-constexpr unsigned long kBackground = 0xB9D1EA;
-constexpr int kPictureX = 736, kPictureY = 88, kPictureW = 377, kPictureH = 353;  // the quiz's image box
+using testing_support::kQuizTitle;
+// Where the quiz's client area lies without a window manager: its frame's corner plus the frame.
+constexpr int kX = 137, kY = 150, kWidth = testing_support::kClientWidth, kHeight = testing_support::kClientHeight;
+constexpr unsigned long kBackground =
+    testing_support::kBackground.r << 16 | testing_support::kBackground.g << 8 | testing_support::kBackground.b;
+constexpr tk::Rect kPicture = testing_support::kPictureFrame;
 
 void SetTitle(Display* d, Window w) {
   XChangeProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), XInternAtom(d, "UTF8_STRING", False), 8,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(kTitle), std::strlen(kTitle));
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(kQuizTitle), std::strlen(kQuizTitle));
   XTextProperty legacy{};
-  char* list[] = {const_cast<char*>(kTitle)};
+  char* list[] = {const_cast<char*>(kQuizTitle)};
   if (Xutf8TextListToTextProperty(d, list, 1, XStdICCTextStyle, &legacy) >= Success) {
     XSetWMName(d, w, &legacy);
     XFree(legacy.value);
@@ -54,7 +57,7 @@ int main() {
 
   // The server maps meanwhile.
   tk::GrayImage gray = tk::DecodeJpegGray(quiz::BuiltInResources().Find("picture.jpg"), "picture.jpg");
-  int pw = std::min(kPictureW, gray.width), ph = std::min(kPictureH, gray.height);
+  int pw = std::min(kPicture.w, gray.width), ph = std::min(kPicture.h, gray.height);
   std::vector<std::uint32_t> pixels(static_cast<size_t>(pw) * ph);
   for (int y = 0; y < ph; ++y)
     for (int x = 0; x < pw; ++x) pixels[y * pw + x] = gray.pixels[y * gray.width + x] * 0x010101u;
@@ -66,7 +69,7 @@ int main() {
     XEvent e;
     XNextEvent(d, &e);
     if (e.type == Expose && e.xexpose.count == 0) {
-      XPutImage(d, w, gc, image, 0, 0, kPictureX, kPictureY, pw, ph);
+      XPutImage(d, w, gc, image, 0, 0, kPicture.x, kPicture.y, pw, ph);
       XFlush(d);
     } else if (e.type == ClientMessage && static_cast<Atom>(e.xclient.data.l[0]) == wm_delete) {
       break;

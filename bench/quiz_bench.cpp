@@ -13,34 +13,18 @@
 #include "backend/fonts/fontconfig_fonts.h"
 #include "backend/headless/headless_window.h"
 #include "resources/built_in.h"
-#include "toolkit/controls/registry.h"
+#include "tests/support/quiz_harness.h"
 #include "toolkit/graphics/jpeg_decoder.h"
-#include "toolkit/graphics/jpeg_image.h"
 #include "toolkit/reader/form_reader.h"
-#include "ui/Unit1.h"
 
 namespace {
 
-void StartPlatform() {
-  static bool started = [] {
-    tk::RegisterStandardControls();
-    tk::RegisterJpegFormat();
-    backend::InstallFontconfigFonts();
-    return true;
-  }();
-  (void)started;
-}
-
-std::unique_ptr<TForm1> BuildForm() {
-  StartPlatform();
-  auto form = std::make_unique<TForm1>();
-  tk::ReadForm(*form, quiz::BuiltInResources(), 96);
-  return form;
-}
+using testing_support::BuildQuizForm;
+using testing_support::StartPlatform;
 
 // A main window painted whole, as on the screen after start-up.
 struct Shown {
-  std::unique_ptr<TForm1> form = BuildForm();
+  std::unique_ptr<TForm1> form = BuildQuizForm();
   backend::HeadlessWindow window{*form};
 };
 
@@ -160,7 +144,7 @@ void BM_FirstFullPaint(benchmark::State& state) {
   long painted = 0, paints = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto form = BuildForm();
+    auto form = BuildQuizForm();
     state.ResumeTiming();
     backend::HeadlessWindow window(*form);  // shows the form and paints it whole
     state.PauseTiming();

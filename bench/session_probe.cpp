@@ -3,8 +3,6 @@
 // of a run that answers all twenty questions by keyboard and ends with the exit button.
 //
 //   session_probe --quiz PATH [--runs N]
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -14,14 +12,18 @@
 #include <thread>
 
 #include "bench/x_probe.h"
+#include "tests/support/quiz_facts.h"
 
 namespace {
 
 using bench::Clock;
+using testing_support::ChildProcess;
+using testing_support::kQuestions;
+using testing_support::WindowId;
+using testing_support::XClient;
 using namespace std::chrono_literals;
 
-constexpr bench::Box kNotebook{16, 88, 697, 417};
-constexpr int kQuestions = 20;
+constexpr tk::Rect kNotebook = testing_support::kNotebook;
 constexpr auto kIdleWindow = 2s;
 
 struct Idle {
@@ -45,13 +47,13 @@ bool Fail(const char* what) {
 }
 
 // Presses keys in the (focused) window and waits until the notebook's pixels change.
-bool PressAndWait(bench::Probe& probe, Window w, const std::string& keys) {
-  auto before = probe.Digest(w, kNotebook);
+bool PressAndWait(XClient& probe, WindowId w, const std::string& keys) {
+  auto before = bench::Digest(probe, w, kNotebook);
   std::string id = std::to_string(w);
   if (!bench::RunTool({"xdotool", "windowfocus", "--sync", id, "key", "--window", id, keys}))
     return Fail("xdotool failed");
   auto deadline = Clock::now() + 10s;
-  while (probe.Digest(w, kNotebook) == before) {
+  while (bench::Digest(probe, w, kNotebook) == before) {
     if (Clock::now() > deadline) {
       std::fprintf(stderr, "session_probe: \"%s\" changed nothing on the screen\n", keys.c_str());
       return false;
@@ -80,34 +82,36 @@ double VmHwmMib(pid_t pid) {
   return 0;
 }
 
-bool RunSession(bench::Probe& probe, const std::string& quiz, Session* s) {
+bool RunSession(XClient& probe, const std::string& quiz, Session* s) {
   probe.WatchRoot();
-  auto child = bench::Child::Start({quiz});
-  if (!child) return Fail("cannot start the quiz");
-  Window w = probe.WaitForWindow(bench::kQuizTitle, *child, Clock::now() + 20s);
+  std::string error;
+  auto child = ChildProcess::Launch(quiz, {}, &error);
+  if (!child) return Fail(error.c_str());
+  WindowId w = probe.WaitForMappedWindow(testing_support::kQuizTitle, *child, Clock::now() + 20s);
   if (!w) return Fail("the quiz showed no window");
   auto deadline = Clock::now() + 20s;
   while (!bench::QuizFrameComplete(probe, w))
     if (Clock::now() > deadline) return Fail("the quiz never showed a complete frame");
 
-  if (!MeasureIdle(child->Pid(), &s->after_frame)) return false;
+  if (!MeasureIdle(child->pid(), &s->after_frame)) return false;
 
   // The notebook has the focus; Tab gives it to the page's options, Space chooses the marked one: an answer.
   for (int q = 1; q <= kQuestions; ++q) {
     if (q > 1 && !PressAndWait(probe, w, "ctrl+Tab")) return false;
     if (!PressAndWait(probe, w, "Tab") || !PressAndWait(probe, w, "space")) return false;
-    if (q == 1 && !MeasureIdle(child->Pid(), &s->after_answer)) return false;
+    if (q == 1 && !MeasureIdle(child->pid(), &s->after_answer)) return false;
   }
 
-  s->vm_hwm_mib = VmHwmMib(child->Pid());
+  s->vm_hwm_mib = VmHwmMib(child->pid());
   std::string id = std::to_string(w);
-  if (!bench::RunTool({"xdotool", "mousemove", "--sync", "--window", id, "1016", "480", "click", "1"}))
+  tk::Point exit = testing_support::kExitButtonCentre;
+  if (!bench::RunTool({"xdotool", "mousemove", "--sync", "--window", id, std::to_string(exit.x),
+                       std::to_string(exit.y), "click", "1"}))
     return Fail("xdotool failed");
-  int status = 0;
-  rusage usage{};
-  if (!child->Reap(10s, &status, &usage)) return Fail("the exit button did not end the quiz");
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return Fail("the quiz did not exit cleanly");
-  s->max_rss_mib = usage.ru_maxrss / 1024.0;  // kilobytes on Linux
+  auto status = child->WaitForExit(10s);
+  if (!status) return Fail("the exit button did not end the quiz");
+  if (!status->Succeeded()) return Fail("the quiz did not exit cleanly");
+  s->max_rss_mib = status->max_rss_kib / 1024.0;
   return true;
 }
 
@@ -124,8 +128,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: session_probe --quiz PATH [--runs N]\n");
     return 2;
   }
-  bench::Probe probe;
-  if (!probe.Connected()) {
+  XClient probe;
+  if (!probe.connected()) {
     std::fprintf(stderr, "session_probe: cannot open the display\n");
     return 1;
   }

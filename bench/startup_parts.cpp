@@ -5,7 +5,6 @@
 //   startup_parts [--runs N]          needs DISPLAY
 // The form's headers come before Xlib's, whose macros (Button1, None...) would clash with them.
 #include "backend/fonts/fontconfig_fonts.h"
-#include "toolkit/graphics/canvas.h"
 #include "resources/built_in.h"
 #include "toolkit/controls/registry.h"
 #include "toolkit/graphics/jpeg_image.h"
@@ -78,13 +77,7 @@ int Child(long long forked_at) {
   cairo_surface_t* s =
       cairo_xlib_surface_create(d, buffer, DefaultVisual(d, screen), form.ClientWidth(), form.ClientHeight());
   form.Show();
-  cairo_t* cr = cairo_create(s);
-  {
-    tk::TCanvas canvas(cr);
-    for (const tk::Rect& r : form.TakeDamage()) form.PaintArea(canvas, r);
-  }
-  cairo_destroy(cr);
-  cairo_surface_flush(s);
+  form.PaintDamage(s);
   mark(kParts[6]);
   XEvent e;
   do XNextEvent(d, &e);
@@ -108,8 +101,8 @@ int main(int argc, char** argv) {
   if (argc == 3 && !std::strcmp(argv[1], "--runs")) runs = std::atoi(argv[2]);
   // Our own connection stays open throughout: when its last client leaves, the X server resets
   // itself, and the next client's connection would wait for that.
-  bench::Probe keep_server;
-  if (!keep_server.Connected()) {
+  testing_support::XClient keep_server;
+  if (!keep_server.connected()) {
     std::fprintf(stderr, "startup_parts: cannot open the display\n");
     return 1;
   }

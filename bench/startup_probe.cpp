@@ -3,8 +3,6 @@
 // and prints the medians and their ratio.
 //
 //   startup_probe --quiz PATH --floor PATH [--runs N] [--poll-us MICROSECONDS]
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,26 +11,34 @@
 #include <thread>
 
 #include "bench/x_probe.h"
+#include "tests/support/quiz_facts.h"
 
 namespace {
 
 using bench::Clock;
+using testing_support::ChildProcess;
+using testing_support::WindowId;
+using testing_support::XClient;
 using namespace std::chrono_literals;
 
-using FrameCheck = std::function<bool(bench::Probe&, Window)>;
+using FrameCheck = std::function<bool(XClient&, WindowId)>;
 
 // Pause between two looks at the window. Looking back to back would keep one of the machine's
 // cores (and the X server) busy serving us while the program under test needs them.
 std::chrono::microseconds g_poll_interval{100};
 
 // Milliseconds from fork to the first complete frame; negative when the run failed.
-double OneStart(bench::Probe& probe, const std::string& path, const FrameCheck& complete) {
+double OneStart(XClient& probe, const std::string& path, const FrameCheck& complete) {
   probe.WatchRoot();
   auto start = Clock::now();
-  auto child = bench::Child::Start({path});
-  if (!child) return -1;
+  std::string error;
+  auto child = ChildProcess::Launch(path, {}, &error);
+  if (!child) {
+    std::fprintf(stderr, "startup_probe: %s\n", error.c_str());
+    return -1;
+  }
   auto deadline = start + 20s;
-  Window w = probe.WaitForWindow(bench::kQuizTitle, *child, deadline);
+  WindowId w = probe.WaitForMappedWindow(testing_support::kQuizTitle, *child, deadline);
   if (!w) {
     std::fprintf(stderr, "startup_probe: %s showed no window\n", path.c_str());
     return -1;
@@ -45,10 +51,9 @@ double OneStart(bench::Probe& probe, const std::string& path, const FrameCheck& 
     }
   }
   double ms = bench::Milliseconds(Clock::now() - start);
-  probe.SendDelete(w);
-  int status = 0;
-  rusage usage{};
-  if (!child->Reap(10s, &status, &usage) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  probe.SendDeleteWindow(w);
+  auto status = child->WaitForExit(10s);
+  if (!status || !status->Succeeded()) {
     std::fprintf(stderr, "startup_probe: %s did not end cleanly on WM_DELETE_WINDOW\n", path.c_str());
     return -1;
   }
@@ -72,8 +77,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: startup_probe --quiz PATH (--floor PATH | --other-quiz PATH) [--runs N]\n");
     return 2;
   }
-  bench::Probe probe;
-  if (!probe.Connected()) {
+  XClient probe;
+  if (!probe.connected()) {
     std::fprintf(stderr, "startup_probe: cannot open the display\n");
     return 1;
   }

@@ -5,22 +5,16 @@
 //   quiz-screenshot <out.png>                      writes the picture
 //   quiz-screenshot --check <committed.png> <out.png>
 //                                                  writes it and fails if it differs from the committed one
-#include <cairo.h>
-
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "backend/fonts/fontconfig_fonts.h"
 #include "backend/headless/headless_window.h"
-#include "resources/built_in.h"
-#include "tools/image_compare.h"
-#include "toolkit/controls/registry.h"
-#include "toolkit/graphics/jpeg_image.h"
-#include "toolkit/reader/form_reader.h"
-#include "ui/Unit1.h"
+#include "tests/support/picture.h"
+#include "tests/support/quiz_harness.h"
 
 namespace {
 
@@ -51,12 +45,13 @@ void Play(TForm1& form, backend::HeadlessWindow& window) {
 }
 
 bool Check(const std::string& committed, cairo_surface_t* actual, const std::string& written) {
-  cairo_surface_t* expected = cairo_image_surface_create_from_png(committed.c_str());
+  std::optional<testing_support::RgbImage> expected = testing_support::ReadPng(committed);
   bool ok = false;
-  if (cairo_surface_status(expected) != CAIRO_STATUS_SUCCESS) {
+  if (!expected) {
     std::fprintf(stderr, "quiz-screenshot: cannot read %s\n", committed.c_str());
   } else {
-    tools::ImageDifference d = tools::CompareImages(expected, actual, kTolerance);
+    testing_support::PictureDifference d =
+        testing_support::Compare(*expected, testing_support::FromSurface(actual), kTolerance);
     ok = d.same_size && d.pixels == 0;
     if (!d.same_size)
       std::fprintf(stderr, "quiz-screenshot: %s has another size than the window\n", committed.c_str());
@@ -69,7 +64,6 @@ bool Check(const std::string& committed, cairo_surface_t* actual, const std::str
                    "regenerate the committed one with: quiz-screenshot %s\n",
                    written.c_str(), committed.c_str());
   }
-  cairo_surface_destroy(expected);
   return ok;
 }
 
@@ -87,12 +81,9 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  tk::RegisterStandardControls();
-  tk::RegisterJpegFormat();
-  backend::InstallFontconfigFonts();
-  auto form = std::make_unique<TForm1>();
+  std::unique_ptr<TForm1> form;
   try {
-    tk::ReadForm(*form, quiz::BuiltInResources(), 96);
+    form = testing_support::BuildQuizForm();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quiz-screenshot: %s\n", e.what());
     return 1;

@@ -86,11 +86,6 @@ FcConfig* CreateShortFontConfiguration() {
   return nullptr;
 }
 
-struct FontconfigFonts::Match {
-  FcPattern* pattern = nullptr;
-  std::string family;
-};
-
 FontconfigFonts::FontconfigFonts() {
   auto load = [] { return LoadConfiguration(); };
   try {
@@ -110,46 +105,40 @@ void FontconfigFonts::WaitForConfiguration() {
   if (!configured_) throw std::runtime_error("fontconfig could not be initialised");
 }
 
-FontconfigFonts::Match FontconfigFonts::Find(std::string_view family, bool bold) {
+FcPattern* FontconfigFonts::Find(std::string_view family, bool bold) {
   WaitForConfiguration();
   FcPattern* match = MatchPattern(family, bold);
-  std::string found = FamilyOf(match);
-  if (SameName(found, family)) return {match, found};
+  if (SameName(FamilyOf(match), family)) return match;
   // Not installed: take the metric-compatible substitute where we know one, else fontconfig's choice.
   for (auto [wanted, substitute] : kSubstitutes) {
     if (!SameName(wanted, family)) continue;
     FcPattern* alternative = MatchPattern(substitute, bold);
     if (SameName(FamilyOf(alternative), substitute)) {
       if (match) FcPatternDestroy(match);
-      return {alternative, std::string(substitute)};
+      return alternative;
     }
     if (alternative) FcPatternDestroy(alternative);
   }
   if (!match) throw std::runtime_error("no font found for \"" + std::string(family) + "\"");
-  return {match, found};
+  return match;
 }
 
 cairo_font_face_t* FontconfigFonts::Face(std::string_view family, bool bold) {
   auto key = std::make_tuple(std::string(family), bold);
   if (auto it = faces_.find(key); it != faces_.end()) return it->second;
-  Match m = Find(family, bold);
-  cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(m.pattern);
-  FcPatternDestroy(m.pattern);
+  FcPattern* match = Find(family, bold);
+  cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(match);
+  FcPatternDestroy(match);
   faces_[key] = face;
   return face;
 }
 
-std::string FontconfigFonts::ResolvedFamily(std::string_view family, bool bold) {
-  Match m = Find(family, bold);
-  FcPatternDestroy(m.pattern);
-  return m.family;
+FontconfigFonts& SharedFontconfigFonts() {
+  // Lives as long as the process: its faces are cached in the library.
+  static FontconfigFonts* fonts = new FontconfigFonts();
+  return *fonts;
 }
 
-void InstallFontconfigFonts() {
-  static FontconfigFonts* fonts = nullptr;
-  if (fonts) return;
-  fonts = new FontconfigFonts();  // lives as long as the process: faces are cached in the library
-  tk::Fonts::SetProvider(fonts);
-}
+void InstallFontconfigFonts() { tk::Fonts::SetProvider(&SharedFontconfigFonts()); }
 
 }  // namespace backend

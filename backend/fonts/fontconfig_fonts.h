@@ -21,12 +21,9 @@ class FontconfigFonts : public tk::FontProvider {
 
   cairo_font_face_t* Face(std::string_view family, bool bold) override;
 
-  // The family fontconfig actually chose for a request, for tests and diagnostics.
-  std::string ResolvedFamily(std::string_view family, bool bold);
-
  private:
-  struct Match;
-  Match Find(std::string_view family, bool bold);
+  // The pattern of the face to load, the caller's to destroy.
+  FcPattern* Find(std::string_view family, bool bold);
   void WaitForConfiguration();
 
   std::future<bool> initialised_;
@@ -39,7 +36,9 @@ class FontconfigFonts : public tk::FontProvider {
 // owns the result (FcConfigDestroy).
 FcConfig* CreateShortFontConfiguration();
 
-// Installs one process-wide FontconfigFonts as the library's font provider (idempotent).
+// The process-wide FontconfigFonts, created (and its configuration started loading) on first use.
+FontconfigFonts& SharedFontconfigFonts();
+// Installs it as the library's font provider (idempotent).
 void InstallFontconfigFonts();
 
 }  // namespace backend

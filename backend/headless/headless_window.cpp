@@ -1,12 +1,9 @@
 #include "backend/headless/headless_window.h"
 
-#include "backend/fonts/fontconfig_fonts.h"
-#include "toolkit/graphics/canvas.h"
 
 namespace backend {
 
 HeadlessWindow::HeadlessWindow(tk::TForm& form) : form_(form) {
-  InstallFontconfigFonts();
   surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, form.ClientWidth(), form.ClientHeight());
   form_.Show();
   Render();
@@ -14,16 +11,7 @@ HeadlessWindow::HeadlessWindow(tk::TForm& form) : form_(form) {
 
 HeadlessWindow::~HeadlessWindow() { cairo_surface_destroy(surface_); }
 
-std::vector<tk::Rect> HeadlessWindow::Render() {
-  std::vector<tk::Rect> damage = form_.TakeDamage();
-  if (damage.empty()) return damage;
-  cairo_t* cr = cairo_create(surface_);
-  tk::TCanvas canvas(cr);
-  for (const tk::Rect& r : damage) form_.PaintArea(canvas, r);
-  cairo_destroy(cr);
-  cairo_surface_flush(surface_);
-  return damage;
-}
+std::vector<tk::Rect> HeadlessWindow::Render() { return form_.PaintDamage(surface_); }
 
 void HeadlessWindow::Mouse(tk::MouseEvent::Type type, int x, int y) {
   tk::MouseEvent e;
@@ -43,11 +31,10 @@ void HeadlessWindow::Click(int x, int y) {
   MouseUp(x, y);
 }
 
-void HeadlessWindow::Key(tk::Key key, unsigned modifiers, std::string text) {
+void HeadlessWindow::Key(tk::Key key, unsigned modifiers) {
   tk::KeyEvent e;
   e.key = key;
   e.modifiers = modifiers;
-  e.text = std::move(text);
   form_.HandleKey(e);
   Render();
 }

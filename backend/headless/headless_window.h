@@ -27,7 +27,7 @@ class HeadlessWindow {
   void MouseUp(int x, int y);
   void MouseMove(int x, int y);
   void Click(int x, int y);
-  void Key(tk::Key key, unsigned modifiers = 0, std::string text = {});
+  void Key(tk::Key key, unsigned modifiers = 0);
   void Resize(int w, int h);
 
   tk::Rgb Pixel(int x, int y) const;

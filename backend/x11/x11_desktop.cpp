@@ -54,20 +54,6 @@ tk::MouseButton ButtonOf(unsigned button) {
   return button == Button2 ? tk::MouseButton::Middle : button == Button3 ? tk::MouseButton::Right : tk::MouseButton::Left;
 }
 
-// Without an input method, keys give Latin-1 text at most.
-std::string Latin1ToUtf8(std::string_view latin1) {
-  std::string utf8;
-  for (unsigned char c : latin1) {
-    if (c < 0x80) {
-      utf8 += static_cast<char>(c);
-    } else {
-      utf8 += static_cast<char>(0xC0 | (c >> 6));
-      utf8 += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return utf8;
-}
-
 }  // namespace
 
 struct X11Desktop::Connection {
@@ -162,13 +148,12 @@ void X11Desktop::Run(tk::TForm& form) {
         break;
       }
       case KeyPress: {
-        char text[8] = {};
+        // The key symbol only: our controls take commands, not typed text.
         KeySym keysym = NoSymbol;
-        int length = XLookupString(&event.xkey, text, sizeof text - 1, &keysym, nullptr);
+        XLookupString(&event.xkey, nullptr, 0, &keysym, nullptr);
         tk::KeyEvent k;
         k.key = KeyFromKeysym(keysym);
         k.modifiers = ModifiersFromState(event.xkey.state);
-        k.text = Latin1ToUtf8(std::string_view(text, length > 0 ? static_cast<size_t>(length) : 0));
         form.HandleKey(k);
         break;
       }

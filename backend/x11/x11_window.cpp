@@ -11,7 +11,6 @@
 #include <string>
 
 #include "toolkit/core/placement.h"
-#include "toolkit/graphics/canvas.h"
 
 namespace backend {
 namespace {
@@ -195,13 +194,7 @@ void X11Window::CreateBuffer(int w, int h) {
 void X11Window::Map() { XMapWindow(display_, window_); }
 
 void X11Window::Repaint() {
-  std::vector<tk::Rect> damage = form_.TakeDamage();
-  if (damage.empty()) return;
-  cairo_t* cr = cairo_create(buffer_);
-  tk::TCanvas canvas(cr);
-  for (const tk::Rect& r : damage) form_.PaintArea(canvas, r);
-  cairo_destroy(cr);
-  cairo_surface_flush(buffer_);
+  std::vector<tk::Rect> damage = form_.PaintDamage(buffer_);
   if (exposed_)
     for (const tk::Rect& r : damage) Put(r);
 }

@@ -1,5 +1,7 @@
 #include "accessibility_bus.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -49,7 +51,36 @@ pid_t RegistryPid(const std::string& address) {
 
 }  // namespace
 
-AccessibilityBus::AccessibilityBus(XSession& x) : x_(x) {
+std::optional<std::string> RootString(const char* name) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return std::nullopt;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* data = nullptr;
+  std::optional<std::string> value;
+  if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, name, False), 0, 1 << 16, False,
+                         AnyPropertyType, &type, &format, &count, &remaining, &data) == Success &&
+      type != None && data && format == 8)
+    value.emplace(reinterpret_cast<char*>(data), count);
+  if (data) XFree(data);
+  XCloseDisplay(display);
+  return value;
+}
+
+void SetRootString(const char* name, const std::optional<std::string>& value) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return;
+  Atom atom = XInternAtom(display, name, False);
+  if (value)
+    XChangeProperty(display, DefaultRootWindow(display), atom, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(value->data()), static_cast<int>(value->size()));
+  else
+    XDeleteProperty(display, DefaultRootWindow(display), atom);
+  XCloseDisplay(display);  // flushes
+}
+
+AccessibilityBus::AccessibilityBus() {
   char dir[] = "/tmp/quiz-a11y-XXXXXX";
   if (mkdtemp(dir)) dir_ = dir;
 }
@@ -59,7 +90,7 @@ AccessibilityBus::~AccessibilityBus() {
   if (registry > 0) kill(registry, SIGKILL);  // it does not always heed SIGTERM
   if (bus_) Stop(*bus_);
   for (auto it = processes_.rbegin(); it != processes_.rend(); ++it) Stop(*it);
-  x_.DeleteRootProperty("AT_SPI_BUS");
+  SetRootString("AT_SPI_BUS", std::nullopt);
   std::error_code ignored;
   if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
 }
@@ -87,13 +118,13 @@ bool AccessibilityBus::StartDaemon(const std::vector<std::string>& args, const s
   return true;
 }
 
-std::unique_ptr<AccessibilityBus> AccessibilityBus::WithSession(XSession& x, std::string* error) {
-  std::unique_ptr<AccessibilityBus> bus(new AccessibilityBus(x));
+std::unique_ptr<AccessibilityBus> AccessibilityBus::WithSession(std::string* error) {
+  std::unique_ptr<AccessibilityBus> bus(new AccessibilityBus());
   if (bus->dir_.empty()) {
     *error = "no temporary folder";
     return nullptr;
   }
-  x.DeleteRootProperty("AT_SPI_BUS");
+  SetRootString("AT_SPI_BUS", std::nullopt);
   std::string socket = bus->dir_ + "/session";
   if (!bus->StartDaemon({"--session"}, socket, false, error)) return nullptr;
   bus->session_address_ = "unix:path=" + socket;
@@ -107,18 +138,18 @@ std::unique_ptr<AccessibilityBus> AccessibilityBus::WithSession(XSession& x, std
   if (!launcher) return nullptr;
   bus->processes_.push_back(std::move(*launcher));
   if (!WaitUntil([&] {
-        auto published = x.RootProperty("AT_SPI_BUS");
+        auto published = RootString("AT_SPI_BUS");
         return published && !published->empty();
       })) {
     *error = "the launcher published no accessibility bus";
     return nullptr;
   }
-  bus->address_ = *x.RootProperty("AT_SPI_BUS");
+  bus->address_ = *RootString("AT_SPI_BUS");
   return bus;
 }
 
-std::unique_ptr<AccessibilityBus> AccessibilityBus::Bare(XSession& x, std::string* error) {
-  std::unique_ptr<AccessibilityBus> bus(new AccessibilityBus(x));
+std::unique_ptr<AccessibilityBus> AccessibilityBus::Bare(std::string* error) {
+  std::unique_ptr<AccessibilityBus> bus(new AccessibilityBus());
   if (bus->dir_.empty()) {
     *error = "no temporary folder";
     return nullptr;
@@ -126,7 +157,7 @@ std::unique_ptr<AccessibilityBus> AccessibilityBus::Bare(XSession& x, std::strin
   std::string socket = bus->dir_ + "/a11y";
   if (!bus->StartDaemon({"--config-file=" + std::string(kBusConfig)}, socket, true, error)) return nullptr;
   bus->address_ = "unix:path=" + socket;
-  x.SetRootProperty("AT_SPI_BUS", bus->address_);
+  SetRootString("AT_SPI_BUS", bus->address_);
   return bus;
 }
 

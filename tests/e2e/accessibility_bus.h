@@ -6,19 +6,23 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
 #include "x_session.h"
 
 namespace e2e {
+
+// A string property of the root window of $DISPLAY, where a desktop publishes its accessibility
+// bus (AT_SPI_BUS); nullopt: none. Setting nullopt deletes it.
+std::optional<std::string> RootString(const char* name);
+void SetRootString(const char* name, const std::optional<std::string>& value);
 
 class AccessibilityBus {
  public:
   // A session bus, and at-spi2-core's launcher on it with accessibility turned on: the launcher
   // starts the accessibility bus and publishes its address on the root window.
-  static std::unique_ptr<AccessibilityBus> WithSession(XSession& x, std::string* error);
+  static std::unique_ptr<AccessibilityBus> WithSession(std::string* error);
   // Only the accessibility bus (at-spi2-core's configuration for it), its address published on the
   // root window by the test; no session bus.
-  static std::unique_ptr<AccessibilityBus> Bare(XSession& x, std::string* error);
+  static std::unique_ptr<AccessibilityBus> Bare(std::string* error);
   // Stops everything it started, takes the address off the root window, removes its folder.
   ~AccessibilityBus();
 
@@ -29,11 +33,10 @@ class AccessibilityBus {
   void KillBus();
 
  private:
-  explicit AccessibilityBus(XSession& x);
+  AccessibilityBus();
   bool StartDaemon(const std::vector<std::string>& args, const std::string& socket, bool accessibility,
                    std::string* error);
 
-  XSession& x_;
   std::string dir_;
   std::string session_address_;
   std::string address_;

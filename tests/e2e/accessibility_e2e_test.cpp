@@ -9,7 +9,9 @@
 #include <fstream>
 #include <thread>
 
-#include "../unit/test_support.h"
+#include "tests/support/quiz_harness.h"
+#include "backend/headless/headless_window.h"
+#include "tests/support/picture.h"
 #include "accessibility_bus.h"
 #include "backend/atspi/atspi_protocol.h"
 #include "toolkit/core/application.h"
@@ -40,6 +42,22 @@ nlohmann::json Describe(Node& node, int origin_x, int origin_y) {
   j["children"] = nlohmann::json::array();
   for (int i = 0; i < node.ChildCount(); ++i) j["children"].push_back(Describe(*node.Child(i), origin_x, origin_y));
   return j;
+}
+
+// Waits until the real window shows, pixel for pixel, what the headless copy shows.
+testing::AssertionResult ShowsTheSame(XSession& x, WindowId window, const backend::HeadlessWindow& view) {
+  const auto deadline = Clock::now() + kDeadline;
+  int differing = 0;
+  for (;;) {
+    if (auto shot = x.Screenshot(window)) {
+      PictureDifference d = Compare(*shot, FromSurface(view.Surface()));
+      differing = d.same_size ? d.pixels : shot->width * shot->height;
+      if (differing == 0) return testing::AssertionSuccess();
+    }
+    if (Clock::now() >= deadline)
+      return testing::AssertionFailure() << differing << " pixels still differ from the headless copy";
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 // The program's standard error is kept, to check that it says nothing; a sanitized build's tally of
@@ -113,7 +131,7 @@ class AccessibilityTest : public QuizTest {
 
 TEST_F(AccessibilityTest, AScreenReaderReadsThePagesAnswersByActionsFollowsTheKeysAndExits) {
   std::string error;
-  ASSERT_NO_FATAL_FAILURE(Start(AccessibilityBus::WithSession(x_, &error), error));
+  ASSERT_NO_FATAL_FAILURE(Start(AccessibilityBus::WithSession(&error), error));
 
   // The whole tree, against the copy's, at the window's place on the screen.
   auto origin = x_.ScreenPlace(window_);
@@ -167,7 +185,7 @@ TEST_F(AccessibilityTest, AScreenReaderReadsThePagesAnswersByActionsFollowsTheKe
 
 TEST_F(AccessibilityTest, NonsenseOnTheBusAndTheBusDyingLeaveTheQuizPlayable) {
   std::string error;
-  ASSERT_NO_FATAL_FAILURE(Start(AccessibilityBus::Bare(x_, &error), error));
+  ASSERT_NO_FATAL_FAILURE(Start(AccessibilityBus::Bare(&error), error));
   ASSERT_TRUE(Client({"nonsense", bus_->address()}));
   // Nothing of that changed the window.
   ASSERT_TRUE(ShowsTheSame(x_, window_, *view_));
@@ -197,7 +215,7 @@ TEST_F(AccessibilityTest, NonsenseOnTheBusAndTheBusDyingLeaveTheQuizPlayable) {
 TEST_F(AccessibilityTest, ARefusingOrGarbledBusAddressIsPassedOverSilently) {
   for (std::string address : {"unix:path=/nonexistent/quiz-a11y-bus", "nonsense:\x01,,=;path"}) {
     SCOPED_TRACE(address);
-    x_.SetRootProperty("AT_SPI_BUS", address);
+    SetRootString("AT_SPI_BUS", address);
     LaunchOptions options;
     options.env["DBUS_SESSION_BUS_ADDRESS"] = std::nullopt;
     QuietSanitizers(options);
@@ -213,7 +231,7 @@ TEST_F(AccessibilityTest, ARefusingOrGarbledBusAddressIsPassedOverSilently) {
     ASSERT_TRUE(ClickAt(window_, kExit.x + kExit.w / 2, kExit.y + kExit.h / 2));
     ASSERT_NO_FATAL_FAILURE(ExpectCleanExit());
   }
-  x_.DeleteRootProperty("AT_SPI_BUS");
+  SetRootString("AT_SPI_BUS", std::nullopt);
 }
 
 }  // namespace

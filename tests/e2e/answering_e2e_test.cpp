@@ -1,40 +1,22 @@
 // The whole quiz played on the real program, as a user plays it: pages opened by clicking tabs (and
-// their scroll arrows) and with Ctrl+Tab, options clicked with the mouse or chosen with the keyboard. A headless copy of the main
-// window receives the same input and shows where things are; after every step the real window must
-// show exactly what the copy shows.
-#include <cstdio>
-#include <filesystem>
+// their scroll arrows) and with Ctrl+Tab, options clicked with the mouse or chosen with the keyboard.
+// A headless copy of the main window receives the same input and shows where things are; after every
+// step the real window must show exactly what the copy shows.
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <thread>
 
-#include "../unit/test_support.h"
 #include "backend/headless/headless_window.h"
 #include "quiz_fixture.h"
+#include "tests/support/djpeg.h"
+#include "tests/support/quiz_harness.h"
 
 namespace e2e {
 namespace {
 
-constexpr int kRight[20] = {0, 0, 1, 0, 2, 2, 0, 1, 0, 1, 0, 2, 1, 0, 0, 0, 0, 0, 2, 0};
-constexpr tk::Rect kFrame{736, 88, 377, 353};
-constexpr tk::Rect kExit{928, 456, 177, 49};
-
-// The picture as an independent decoder sees it: djpeg's grey PGM.
-std::optional<RgbImage> DecodeWithDjpeg(const std::string& path) {
-  FILE* pipe = popen(("djpeg -grayscale -pnm '" + path + "' 2>/dev/null").c_str(), "r");
-  if (!pipe) return std::nullopt;
-  RgbImage image;
-  int maxval = 0;
-  bool ok = std::fscanf(pipe, "P5 %d %d %d", &image.width, &image.height, &maxval) == 3 && maxval == 255 &&
-            std::fgetc(pipe) != EOF;
-  if (ok) {
-    std::vector<unsigned char> grey(static_cast<size_t>(image.width) * image.height);
-    ok = std::fread(grey.data(), 1, grey.size(), pipe) == grey.size();
-    for (unsigned char g : grey) image.pixels.push_back({g, g, g});
-  }
-  return pclose(pipe) == 0 && ok ? std::optional(image) : std::nullopt;
-}
+constexpr tk::Rect kFrame = kPictureFrame;
 
 class AnsweringTest : public QuizTest {
  protected:
@@ -47,7 +29,21 @@ class AnsweringTest : public QuizTest {
     ASSERT_TRUE(ShowsTheSame());
   }
 
-  testing::AssertionResult ShowsTheSame() { return e2e::ShowsTheSame(x_, window_, *view_); }
+  // Waits until the real window shows, pixel for pixel, what the headless copy shows.
+  testing::AssertionResult ShowsTheSame() {
+    const auto deadline = Clock::now() + kDeadline;
+    int differing = 0;
+    for (;;) {
+      if (auto shot = x_.Screenshot(window_)) {
+        PictureDifference d = Compare(*shot, FromSurface(view_->Surface()));
+        differing = d.same_size ? d.pixels : shot->width * shot->height;
+        if (differing == 0) return testing::AssertionSuccess();
+      }
+      if (Clock::now() >= deadline)
+        return testing::AssertionFailure() << differing << " pixels still differ from the headless copy";
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
 
   void Click(int x, int y) {
     ASSERT_TRUE(ClickAt(window_, x, y));
@@ -98,7 +94,7 @@ class AnsweringTest : public QuizTest {
     std::istringstream words(keys);
     for (std::string word; words >> word;) {
       ASSERT_TRUE(PressKeys(window_, word));
-      unsigned modifiers = word.starts_with("ctrl+") ? tk::kCtrl : 0;
+      unsigned modifiers = word.starts_with("ctrl+") ? static_cast<unsigned>(tk::kCtrl) : 0u;
       std::string name = modifiers ? word.substr(5) : word;
       auto it = std::find_if(std::begin(kNames), std::end(kNames), [&](const auto& n) { return name == n.first; });
       ASSERT_NE(it, std::end(kNames)) << name;
@@ -108,7 +104,7 @@ class AnsweringTest : public QuizTest {
   }
 
   void ExitWithButton() {
-    ASSERT_TRUE(ClickAt(window_, kExit.x + kExit.w / 2, kExit.y + kExit.h / 2));
+    ASSERT_TRUE(ClickAt(window_, kExitButtonCentre.x, kExitButtonCentre.y));
     auto status = quiz_->WaitForExit(kDeadline);
     ASSERT_TRUE(status) << "still running after a click on the exit button";
     EXPECT_TRUE(status->Succeeded()) << status->Describe();
@@ -119,11 +115,11 @@ class AnsweringTest : public QuizTest {
 };
 
 TEST_F(AnsweringTest, AllRightUncoversTheWholePictureUnscaled) {
-  auto picture = DecodeWithDjpeg(std::string(QUIZ_SOURCE_DIR) + "/resources/picture.jpg");
+  auto picture = DecodeWithDjpeg(QuizPicturePath());
   if (!picture) GTEST_SKIP() << "djpeg (libjpeg-turbo-progs) is needed as the independent decoder";
 
   for (int n = 1; n <= 20; ++n) {
-    ASSERT_NO_FATAL_FAILURE(Answer(n, kRight[n - 1])) << "question " << n;
+    ASSERT_NO_FATAL_FAILURE(Answer(n, kRightOption[n - 1])) << "question " << n;
     if (n == 10) {
       // Half answered: kept for a human to look at.
       if (auto shot = x_.Screenshot(window_)) WritePng(*shot, std::filesystem::absolute("e2e-half-answered.png"));
@@ -137,7 +133,7 @@ TEST_F(AnsweringTest, AllRightUncoversTheWholePictureUnscaled) {
   size_t differing = 0;
   for (int y = 0; y < kFrame.h; ++y)
     for (int x = 0; x < kFrame.w; ++x)
-      if (shot->At(kFrame.x + x, kFrame.y + y) != picture->At(x, y)) ++differing;
+      if (shot->At(kFrame.x + x, kFrame.y + y) != GreyAt(*picture, x, y)) ++differing;
   EXPECT_EQ(differing, 0u) << "the frame must show the top-left 377 x 353 of the picture, pixel for pixel";
 
   ASSERT_NO_FATAL_FAILURE(ExitWithButton());
@@ -146,7 +142,7 @@ TEST_F(AnsweringTest, AllRightUncoversTheWholePictureUnscaled) {
 TEST_F(AnsweringTest, AllWrongLeavesEveryTileAndTheProgramCarriesOn) {
   auto before = x_.Screenshot(window_);
   ASSERT_TRUE(before);
-  for (int n = 1; n <= 20; ++n) ASSERT_NO_FATAL_FAILURE(Answer(n, (kRight[n - 1] + 1) % 2)) << "question " << n;
+  for (int n = 1; n <= 20; ++n) ASSERT_NO_FATAL_FAILURE(Answer(n, (kRightOption[n - 1] + 1) % 2)) << "question " << n;
 
   auto after = x_.Screenshot(window_);
   ASSERT_TRUE(after);
@@ -177,14 +173,16 @@ TEST_F(AnsweringTest, KeyboardChoosesTheMarkedOption) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    if (c.question > 1) ASSERT_NO_FATAL_FAILURE(CtrlTab());
+    if (c.question > 1) {
+      ASSERT_NO_FATAL_FAILURE(CtrlTab());
+    }
     ASSERT_EQ(copy_->PageControl1->ActivePageIndex(), c.question - 1);
     ASSERT_NO_FATAL_FAILURE(Keys(c.keys));
     auto* group = dynamic_cast<tk::TRadioGroup*>(copy_->FindComponent("RadioGroup" + std::to_string(c.question)));
     auto* tile = dynamic_cast<tk::TPanel*>(copy_->FindComponent("Panel" + std::to_string(c.question)));
     EXPECT_EQ(group->ItemIndex(), c.chosen);
     EXPECT_EQ(group->Visible(), c.chosen < 0);
-    EXPECT_EQ(tile->Visible(), c.chosen != kRight[c.question - 1]);
+    EXPECT_EQ(tile->Visible(), c.chosen != kRightOption[c.question - 1]);
   }
   // From the open group, Tab goes on to the exit button; Enter there presses it.
   ASSERT_NO_FATAL_FAILURE(Keys("Tab"));

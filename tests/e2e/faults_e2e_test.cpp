@@ -11,9 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "../unit/test_support.h"
+#include "backend/headless/headless_desktop.h"
 #include "private_x_server.h"
 #include "quiz_fixture.h"
+#include "resources/built_in.h"
+#include "tests/support/quiz_harness.h"
 #include "toolkit/core/application.h"
 #include "toolkit/core/exceptions.h"
 
@@ -57,14 +59,8 @@ TEST(LostDisplayTest, ProgramSaysSoInOneLineAndEndsPromptlyWithFailure) {
 
 // The program's start-up with damaged built-in files (only a broken build could ship them): the
 // application reports one message naming the file, the place and what is wrong, shows no window and
-// ends with a failure code. Runs in-process with the application object the program uses.
-class NoDesktop : public tk::Desktop {
- public:
-  int PixelsPerInch() const override { return 96; }
-  void Run(tk::TForm&) override { ran = true; }
-  bool ran = false;
-};
-
+// ends with a failure code. Runs in-process with the application object the program uses, on the
+// headless desktop.
 TEST(DamagedBuiltInFilesTest, StartUpReportsWhatIsWrongAndEndsWithFailure) {
   testing_support::StartPlatform();
   const tk::ResourceList& good = quiz::BuiltInResources();
@@ -96,8 +92,8 @@ TEST(DamagedBuiltInFilesTest, StartUpReportsWhatIsWrongAndEndsWithFailure) {
     std::vector<std::string> reports;
     auto previous = tk::SetExceptionReporter([&](const std::exception& e) { reports.emplace_back(e.what()); });
     tk::TApplication application;
-    auto desktop = std::make_unique<NoDesktop>();
-    NoDesktop* shown = desktop.get();
+    auto desktop = std::make_unique<backend::HeadlessDesktop>();
+    backend::HeadlessDesktop* shown = desktop.get();
     application.SetDesktop(std::move(desktop));
     application.SetResources(&damaged);
     application.Initialize();
@@ -107,7 +103,7 @@ TEST(DamagedBuiltInFilesTest, StartUpReportsWhatIsWrongAndEndsWithFailure) {
     tk::SetExceptionReporter(previous);
 
     EXPECT_EQ(form, nullptr);
-    EXPECT_FALSE(shown->ran) << "a window was shown";
+    EXPECT_EQ(shown->Runs(), 0) << "a window was shown";
     EXPECT_EQ(application.ExitCode(), 1);
     ASSERT_EQ(reports.size(), 1u);
     for (const std::string& part : c.message) EXPECT_NE(reports[0].find(part), std::string::npos) << reports[0];

@@ -21,9 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Button1, "Выход", its centre in client coordinates.
-constexpr int kExitX = 1016, kExitY = 480;
-
 // One system call as strace -f prints it: "1234  openat(AT_FDCWD, \"/etc/x\", O_RDONLY) = 3". A call
 // interrupted by another thread's output comes as "... <unfinished ...>" with its arguments and a later
 // "<... openat resumed>"; the first part is all the checks need.
@@ -136,7 +133,7 @@ TEST_F(NothingOutsideTest, WhileAUserPlaysTheProgramWritesNoFileAndTalksOnlyToIt
 
 TEST_F(NothingOutsideTest, WithAnAccessibilityBusItTalksOnlyToTheDisplayAndTheTwoBuses) {
   std::string error;
-  bus_ = AccessibilityBus::WithSession(x_, &error);
+  bus_ = AccessibilityBus::WithSession(&error);
   ASSERT_TRUE(bus_) << error;
   auto env = bus_->Environment();
   PlayAndWatch({SocketOf(*env["DBUS_SESSION_BUS_ADDRESS"]), SocketOf(bus_->address())}, true);
@@ -168,7 +165,7 @@ void NothingOutsideTest::PlayAndWatch(const std::vector<std::string>& buses, boo
     ASSERT_TRUE(PressKeys(window_, "Tab"));
     ASSERT_TRUE(PressKeys(window_, "space"));
   }
-  ASSERT_TRUE(ClickAt(window_, kExitX, kExitY));
+  ASSERT_TRUE(ClickAt(window_, kExitButtonCentre.x, kExitButtonCentre.y));
   auto status = quiz_->WaitForExit(kDeadline);
   ASSERT_TRUE(status) << "still running after a click on the exit button";
   EXPECT_TRUE(status->Succeeded()) << status->Describe();

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string>
 
-#include "../unit/test_support.h"
 #include "private_x_server.h"
 #include "quiz_fixture.h"
+#include "tests/support/quiz_harness.h"
 
 namespace e2e {
 namespace {
@@ -15,7 +15,7 @@ struct Case {
   Size screen;
   int dpi;
   bool work_area_set;  // else the whole screen
-  int area_x, area_y, area_w, area_h;
+  int area_x = 0, area_y = 0, area_w = 0, area_h = 0;
 };
 
 void PrintTo(const Case& c, std::ostream* os) {

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "child_process.h"
 #include "x_session.h"
 
 namespace e2e {

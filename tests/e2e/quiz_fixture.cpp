@@ -1,28 +1,8 @@
 #include "quiz_fixture.h"
 
 #include <filesystem>
-#include <thread>
 
 namespace e2e {
-
-testing::AssertionResult ShowsTheSame(XSession& x, WindowId window, const backend::HeadlessWindow& view) {
-  const auto deadline = Clock::now() + kDeadline;
-  size_t differing = 0;
-  for (;;) {
-    if (auto shot = x.Screenshot(window)) {
-      differing = 0;
-      for (int y = 0; y < shot->height; ++y)
-        for (int x = 0; x < shot->width; ++x) {
-          tk::Rgb want = view.Pixel(x, y);
-          if (shot->At(x, y) != Rgb{want.r, want.g, want.b}) ++differing;
-        }
-      if (differing == 0) return testing::AssertionSuccess();
-    }
-    if (Clock::now() >= deadline)
-      return testing::AssertionFailure() << differing << " pixels still differ from the headless copy";
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-}
 
 void QuizTest::SetUp() {
   std::string name = x_.display_name();

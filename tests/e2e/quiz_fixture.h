@@ -5,18 +5,13 @@
 
 #include <optional>
 
-#include "backend/headless/headless_window.h"
-#include "child_process.h"
+#include "tests/support/quiz_facts.h"
 #include "user_input.h"
 #include "x_session.h"
 
 namespace e2e {
 
-inline constexpr char kQuizTitle[] = "Тест по теме \"Основы логики\"";
-inline constexpr Size kQuizClientSize{1137, 527};
-
-// Waits until the real window shows, pixel for pixel, what a headless copy of it shows.
-testing::AssertionResult ShowsTheSame(XSession& x, WindowId window, const backend::HeadlessWindow& view);
+inline constexpr Size kQuizClientSize{kClientWidth, kClientHeight};
 
 class QuizTest : public testing::Test {
  protected:

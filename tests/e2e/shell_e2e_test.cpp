@@ -10,9 +10,6 @@
 namespace e2e {
 namespace {
 
-// Button1, "Выход", in client coordinates.
-constexpr int kExitLeft = 928, kExitTop = 456, kExitWidth = 177, kExitHeight = 49;
-
 using ShellTest = QuizTest;
 
 TEST_F(ShellTest, WindowHasItsTitleAndSizeAndExitButtonEndsTheProgram) {
@@ -21,7 +18,7 @@ TEST_F(ShellTest, WindowHasItsTitleAndSizeAndExitButtonEndsTheProgram) {
   EXPECT_EQ(x_.WmName(window_), kQuizTitle) << "WM_NAME is what window managers without EWMH show";
   EXPECT_EQ(x_.ClientSize(window_), kQuizClientSize);
 
-  ASSERT_TRUE(ClickAt(window_, kExitLeft + kExitWidth / 2, kExitTop + kExitHeight / 2));
+  ASSERT_TRUE(ClickAt(window_, kExitButtonCentre.x, kExitButtonCentre.y));
   auto status = quiz_->WaitForExit(kDeadline);
   ASSERT_TRUE(status) << "still running after a click on the exit button";
   EXPECT_TRUE(status->Succeeded()) << status->Describe();

@@ -38,9 +38,9 @@ std::vector<std::string> RandomBatch(std::mt19937& random, WindowId window) {
     // Mostly away from the exit button, so that a run lasts long enough to show a leak.
     int x, y;
     do {
-      x = uniform(0, 1136);
-      y = uniform(0, 526);
-    } while (x >= 928 && x < 1105 && y >= 456 && y < 505 && uniform(0, 19) != 0);
+      x = uniform(0, kClientWidth - 1);
+      y = uniform(0, kClientHeight - 1);
+    } while (kExitButton.Contains({x, y}) && uniform(0, 19) != 0);
     return std::pair{std::to_string(x), std::to_string(y)};
   };
   for (int i = 0; i < 12; ++i) {
@@ -62,7 +62,7 @@ std::vector<std::string> RandomBatch(std::mt19937& random, WindowId window) {
     } else {
       // Resized and then restored, so that the back buffer's size does not count as memory growth.
       args.insert(args.end(), {"windowsize", id, std::to_string(uniform(1, 1400)), std::to_string(uniform(1, 900)),
-                               "windowsize", id, "1137", "527"});
+                               "windowsize", id, std::to_string(kClientWidth), std::to_string(kClientHeight)});
     }
   }
   return args;

@@ -27,8 +27,10 @@ testing::AssertionResult Xdotool(const std::vector<std::string>& args) {
   return testing::AssertionSuccess();
 }
 
+// No --sync on the move: it waits for the pointer to move, which it never does when it is already
+// there (15 s lost per click on the same spot twice); the server takes XTEST's move and click in order.
 testing::AssertionResult ClickAt(WindowId window, int x, int y) {
-  return Xdotool({"mousemove", "--sync", "--window", std::to_string(window), std::to_string(x), std::to_string(y),
+  return Xdotool({"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y),
                   "click", "1"});
 }
 

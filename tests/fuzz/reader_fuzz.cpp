@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "backend/headless/headless_fonts.h"
+#include "backend/headless/headless_platform.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/image.h"
-#include "toolkit/controls/registry.h"
-#include "toolkit/graphics/fonts.h"
-#include "toolkit/graphics/jpeg_image.h"
 #include "toolkit/reader/form_reader.h"
 
 // Small pictures built in for the descriptions to name (see CMakeLists.txt).
@@ -39,29 +38,6 @@ class TFuzzForm : public tk::TForm {
   }
 };
 
-// Every family is one made-up monospaced face: the reader measures text while rescaling, and the
-// desktop's fonts would make runs depend on the machine and bring fontconfig's own start-up leak in.
-class MonospacedFonts : public tk::FontProvider {
- public:
-  MonospacedFonts() : face_(cairo_user_font_face_create()) {
-    cairo_user_font_face_set_init_func(face_, [](cairo_scaled_font_t*, cairo_t*, cairo_font_extents_t* extents) {
-      extents->ascent = 0.8;
-      extents->descent = 0.2;
-      return CAIRO_STATUS_SUCCESS;
-    });
-    cairo_user_font_face_set_render_glyph_func(
-        face_, [](cairo_scaled_font_t*, unsigned long, cairo_t*, cairo_text_extents_t* extents) {
-          extents->x_advance = 0.5;
-          return CAIRO_STATUS_SUCCESS;
-        });
-  }
-  ~MonospacedFonts() override { cairo_font_face_destroy(face_); }
-  cairo_font_face_t* Face(std::string_view, bool) override { return face_; }
-
- private:
-  cairo_font_face_t* face_;
-};
-
 const tk::ResourceList& Resources() {
   static const tk::ResourceList list{{
       {"picture.jpg", {fuzz_picture, fuzz_picture_size}},
@@ -73,10 +49,10 @@ const tk::ResourceList& Resources() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  tk::RegisterStandardControls();
-  tk::RegisterJpegFormat();
-  static MonospacedFonts fonts;
-  tk::Fonts::SetProvider(&fonts);
+  // Made-up fonts: the reader measures text while rescaling, and the desktop's fonts would make runs
+  // depend on the machine and bring fontconfig's own start-up leak in.
+  static backend::HeadlessFonts fonts;
+  backend::StartHeadlessPlatform(fonts);
   return 0;
 }
 

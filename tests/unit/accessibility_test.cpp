@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "backend/headless/headless_window.h"
-#include "test_support.h"
+#include "tests/support/quiz_harness.h"
 #include "toolkit/accessibility/notify.h"
 
 namespace {

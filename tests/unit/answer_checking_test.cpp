@@ -3,18 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <random>
 #include <vector>
 
 #include "backend/headless/headless_window.h"
-#include "test_support.h"
+#include "tests/support/quiz_facts.h"
+#include "tests/support/quiz_harness.h"
 
 namespace {
 
-// The right option of each question, from the quiz's answer key, question 1 first.
-constexpr std::array<int, 20> kRight{0, 0, 1, 0, 2, 2, 0, 1, 0, 1, 0, 2, 1, 0, 0, 0, 0, 0, 2, 0};
-constexpr tk::Rect kFrame{736, 88, 377, 353};
+using testing_support::kPictureFrame;
+using testing_support::kRightOption;
 
 tk::TRadioGroup* Group(TForm1& f, int n) { return dynamic_cast<tk::TRadioGroup*>(f.FindComponent("RadioGroup" + std::to_string(n))); }
 tk::TPanel* Tile(TForm1& f, int n) { return dynamic_cast<tk::TPanel*>(f.FindComponent("Panel" + std::to_string(n))); }
@@ -35,8 +34,8 @@ void ClickOption(backend::HeadlessWindow& w, TForm1& f, int n, int option) {
 
 std::vector<tk::Rgb> FramePixels(const backend::HeadlessWindow& w) {
   std::vector<tk::Rgb> pixels;
-  for (int y = kFrame.y; y < kFrame.Bottom(); ++y)
-    for (int x = kFrame.x; x < kFrame.Right(); ++x) pixels.push_back(w.Pixel(x, y));
+  for (int y = kPictureFrame.y; y < kPictureFrame.Bottom(); ++y)
+    for (int x = kPictureFrame.x; x < kPictureFrame.Right(); ++x) pixels.push_back(w.Pixel(x, y));
   return pixels;
 }
 
@@ -51,7 +50,7 @@ TEST(AnswerChecking, EveryOptionOfEveryQuestionHidesItsGroupAndOnlyARightOneItsT
       ClickOption(w, *f, n, option);
       for (int m = 1; m <= 20; ++m) {
         EXPECT_EQ(Group(*f, m)->Visible(), m != n) << "group " << m;
-        EXPECT_EQ(Tile(*f, m)->Visible(), m != n || option != kRight[n - 1]) << "tile " << m;
+        EXPECT_EQ(Tile(*f, m)->Visible(), m != n || option != kRightOption[n - 1]) << "tile " << m;
       }
       EXPECT_EQ(f->PageControl1->ActivePageIndex(), n - 1) << "the page stays";
       EXPECT_EQ(f->PageControl1->Page(n - 1)->Caption(), "Вопрос " + std::to_string(n));
@@ -71,7 +70,7 @@ TEST(AnswerChecking, AQuestionIsAnsweredOnceAndForAll) {
   w.Click(row.x + row.w / 4, row.y + row.h / 2);
   for (tk::Key key : {tk::Key::Down, tk::Key::Up, tk::Key::Space, tk::Key::Enter}) w.Key(key);
   EXPECT_TRUE(f->Panel3->Visible());
-  EXPECT_EQ(w.Pixel(row.x + 5, row.y + row.h / 2), (tk::Rgb{0xB9, 0xD1, 0xEA}));
+  EXPECT_EQ(w.Pixel(row.x + 5, row.y + row.h / 2), testing_support::kBackground);
 }
 
 TEST(AnswerChecking, KeyboardAnswersCountAndTheFocusGoesBackToTheNotebook) {
@@ -102,8 +101,8 @@ TEST(AnswerChecking, AllRightLeavesNoTileAndAllWrongLeavesEveryTile) {
   auto wrong = testing_support::BuildQuizForm();
   backend::HeadlessWindow wr(*right), ww(*wrong);
   for (int n = 1; n <= 20; ++n) {
-    ClickOption(wr, *right, n, kRight[n - 1]);
-    ClickOption(ww, *wrong, n, (kRight[n - 1] + 1) % 2);
+    ClickOption(wr, *right, n, kRightOption[n - 1]);
+    ClickOption(ww, *wrong, n, (kRightOption[n - 1] + 1) % 2);
   }
   for (int n = 1; n <= 20; ++n) {
     EXPECT_FALSE(Tile(*right, n)->Visible()) << n;
@@ -116,7 +115,9 @@ TEST(AnswerChecking, AllRightLeavesNoTileAndAllWrongLeavesEveryTile) {
 
 TEST(AnswerChecking, AnyOrderWithPageSwitchesGivesTheSamePicture) {
   // Right for questions whose number is a multiple of 3 or 4, wrong for the rest.
-  auto choice = [](int n) { return n % 3 == 0 || n % 4 == 0 ? kRight[n - 1] : (kRight[n - 1] + 1) % 2; };
+  auto choice = [](int n) {
+    return n % 3 == 0 || n % 4 == 0 ? kRightOption[n - 1] : (kRightOption[n - 1] + 1) % 2;
+  };
   auto reference = testing_support::BuildQuizForm();
   backend::HeadlessWindow rw(*reference);
   for (int n = 1; n <= 20; ++n) ClickOption(rw, *reference, n, choice(n));

@@ -6,20 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "backend/headless/headless_window.h"
-#include "tests/unit/djpeg_reference.h"
-#include "tests/unit/test_support.h"
+#include "tests/support/djpeg.h"
+#include "tests/support/quiz_facts.h"
+#include "tests/support/quiz_harness.h"
 #include "toolkit/graphics/fonts.h"
 
 namespace {
 
-constexpr std::array<int, 20> kRight{0, 0, 1, 0, 2, 2, 0, 1, 0, 1, 0, 2, 1, 0, 0, 0, 0, 0, 2, 0};
-constexpr tk::Rect kFrame{736, 88, 377, 353};
+using testing_support::kRightOption;
+constexpr tk::Rect kFrame = testing_support::kPictureFrame;
 constexpr int kDensities[] = {96, 120, 144, 168, 192};
 
 // The window's scaling as the density rule gives it: the default font's new text height over 13.
@@ -93,18 +93,18 @@ TEST_P(Density, AllRightAnswersUncoverTheWholeFrame) {
   for (int n = 1; n <= 20; ++n) {
     while (form->PageControl1->ActivePageIndex() != n - 1) w.Key(tk::Key::Tab, tk::kCtrl);
     auto* group = dynamic_cast<tk::TRadioGroup*>(form->FindComponent("RadioGroup" + std::to_string(n)));
-    tk::Rect row = group->ItemRect(kRight[n - 1]).Offset(group->RectInForm().x, group->RectInForm().y);
+    tk::Rect row = group->ItemRect(kRightOption[n - 1]).Offset(group->RectInForm().x, group->RectInForm().y);
     w.Click(row.x + row.w / 4, row.y + row.h / 2);
     ASSERT_FALSE(group->Visible()) << n;
   }
   for (tk::TPanel* tile : Tiles(*form)) EXPECT_FALSE(tile->Visible()) << tile->Name();
 
-  const auto& picture = testing_support::Reference();
+  static const auto picture = testing_support::DecodeWithDjpeg(testing_support::QuizPicturePath());
   if (!picture) GTEST_SKIP() << "djpeg (Debian package libjpeg-turbo-progs) cannot be run";
   int wrong = 0;
   for (int y = 0; y < std::min(frame.h, picture->height); ++y)
     for (int x = 0; x < std::min(frame.w, picture->width); ++x)
-      if (w.Pixel(frame.x + x, frame.y + y) != picture->At(x, y) && wrong++ < 3)
+      if (w.Pixel(frame.x + x, frame.y + y) != testing_support::GreyAt(*picture, x, y) && wrong++ < 3)
         ADD_FAILURE() << "frame pixel (" << x << ", " << y << ") is not the picture's";
   EXPECT_EQ(wrong, 0);
 }

@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "backend/headless/headless_window.h"
-#include "test_support.h"
+#include "tests/support/quiz_facts.h"
+#include "tests/support/quiz_harness.h"
 #include "toolkit/core/exceptions.h"
 
 namespace {
 
-constexpr std::array<int, 20> kRight{0, 0, 1, 0, 2, 2, 0, 1, 0, 1, 0, 2, 1, 0, 0, 0, 0, 0, 2, 0};
+using testing_support::kRightOption;
 
 int EnvInt(const char* name, int fallback) {
   const char* v = std::getenv(name);
@@ -106,7 +107,7 @@ class Storm {
       bool answered = g->ItemIndex() != -1;
       std::string q = "question " + std::to_string(n) + ": ";
       if (g->Visible() == answered) return q + "its group is visible exactly when it is unanswered";
-      if (t->Visible() == (answered && g->ItemIndex() == kRight[n - 1]))
+      if (t->Visible() == (answered && g->ItemIndex() == kRightOption[n - 1]))
         return q + "its tile is hidden exactly when the answer was right";
       if (group_was_hidden_[n - 1] && g->Visible()) return q + "its group came back";
       if (tile_was_hidden_[n - 1] && t->Visible()) return q + "its tile came back";

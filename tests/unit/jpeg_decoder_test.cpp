@@ -5,20 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/support/djpeg.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-const std::string kPicturePath = std::string(QUIZ_SOURCE_DIR) + "/resources/picture.jpg";
+const std::string kPicturePath = testing_support::QuizPicturePath();
 
 Bytes ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -81,34 +81,13 @@ TEST(DecodeJpegGray, RealPictureHasItsSize) {
   EXPECT_EQ(image.pixels.size(), 604u * 452u);
 }
 
-// What `djpeg -grayscale -pnm` makes of the picture, read from its binary PGM output.
-tk::GrayImage DecodeWithDjpeg(const std::string& path) {
-  std::string quoted = "'";
-  for (char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  quoted += "'";
-  FILE* pipe = popen(("djpeg -grayscale -pnm " + quoted).c_str(), "r");
-  if (!pipe) throw std::runtime_error("cannot start djpeg");
-  std::string output;
-  char buffer[65536];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  if (pclose(pipe) != 0) throw std::runtime_error("djpeg failed on " + path);
-
-  std::istringstream pgm(output);
-  std::string magic;
-  int max_value = 0;
-  tk::GrayImage image;
-  pgm >> magic >> image.width >> image.height >> max_value;
-  pgm.get();  // the single whitespace byte before the samples
-  if (magic != "P5" || max_value != 255) throw std::runtime_error("djpeg did not write an 8-bit PGM");
-  image.pixels.assign(output.begin() + pgm.tellg(), output.end());
-  return image;
-}
-
 TEST(DecodeJpegGray, RealPictureMatchesIndependentDecoderPixelForPixel) {
-  if (std::system("command -v djpeg >/dev/null 2>&1") != 0) {
+  if (!testing_support::DjpegAvailable()) {
     GTEST_SKIP() << "djpeg (Debian package libjpeg-turbo-progs) is not on PATH";
   }
-  const tk::GrayImage expected = DecodeWithDjpeg(kPicturePath);
+  const std::optional<tk::GrayImage> decoded = testing_support::DecodeWithDjpeg(kPicturePath);
+  ASSERT_TRUE(decoded) << "djpeg failed on " << kPicturePath << " or wrote no 8-bit PGM";
+  const tk::GrayImage& expected = *decoded;
   const tk::GrayImage image = tk::DecodeJpegGray(RealPicture(), "picture.jpg");
   ASSERT_EQ(image.width, expected.width);
   ASSERT_EQ(image.height, expected.height);

@@ -2,15 +2,19 @@
 // the author line and the exit button, and how they respond to the mouse and the keyboard.
 #include <gtest/gtest.h>
 
+#include "backend/headless/headless_desktop.h"
 #include "backend/headless/headless_window.h"
-#include "test_support.h"
+#include "resources/built_in.h"
+#include "tests/support/quiz_facts.h"
+#include "tests/support/quiz_harness.h"
 #include "toolkit/core/exceptions.h"
 #include "toolkit/graphics/fonts.h"
 
 namespace {
 
-constexpr tk::Rgb kBackground{0xB9, 0xD1, 0xEA};
-constexpr tk::Rgb kButtonFace{0xF0, 0xF0, 0xF0};
+using testing_support::kBackground;
+using testing_support::kButtonFace;
+using testing_support::kExitButton;
 
 // Counts the pixels of `area` darker than mid-grey: the ink of text drawn there.
 int InkIn(const backend::HeadlessWindow& w, tk::Rect area) {
@@ -59,7 +63,7 @@ TEST_F(MainWindow, AuthorLineSizesItselfToItsTextInItsOwnFont) {
 
 TEST_F(MainWindow, ExitButtonIsWhereDesignedWithItsCaptionAndFont) {
   tk::TButton& button = *form->Button1;
-  EXPECT_EQ(button.BoundsRect(), (tk::Rect{928, 456, 177, 49}));
+  EXPECT_EQ(button.BoundsRect(), kExitButton);
   EXPECT_EQ(button.Caption(), "Выход");
   EXPECT_EQ(button.Font(), (tk::TFont{"Times New Roman", 21, true, tk::clWindowText, tk::TFontCharset::Russian}));
   EXPECT_EQ(button.TabOrder(), 21);
@@ -83,7 +87,7 @@ TEST_F(MainWindow, ExitButtonClosesTheWindowOnClickAndOnlyOnARealClick) {
   EXPECT_FALSE(form->Button1->Pressed());
   window.MouseUp(800, 480);
   EXPECT_FALSE(form->Closed());
-  window.Click(1016, 480);
+  window.Click(testing_support::kExitButtonCentre.x, testing_support::kExitButtonCentre.y);
   EXPECT_TRUE(form->Closed());
 }
 
@@ -130,11 +134,11 @@ TEST_F(MainWindow, AltF4ClosesLikeTheCloseBox) {
 TEST_F(MainWindow, ResizingMovesNothingAndShowsBackgroundInTheNewArea) {
   backend::HeadlessWindow window(*form);
   window.Resize(1400, 700);
-  EXPECT_EQ(form->Button1->BoundsRect(), (tk::Rect{928, 456, 177, 49}));
+  EXPECT_EQ(form->Button1->BoundsRect(), kExitButton);
   EXPECT_EQ(window.Pixel(1300, 600), kBackground);
   EXPECT_EQ(window.Pixel(935, 462), kButtonFace);
   window.Resize(300, 50);  // clipped, not laid out again
-  EXPECT_EQ(form->Button1->BoundsRect(), (tk::Rect{928, 456, 177, 49}));
+  EXPECT_EQ(form->Button1->BoundsRect(), kExitButton);
   EXPECT_EQ(window.Pixel(10, 10), kBackground);
   window.Resize(0, 0);
   window.Resize(1137, 527);
@@ -150,17 +154,39 @@ TEST_F(MainWindow, AnExceptionFromAHandlerIsReportedAndTheProgramGoesOn) {
     ++calls;
     throw std::runtime_error("boom");
   };
-  window.Click(1016, 480);
-  window.Click(1016, 480);
+  window.Click(testing_support::kExitButtonCentre.x, testing_support::kExitButtonCentre.y);
+  window.Click(testing_support::kExitButtonCentre.x, testing_support::kExitButtonCentre.y);
   tk::SetExceptionReporter(previous);
   EXPECT_EQ(calls, 2);
   EXPECT_EQ(reports, (std::vector<std::string>{"boom", "boom"}));
   EXPECT_FALSE(form->Button1->Pressed());
 }
 
+// The program's own sequence (Initialize, CreateForm, Run) on the headless desktop, whose session
+// clicks the exit button as a user would: Run returns, and the run ends well.
+TEST(Application, RunsTheMainWindowUntilItsExitButtonCloses) {
+  testing_support::StartPlatform();
+  bool closed_by_click = false;
+  tk::TApplication application;
+  application.SetResources(&quiz::BuiltInResources());
+  application.SetDesktop(std::make_unique<backend::HeadlessDesktop>(96, [&](backend::HeadlessWindow& window) {
+    EXPECT_EQ(window.Pixel(935, 462), kButtonFace);
+    window.Click(testing_support::kExitButtonCentre.x, testing_support::kExitButtonCentre.y);
+    closed_by_click = application.MainForm()->Closed();
+  }));
+  application.Initialize();
+  TForm1* form = nullptr;
+  application.CreateForm(form);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(application.MainForm(), form);
+  application.Run();
+  EXPECT_TRUE(closed_by_click);
+  EXPECT_EQ(application.ExitCode(), 0);
+}
+
 TEST(Density, NothingIsRescaledAt96) {
   auto form = testing_support::BuildQuizForm(96);
-  EXPECT_EQ(form->Button1->BoundsRect(), (tk::Rect{928, 456, 177, 49}));
+  EXPECT_EQ(form->Button1->BoundsRect(), kExitButton);
   EXPECT_EQ(form->Font().Height, 11);
 }
 

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "backend/headless/headless_window.h"
-#include "tests/unit/test_support.h"
+#include "tests/support/quiz_harness.h"
+#include "toolkit/reader/form_reader.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/page_control.h"
 

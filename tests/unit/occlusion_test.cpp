@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "backend/headless/headless_window.h"
-#include "tests/unit/test_support.h"
+#include "tests/support/quiz_harness.h"
 #include "toolkit/controls/panel.h"
 
 namespace {

@@ -6,31 +6,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "backend/headless/headless_window.h"
-#include "tests/unit/djpeg_reference.h"
-#include "tests/unit/test_support.h"
+#include "tests/support/djpeg.h"
+#include "tests/support/picture.h"
+#include "tests/support/quiz_facts.h"
+#include "tests/support/quiz_harness.h"
 
 namespace {
 
-constexpr tk::Rect kFrame{736, 88, 377, 353};
+using testing_support::kHighlight;
+using testing_support::kShadow;
+using testing_support::ToHex;
+constexpr tk::Rect kFrame = testing_support::kPictureFrame;
+constexpr tk::Rgb kFace = testing_support::kButtonFace;
 
-const tk::Rgb kFace{0xF0, 0xF0, 0xF0};
-const tk::Rgb kHighlight{0xFF, 0xFF, 0xFF};
-const tk::Rgb kShadow{0xA0, 0xA0, 0xA0};
-
-using testing_support::Reference;
-
-std::string Show(tk::Rgb c) {
-  char text[16];
-  std::snprintf(text, sizeof text, "#%02X%02X%02X", c.r, c.g, c.b);
-  return text;
+const std::optional<tk::GrayImage>& Reference() {
+  static const std::optional<tk::GrayImage> picture =
+      testing_support::DecodeWithDjpeg(testing_support::QuizPicturePath());
+  return picture;
 }
 
 class PictureBoard : public ::testing::Test {
@@ -47,7 +45,9 @@ class PictureBoard : public ::testing::Test {
   }
 
   // The picture pixel that should show at window position (x, y) once nothing covers it.
-  tk::Rgb PictureAt(int x, int y) const { return Reference()->At(x - kFrame.x, y - kFrame.y); }
+  tk::Rgb PictureAt(int x, int y) const {
+    return testing_support::GreyAt(*Reference(), x - kFrame.x, y - kFrame.y);
+  }
 
   std::unique_ptr<TForm1> form = testing_support::BuildQuizForm();
   backend::HeadlessWindow window{*form};
@@ -73,7 +73,7 @@ TEST_F(PictureBoard, TilesCoverTheWholeFrameAtTheStart) {
     for (int x = kFrame.x; x < kFrame.Right(); ++x) {
       tk::Rgb c = window.Pixel(x, y);
       if (c == kFace || c == kHighlight || c == kShadow || in_caption(x, y)) continue;
-      if (wrong++ < 5) ADD_FAILURE() << "(" << x << ", " << y << ") is " << Show(c);
+      if (wrong++ < 5) ADD_FAILURE() << "(" << x << ", " << y << ") is " << ToHex(c);
     }
   }
   EXPECT_EQ(wrong, 0);
@@ -150,7 +150,7 @@ TEST_F(PictureBoard, HiddenTilesUncoverThePictureOnlyWhereNoOtherTileLies) {
                                                      : kHighlight;
           tk::Rgb got = window.Pixel(x, y);
           if (got != want && wrong++ == 0)
-            ADD_FAILURE() << p.what << ": (" << x << ", " << y << ") is " << Show(got) << ", not " << Show(want);
+            ADD_FAILURE() << p.what << ": (" << x << ", " << y << ") is " << ToHex(got) << ", not " << ToHex(want);
         }
       }
     }
@@ -167,8 +167,8 @@ TEST_F(PictureBoard, WithoutTilesTheFrameIsThePicturesTopLeftCornerAndNothingMor
   for (int y = kFrame.y; y < kFrame.Bottom(); ++y)
     for (int x = kFrame.x; x < kFrame.Right(); ++x)
       if (window.Pixel(x, y) != PictureAt(x, y) && wrong++ == 0)
-        ADD_FAILURE() << "(" << x << ", " << y << ") is " << Show(window.Pixel(x, y)) << ", the picture has "
-                      << Show(PictureAt(x, y));
+        ADD_FAILURE() << "(" << x << ", " << y << ") is " << ToHex(window.Pixel(x, y)) << ", the picture has "
+                      << ToHex(PictureAt(x, y));
   EXPECT_EQ(wrong, 0);
 
   // The picture is larger than the frame: beyond the frame's right and bottom edges lies the window.
@@ -196,7 +196,7 @@ TEST_F(PictureBoard, EachTilePaintsItsBevelAndCentredNumber) {
       for (int x = r.x + 1; x < r.Right() - 1; ++x) {
         tk::Rgb c = window.Pixel(x, y);
         if (c == kFace) continue;
-        ASSERT_TRUE(c.r == c.g && c.g == c.b && c.r < kFace.r) << "(" << x << ", " << y << ") is " << Show(c);
+        ASSERT_TRUE(c.r == c.g && c.g == c.b && c.r < kFace.r) << "(" << x << ", " << y << ") is " << ToHex(c);
         left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
         darkest = std::min<int>(darkest, c.r);
       }

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "resources/built_in.h"
-#include "tests/unit/test_support.h"
+#include "tests/support/quiz_harness.h"
 #include "toolkit/controls/image.h"
 #include "toolkit/graphics/jpeg_decoder.h"
 #include "toolkit/graphics/jpeg_image.h"
 #include "toolkit/graphics/picture.h"
+#include "toolkit/reader/form_reader.h"
 
 namespace {
 

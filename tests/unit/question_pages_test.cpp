@@ -9,22 +9,22 @@
 // as <name>.actual.png.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "backend/headless/headless_window.h"
-#include "tests/unit/test_support.h"
+#include "tests/support/picture.h"
+#include "tests/support/quiz_harness.h"
 
 namespace {
 
+using testing_support::RgbImage;
 using tk::Key;
 
 struct Question {
@@ -266,20 +266,12 @@ std::filesystem::path ActualPath(const std::string& name) {
 }
 
 // The part of the window the notebook covers, as a picture of its own.
-cairo_surface_t* Crop(const backend::HeadlessWindow& window, tk::Rect r) {
-  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, r.w, r.h);
-  cairo_t* cr = cairo_create(out);
-  cairo_set_source_surface(cr, window.Surface(), -r.x, -r.y);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(out);
-  return out;
-}
-
-tk::Rgb PixelOf(cairo_surface_t* s, int x, int y) {
-  const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
-  auto p = *reinterpret_cast<const std::uint32_t*>(row + x * 4);
-  return {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p)};
+RgbImage Crop(const backend::HeadlessWindow& window, tk::Rect r) {
+  RgbImage whole = testing_support::FromSurface(window.Surface());
+  RgbImage part{r.w, r.h, {}};
+  for (int y = r.y; y < r.Bottom(); ++y)
+    for (int x = r.x; x < r.Right(); ++x) part.pixels.push_back(whole.At(x, y));
+  return part;
 }
 
 // The flat colours of frames, tabs, circles and backgrounds must match exactly; only pixels where
@@ -315,36 +307,23 @@ TEST_P(QuestionPagePicture, MatchesTheReference) {
   backend::HeadlessWindow window(*form);
   scene.act(*form, window);
   window.Render();
-  cairo_surface_t* actual = Crop(window, form->PageControl1->RectInForm());
+  RgbImage actual = Crop(window, form->PageControl1->RectInForm());
 
   if (const char* update = std::getenv("QUIZ_UPDATE_REFERENCES"); update && std::string(update) == "1") {
-    ASSERT_EQ(cairo_surface_write_to_png(actual, ReferencePath(scene.name).c_str()), CAIRO_STATUS_SUCCESS);
-    cairo_surface_destroy(actual);
+    ASSERT_TRUE(testing_support::WritePng(actual, ReferencePath(scene.name)));
     GTEST_SKIP() << "wrote " << ReferencePath(scene.name);
   }
 
-  cairo_surface_t* expected = cairo_image_surface_create_from_png(ReferencePath(scene.name).c_str());
-  ASSERT_EQ(cairo_surface_status(expected), CAIRO_STATUS_SUCCESS)
-      << "no reference " << ReferencePath(scene.name) << "; see the top of this file";
-  int w = cairo_image_surface_get_width(actual), h = cairo_image_surface_get_height(actual);
-  EXPECT_EQ(cairo_image_surface_get_width(expected), w);
-  EXPECT_EQ(cairo_image_surface_get_height(expected), h);
-  int differing = 0, first_x = -1, first_y = -1;
-  if (cairo_image_surface_get_width(expected) == w && cairo_image_surface_get_height(expected) == h) {
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        if (!CloseEnough(PixelOf(actual, x, y), PixelOf(expected, x, y)) && differing++ == 0) {
-          first_x = x;
-          first_y = y;
-        }
-  }
-  if (differing > 0 || cairo_image_surface_get_width(expected) != w) {
-    cairo_surface_write_to_png(actual, ActualPath(scene.name).c_str());
-    ADD_FAILURE() << differing << " pixels differ, the first at " << first_x << "," << first_y
+  std::optional<RgbImage> expected = testing_support::ReadPng(ReferencePath(scene.name));
+  ASSERT_TRUE(expected) << "no reference " << ReferencePath(scene.name) << "; see the top of this file";
+  testing_support::PictureDifference d = testing_support::Compare(actual, *expected, CloseEnough);
+  EXPECT_TRUE(d.same_size) << "the reference is " << expected->width << " x " << expected->height << ", the picture "
+                           << actual.width << " x " << actual.height;
+  if (d.pixels > 0 || !d.same_size) {
+    testing_support::WritePng(actual, ActualPath(scene.name));
+    ADD_FAILURE() << d.pixels << " pixels differ, the first at " << d.first_x << "," << d.first_y
                   << "; the picture drawn is " << ActualPath(scene.name);
   }
-  cairo_surface_destroy(expected);
-  cairo_surface_destroy(actual);
 }
 
 INSTANTIATE_TEST_SUITE_P(

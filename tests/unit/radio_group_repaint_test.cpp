@@ -2,12 +2,12 @@
 // dotted mark on a focus change), and what it repaints leaves the window exactly as a whole repaint would.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "backend/headless/headless_window.h"
-#include "tests/unit/test_support.h"
+#include "tests/support/picture.h"
+#include "tests/support/quiz_harness.h"
 
 namespace {
 
@@ -22,28 +22,15 @@ long AreaInside(const std::vector<Rect>& painted, Rect area) {
   return sum;
 }
 
-std::vector<unsigned char> Pixels(const backend::HeadlessWindow& window) {
-  cairo_surface_t* s = window.Surface();
-  cairo_surface_flush(s);
-  const unsigned char* data = cairo_image_surface_get_data(s);
-  return {data, data + static_cast<std::size_t>(cairo_image_surface_get_stride(s)) * window.Height()};
-}
-
 // Repaints the whole window and reports the first pixel the damage-only painting got wrong.
 void ExpectSameAsWholeRepaint(TForm1& form, backend::HeadlessWindow& window, const std::string& step) {
-  std::vector<unsigned char> incremental = Pixels(window);
+  testing_support::RgbImage incremental = testing_support::FromSurface(window.Surface());
   form.InvalidateFormRect({0, 0, form.ClientWidth(), form.ClientHeight()});
   window.Render();
-  std::vector<unsigned char> whole = Pixels(window);
-  ASSERT_EQ(incremental.size(), whole.size());
-  if (std::memcmp(incremental.data(), whole.data(), whole.size()) == 0) return;
-  int stride = cairo_image_surface_get_stride(window.Surface());
-  for (std::size_t i = 0; i < whole.size(); ++i) {
-    if (incremental[i] != whole[i]) {
-      ADD_FAILURE() << step << ": stale pixel at (" << (i % stride) / 4 << ", " << i / stride << ")";
-      return;
-    }
-  }
+  testing_support::PictureDifference d =
+      testing_support::Compare(incremental, testing_support::FromSurface(window.Surface()));
+  ASSERT_TRUE(d.same_size);
+  if (d.pixels > 0) ADD_FAILURE() << step << ": stale pixel at (" << d.first_x << ", " << d.first_y << ")";
 }
 
 TEST(RadioGroupRepaint, PressAndFocusRepaintOnlyTheirMarksAndLeaveNothingStale) {

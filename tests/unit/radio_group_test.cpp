@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "backend/headless/headless_window.h"
-#include "tests/unit/test_support.h"
+#include "tests/support/quiz_harness.h"
+#include "toolkit/reader/form_reader.h"
 #include "toolkit/controls/radio_group.h"
 #include "toolkit/graphics/fonts.h"
 

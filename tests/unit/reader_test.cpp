@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "test_support.h"
+#include "tests/support/quiz_harness.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/page_control.h"

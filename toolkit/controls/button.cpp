@@ -30,8 +30,7 @@ void TButton::SetPressed(bool v) {
 
 void TButton::Paint(TCanvas& canvas) {
   Rect r{0, 0, Width(), Height()};
-  Rect face = pressed_ ? canvas.Bevel(r, {{cl3DDkShadow, clBtnHighlight}, {clBtnShadow, cl3DLight}})
-                       : canvas.Bevel(r, {{clBtnHighlight, cl3DDkShadow}, {cl3DLight, clBtnShadow}});
+  Rect face = canvas.DrawBevel(pressed_ ? BevelKind::Pressed : BevelKind::ButtonFace, r);
   canvas.FillRect(face, clBtnFace);
   const TFont& font = Font();
   int shift = pressed_ ? 1 : 0;

@@ -12,7 +12,8 @@ class TButton : public TWinControl {
   TButton();
   static const PropertyTable& ClassProperties();
   const PropertyTable& Properties() const override { return ClassProperties(); }
-  std::string_view ClassName() const override { return "TButton"; }
+  static constexpr std::string_view kClassName = "TButton";
+  std::string_view ClassName() const override { return kClassName; }
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);

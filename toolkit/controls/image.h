@@ -10,10 +10,12 @@ class TImage : public TControl {
  public:
   static const PropertyTable& ClassProperties();
   const PropertyTable& Properties() const override { return ClassProperties(); }
-  std::string_view ClassName() const override { return "TImage"; }
+  static constexpr std::string_view kClassName = "TImage";
+  std::string_view ClassName() const override { return kClassName; }
 
-  // Decodes the picture now, with the format its name's extension selects; throws for an unknown
-  // extension or a damaged picture, and then keeps the picture it had.
+  // Loads the picture with the format its name's extension selects; throws for an unknown extension
+  // or a picture the format refuses, and then keeps the picture it had. (A JPEG is decoded when first
+  // drawn: damage inside it shows then.)
   void SetPicture(const ResourceRef& picture);
   const TPicture& Picture() const { return picture_; }
 

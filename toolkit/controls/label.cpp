@@ -26,8 +26,8 @@ void TLabel::SetAutoSize(bool v) {
 }
 
 void TLabel::AdjustSize() {
-  // Until a parent is set the font is not final, and a label without fonts cannot measure anything.
-  if (!auto_size_ || Loading() || !Parent() || !Fonts::Provider()) return;
+  // Until a parent is set the font is not final.
+  if (!auto_size_ || Loading() || !Parent()) return;
   const TFont& font = Font();
   SetBounds({Left(), Top(), Fonts::TextWidth(font, caption_), Fonts::Metrics(font).Height()});
 }

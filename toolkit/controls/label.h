@@ -10,7 +10,8 @@ class TLabel : public TControl {
  public:
   static const PropertyTable& ClassProperties();
   const PropertyTable& Properties() const override { return ClassProperties(); }
-  std::string_view ClassName() const override { return "TLabel"; }
+  static constexpr std::string_view kClassName = "TLabel";
+  std::string_view ClassName() const override { return kClassName; }
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);

@@ -119,10 +119,7 @@ void TPageControl::SelectNextPage(bool forward, bool wrap) {
 
 // ---- geometry
 
-int TPageControl::TextHeight() const {
-  // Without fonts (a test that never draws) the em size stands in for the text height.
-  return Fonts::Provider() ? Fonts::Metrics(Font()).Height() : Font().Height;
-}
+int TPageControl::TextHeight() const { return Fonts::Metrics(Font()).Height(); }
 
 int TPageControl::FrameTop() const { return TextHeight() + Scaled(kRowExtra); }
 
@@ -139,10 +136,7 @@ const std::vector<int>& TPageControl::TabWidths() const {
     return tab_widths_;
   tab_widths_.clear();
   for (int i = 0; i < PageCount(); ++i) {
-    const std::string& caption = Page(i)->Caption();
-    int text = Fonts::Provider() ? Fonts::TextWidth(font, caption)
-                                 : static_cast<int>(caption.size()) * font.Height / 2;
-    tab_widths_.push_back(text + 2 * Scaled(kTabPadding));
+    tab_widths_.push_back(Fonts::TextWidth(font, Page(i)->Caption()) + 2 * Scaled(kTabPadding));
   }
   tab_widths_font_ = font;
   tab_widths_fonts_ = Fonts::Provider();
@@ -302,23 +296,21 @@ void TPageControl::FocusChanged(bool) {
 void TPageControl::Paint(TCanvas& canvas) {
   int frame_top = FrameTop();
   canvas.FillRect({0, 0, Width(), Height()}, Color());
-  canvas.Bevel({0, frame_top, Width(), Height() - frame_top},
-               {{clBtnHighlight, cl3DDkShadow}, {cl3DLight, clBtnShadow}});
+  canvas.DrawBevel(BevelKind::ButtonFace, {0, frame_top, Width(), Height() - frame_top});
 
   bool scrolls = Scrolls();
   int shown_right = scrolls ? ScrollButtonRect(false).x : Width();
   int active = ActivePageIndex();
-  cairo_t* cr = canvas.Cairo();
-  cairo_save(cr);
-  cairo_rectangle(cr, 0, 0, shown_right, frame_top + Scaled(kActiveGrow));
-  cairo_clip(cr);
-  for (int i = first_; i < PageCount(); ++i) {
-    Rect r = TabRect(i);
-    if (r.x >= shown_right) break;
-    if (i != active) PaintTab(canvas, i, r, false);
+  {
+    // Only the tabs the repaint reaches: a caption is the dearest thing a notebook draws.
+    ScopedClip row(canvas, {0, 0, shown_right, frame_top + Scaled(kActiveGrow)});
+    for (int i = first_; i < PageCount(); ++i) {
+      Rect r = TabRect(i);
+      if (r.x >= shown_right) break;
+      if (i != active && canvas.Touches(r)) PaintTab(canvas, i, r, false);
+    }
+    if (active >= first_ && canvas.Touches(TabRect(active))) PaintTab(canvas, active, TabRect(active), true);
   }
-  if (active >= first_) PaintTab(canvas, active, TabRect(active), true);
-  cairo_restore(cr);
 
   if (scrolls) {
     PaintScrollButton(canvas, false);
@@ -327,14 +319,8 @@ void TPageControl::Paint(TCanvas& canvas) {
 }
 
 void TPageControl::PaintTab(TCanvas& canvas, int index, Rect r, bool active) {
-  // Raised on the left and top, with clipped corners; shadowed on the right; open at the bottom.
   canvas.FillRect({r.x + 1, r.y + 1, r.w - 3, r.h - 1}, Color());
-  canvas.FillRect({r.x, r.y + 2, 1, r.h - 2}, clBtnHighlight);
-  canvas.FillRect({r.x + 1, r.y + 1, 1, 1}, clBtnHighlight);
-  canvas.FillRect({r.x + 2, r.y, r.w - 4, 1}, clBtnHighlight);
-  canvas.FillRect({r.Right() - 2, r.y + 1, 1, 1}, cl3DDkShadow);
-  canvas.FillRect({r.Right() - 1, r.y + 2, 1, r.h - 2}, cl3DDkShadow);
-  canvas.FillRect({r.Right() - 2, r.y + 2, 1, r.h - 2}, clBtnShadow);
+  canvas.DrawBevel(BevelKind::TabOutline, r);
 
   // The caption keeps its place in the tab's inactive size, lifted a pixel when active.
   const TFont& font = Font();
@@ -352,8 +338,7 @@ void TPageControl::PaintScrollButton(TCanvas& canvas, bool forward) {
   Rect r = ScrollButtonRect(forward);
   bool pressed = pressed_button_ == (forward ? 1 : -1);
   bool enabled = forward ? first_ < LastFirstTab() : first_ > 0;
-  Rect face = pressed ? canvas.Bevel(r, {{clBtnShadow, clBtnShadow}})
-                      : canvas.Bevel(r, {{cl3DLight, cl3DDkShadow}, {clBtnHighlight, clBtnShadow}});
+  Rect face = canvas.DrawBevel(pressed ? BevelKind::ArrowPressed : BevelKind::ArrowButton, r);
   canvas.FillRect(face, clBtnFace);
 
   // A small solid triangle pointing the way the row moves, n columns deep; etched grey when it cannot

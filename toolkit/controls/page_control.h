@@ -15,7 +15,8 @@ class TPageControl : public TWinControl {
   TPageControl();
   static const PropertyTable& ClassProperties();
   const PropertyTable& Properties() const override { return ClassProperties(); }
-  std::string_view ClassName() const override { return "TPageControl"; }
+  static constexpr std::string_view kClassName = "TPageControl";
+  std::string_view ClassName() const override { return kClassName; }
 
   // Pages are the only children a notebook takes; it sets their bounds and which one is shown.
   void InsertControl(TControl* child) override;

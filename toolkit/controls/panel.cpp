@@ -21,7 +21,7 @@ void TPanel::SetCaption(const std::string& caption) {
 }
 
 void TPanel::Paint(TCanvas& canvas) {
-  Rect face = canvas.Bevel({0, 0, Width(), Height()}, {{clBtnHighlight, clBtnShadow}});
+  Rect face = canvas.DrawBevel(BevelKind::RaisedTile, {0, 0, Width(), Height()});
   canvas.FillRect(face, Color());
   const TFont& font = Font();
   int x = (Width() - canvas.TextWidth(font, caption_)) / 2;

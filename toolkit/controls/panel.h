@@ -12,7 +12,8 @@ class TPanel : public TWinControl {
   TPanel();
   static const PropertyTable& ClassProperties();
   const PropertyTable& Properties() const override { return ClassProperties(); }
-  std::string_view ClassName() const override { return "TPanel"; }
+  static constexpr std::string_view kClassName = "TPanel";
+  std::string_view ClassName() const override { return kClassName; }
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <numbers>
 #include <stdexcept>
 
 #include "toolkit/accessibility/notify.h"
@@ -41,24 +39,9 @@ constexpr std::array<const char*, 4> kDot{" xx ", "xxxx", "xxxx", " xx "};
 // The same circle at another size: two rings, each split along the diagonal into a shadowed upper
 // left and a lit lower right, filled from the outside in.
 void PaintScaledCircle(TCanvas& canvas, Rect at, int ring, bool pushed, bool checked) {
-  cairo_t* cr = canvas.Cairo();
   double cx = at.x + at.w / 2.0, cy = at.y + at.h / 2.0;
   auto disc = [&](double radius, TColor upper_left, TColor lower_right) {
-    for (bool upper : {true, false}) {
-      cairo_save(cr);
-      // The half-plane above the diagonal from the lower left to the upper right, or below it.
-      double far = 2.0 * at.w;
-      cairo_move_to(cr, cx - far, cy + far);
-      cairo_line_to(cr, cx + far, cy - far);
-      cairo_line_to(cr, upper ? cx - far : cx + far, upper ? cy - far : cy + far);
-      cairo_close_path(cr);
-      cairo_clip(cr);
-      Rgb c = ColorToRgb(upper ? upper_left : lower_right);
-      cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0);
-      cairo_arc(cr, cx, cy, radius, 0, 2 * std::numbers::pi);
-      cairo_fill(cr);
-      cairo_restore(cr);
-    }
+    canvas.FillSplitDisc(cx, cy, radius, upper_left, lower_right);
   };
   double r = at.w / 2.0;
   disc(r, clBtnShadow, clBtnHighlight);
@@ -97,21 +80,13 @@ Rect CircleRect(const TRadioGroup& group, int index) {
   return {row.x, row.y + (row.h - circle) / 2, circle, circle};
 }
 
-// The dotted focus mark around option `index`'s text, `text_h` high; needs the fonts.
+// The dotted focus mark around option `index`'s text, `text_h` high.
 Rect FocusMarkRect(const TRadioGroup& group, int index, int text_h) {
   Rect row = group.ItemRect(index);
   if (row.Empty()) return {};
   int text_w = Fonts::TextWidth(group.Font(), group.Items()[index]);
   int before_text = group.Scaled(kCircleCell) + group.Scaled(kTextGap);
   return {row.x + before_text - group.Scaled(2), row.y + (row.h - text_h) / 2, text_w + group.Scaled(4), text_h};
-}
-
-// The painted area in the canvas's coordinates, widened to whole pixels.
-Rect ClipArea(TCanvas& canvas) {
-  double x1, y1, x2, y2;
-  cairo_clip_extents(canvas.Cairo(), &x1, &y1, &x2, &y2);
-  int left = static_cast<int>(std::floor(x1)), top = static_cast<int>(std::floor(y1));
-  return {left, top, static_cast<int>(std::ceil(x2)) - left, static_cast<int>(std::ceil(y2)) - top};
 }
 
 // `part` of option `index`'s row, clipped to the row as the option's painting is.
@@ -168,9 +143,7 @@ void TRadioGroup::Loaded() {
                                        std::to_string(items_.size()) + " options (counting from 0; -1 means none)");
 }
 
-int TRadioGroup::TextHeight() const {
-  return Fonts::Provider() ? Fonts::Metrics(Font()).Height() : Font().Height;
-}
+int TRadioGroup::TextHeight() const { return Fonts::Metrics(Font()).Height(); }
 
 Rect TRadioGroup::ItemRect(int index) const {
   int n = static_cast<int>(items_.size());
@@ -199,7 +172,7 @@ void TRadioGroup::MoveFocusTo(int index) {
   focused_item_ = index;
   if (old == index || !Focused()) return;
   for (int i : {old, index})
-    InvalidateInRow(*this, Fonts::Provider() ? FocusMarkRect(*this, i, TextHeight()) : ItemRect(i), i);
+    InvalidateInRow(*this, FocusMarkRect(*this, i, TextHeight()), i);
   // A reader speaks each option as the arrows reach it.
   a11y::NotifyFocus(this);
 }
@@ -229,13 +202,8 @@ void TRadioGroup::MouseDown(const MouseEvent& e) {
   pressed_item_ = ItemAt({e.x, e.y});
   pressed_inside_ = pressed_item_ >= 0;
   // A press shows only in the circle: the rest of the row stays as it was.
-  Rect part = CircleRect(*this, pressed_item_);
-  if (part.Empty()) return;
-  // The click has just brought the focus, and its mark goes into the same rectangle: each separate
-  // rectangle is a walk through the whole window's painting, which costs more than the pixels between.
-  if (Focused() && Fonts::Provider())
-    part = part.Union(InRow(*this, FocusMarkRect(*this, FocusedItem(), TextHeight()), FocusedItem()));
-  InvalidateRect(part);
+  Rect circle = CircleRect(*this, pressed_item_);
+  if (!circle.Empty()) InvalidateRect(circle);
 }
 
 void TRadioGroup::MouseMove(const MouseEvent& e) {
@@ -274,8 +242,7 @@ bool TRadioGroup::KeyDown(const KeyEvent& e) {
 // Gaining or losing the focus changes only the dotted mark around the focused option's text.
 void TRadioGroup::FocusChanged(bool) {
   int index = FocusedItem();
-  // Without fonts the text's extent is unknown: the whole row stands for it.
-  InvalidateInRow(*this, Fonts::Provider() ? FocusMarkRect(*this, index, TextHeight()) : ItemRect(index), index);
+  InvalidateInRow(*this, FocusMarkRect(*this, index, TextHeight()), index);
 }
 
 // ---- drawing
@@ -286,16 +253,12 @@ void TRadioGroup::Paint(TCanvas& canvas) {
   const TFont& font = Font();
   int t = TextHeight();
 
-  // An etched frame: a shadow line with a highlight line just inside and below it.
   int frame_top = t / 2 - 1;
-  Rect shadow{0, frame_top, w - 1, h - frame_top - 1};
-  canvas.Bevel(shadow.Offset(1, 1), {{clBtnHighlight, clBtnHighlight}});
-  canvas.Bevel(shadow, {{clBtnShadow, clBtnShadow}});
+  canvas.DrawBevel(BevelKind::GroupFrame, {0, frame_top, w, h - frame_top});
 
   // Options repainted for a press or a focus change leave the title alone: no glyph reaches a whole
   // line below its own.
-  Rect clip = ClipArea(canvas);
-  if (!caption_.empty() && clip.y < 2 * t) {
+  if (!caption_.empty() && canvas.Touches({0, 0, w, 2 * t})) {
     int title_w = canvas.TextWidth(font, caption_);
     // A title too wide to start at the usual place moves left rather than lose its end.
     int gap = Scaled(kTitleGap);
@@ -305,7 +268,7 @@ void TRadioGroup::Paint(TCanvas& canvas) {
   }
   // Likewise the options outside the repainted part: their circles go pixel by pixel.
   for (int i = 0; i < static_cast<int>(items_.size()); ++i)
-    if (!ItemRect(i).Union(CircleRect(*this, i)).Intersect(clip).Empty()) PaintItem(canvas, i);
+    if (canvas.Touches(ItemRect(i).Union(CircleRect(*this, i)))) PaintItem(canvas, i);
 }
 
 void TRadioGroup::PaintItem(TCanvas& canvas, int index) {
@@ -314,21 +277,16 @@ void TRadioGroup::PaintItem(TCanvas& canvas, int index) {
   const TFont& font = Font();
   Rect circle = CircleRect(*this, index);
   bool pushed = index == pressed_item_ && pressed_inside_;
-  if (!circle.Intersect(ClipArea(canvas)).Empty())
-    PaintCircle(canvas, circle, Scaled(1), pushed, index == ItemIndex());
+  if (canvas.Touches(circle)) PaintCircle(canvas, circle, Scaled(1), pushed, index == ItemIndex());
 
   // The option's text is clipped to its row, as a button's caption is to its button.
   const std::string& text = items_[index];
   int text_x = row.x + Scaled(kCircleCell) + Scaled(kTextGap);
   int text_h = TextHeight();
   int text_y = row.y + (row.h - text_h) / 2;
-  cairo_t* cr = canvas.Cairo();
-  cairo_save(cr);
-  cairo_rectangle(cr, row.x, row.y, row.w, row.h);
-  cairo_clip(cr);
+  ScopedClip in_row(canvas, row);
   canvas.TextOut(text_x, text_y, text, font);
   if (Focused() && index == FocusedItem()) canvas.DottedFocusRect(FocusMarkRect(*this, index, text_h), Scaled(1));
-  cairo_restore(cr);
 }
 
 }  // namespace tk

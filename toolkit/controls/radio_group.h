@@ -17,7 +17,8 @@ class TRadioGroup : public TWinControl {
   TRadioGroup();
   static const PropertyTable& ClassProperties();
   const PropertyTable& Properties() const override { return ClassProperties(); }
-  std::string_view ClassName() const override { return "TRadioGroup"; }
+  static constexpr std::string_view kClassName = "TRadioGroup";
+  std::string_view ClassName() const override { return kClassName; }
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);

@@ -12,13 +12,13 @@
 namespace tk {
 
 void RegisterStandardControls() {
-  ClassRegistry::Register<TLabel>("TLabel");
-  ClassRegistry::Register<TButton>("TButton");
-  ClassRegistry::Register<TPanel>("TPanel");
-  ClassRegistry::Register<TImage>("TImage");
-  ClassRegistry::Register<TPageControl>("TPageControl");
-  ClassRegistry::Register<TTabSheet>("TTabSheet");
-  ClassRegistry::Register<TRadioGroup>("TRadioGroup");
+  ClassRegistry::Register<TLabel>();
+  ClassRegistry::Register<TButton>();
+  ClassRegistry::Register<TPanel>();
+  ClassRegistry::Register<TImage>();
+  ClassRegistry::Register<TPageControl>();
+  ClassRegistry::Register<TTabSheet>();
+  ClassRegistry::Register<TRadioGroup>();
 }
 
 }  // namespace tk

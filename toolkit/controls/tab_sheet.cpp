@@ -19,11 +19,6 @@ void TTabSheet::SetCaption(const std::string& caption) {
 
 TPageControl* TTabSheet::PageControl() const { return dynamic_cast<TPageControl*>(Parent()); }
 
-int TTabSheet::PageIndex() const {
-  TPageControl* notebook = PageControl();
-  return notebook ? notebook->IndexOfPage(this) : -1;
-}
-
 void TTabSheet::SetBounds(Rect r) {
   if (TPageControl* notebook = PageControl()) r = notebook->DisplayRect();
   TWinControl::SetBounds(r);

@@ -13,14 +13,14 @@ class TTabSheet : public TWinControl {
  public:
   static const PropertyTable& ClassProperties();
   const PropertyTable& Properties() const override { return ClassProperties(); }
-  std::string_view ClassName() const override { return "TTabSheet"; }
+  static constexpr std::string_view kClassName = "TTabSheet";
+  std::string_view ClassName() const override { return kClassName; }
 
   // The caption is the text of the page's tab.
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
 
   TPageControl* PageControl() const;
-  int PageIndex() const;
 
   // Inside a notebook the bounds are always its display area, whatever is asked for.
   void SetBounds(Rect r) override;

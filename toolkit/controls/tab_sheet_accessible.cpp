@@ -24,7 +24,7 @@ class TabSheetNode : public a11y::ControlNode {
     if (selected && notebook->Focused()) s |= a11y::kFocused;
     // Showing while its tab is in the shown part of the row.
     const TForm* form = notebook->ParentForm();
-    if (notebook->Showing() && form && form->IsShown() && notebook->TabVisible(Page().PageIndex()))
+    if (notebook->Showing() && form && form->IsShown() && notebook->TabVisible(notebook->IndexOfPage(&Page())))
       s |= a11y::kShowing;
     return s;
   }
@@ -33,7 +33,7 @@ class TabSheetNode : public a11y::ControlNode {
   Rect Bounds() const override {
     TPageControl* notebook = Page().PageControl();
     if (!notebook) return ControlNode::Bounds();
-    Rect tab = notebook->TabRect(Page().PageIndex());
+    Rect tab = notebook->TabRect(notebook->IndexOfPage(&Page()));
     int shown_right = notebook->Scrolls() ? notebook->ScrollButtonRect(false).x : notebook->Width();
     Rect shown = tab.Intersect({0, 0, shown_right, notebook->Height()});
     Rect in_form = notebook->RectInForm();

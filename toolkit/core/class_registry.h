@@ -13,9 +13,10 @@ class ClassRegistry {
  public:
   using Factory = std::function<std::unique_ptr<TComponent>()>;
 
+  // Under the name the class gives itself (T::kClassName, what its ClassName() returns).
   template <class T>
-  static void Register(std::string name) {
-    Register(std::move(name), [] { return std::make_unique<T>(); });
+  static void Register() {
+    Register(std::string(T::kClassName), [] { return std::make_unique<T>(); });
   }
   static void Register(std::string name, Factory factory);
   // Null when no class of that name is registered.

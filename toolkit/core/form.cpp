@@ -191,12 +191,22 @@ bool Covered(Rect area, const std::vector<Rect>& covers) {
   return false;
 }
 
-void PaintControl(TControl& control, TCanvas& canvas, Rect area);
+// A part of the client area: rectangles apart from one another.
+using Region = std::vector<Rect>;
+
+Region Intersect(const Region& region, Rect r) {
+  Region common;
+  for (const Rect& part : region)
+    if (Rect c = part.Intersect(r); !c.Empty()) common.push_back(c);
+  return common;
+}
+
+void PaintControl(TControl& control, TCanvas& canvas, const Region& area);
 
 // Children in painting order: the non-windowed ones on the container's own surface, beneath all
 // windowed ones. A child hidden in this area by opaque children painted after it is skipped (the
 // picture under its tiles, until a tile goes).
-void PaintChildren(const TWinControl& container, TCanvas& canvas, Rect area) {
+void PaintChildren(const TWinControl& container, TCanvas& canvas, const Region& area) {
   std::vector<TControl*> order;
   for (bool windowed : {false, true})
     for (TControl* child : container.Controls())
@@ -206,33 +216,49 @@ void PaintChildren(const TWinControl& container, TCanvas& canvas, Rect area) {
   std::vector<Rect> covers;
   for (size_t i = order.size(); i-- > 0;) {
     if (!order[i]->Visible()) continue;
-    Rect clip = order[i]->RectInForm().Intersect(area);
-    if (clip.Empty()) continue;
-    shows[i] = covers.empty() || !Covered(clip, covers);
-    if (order[i]->Opaque()) covers.push_back(clip);
+    Region clip = Intersect(area, order[i]->RectInForm());
+    shows[i] = std::any_of(clip.begin(), clip.end(), [&](Rect r) { return !Covered(r, covers); });
+    if (order[i]->Opaque()) covers.insert(covers.end(), clip.begin(), clip.end());
   }
   for (size_t i = 0; i < order.size(); ++i)
     if (shows[i]) PaintControl(*order[i], canvas, area);
 }
 
-void PaintControl(TControl& control, TCanvas& canvas, Rect area) {
+// The control and what it holds, clipped to the part of `area` it covers: the canvas's clip narrows
+// along the way down, so that a control can ask it what it need not draw.
+void PaintControl(TControl& control, TCanvas& canvas, const Region& area) {
   if (!control.Visible()) return;
   Rect bounds = control.RectInForm();
-  Rect clip = bounds.Intersect(area);
-  if (clip.Empty()) return;
+  Region clip = Intersect(area, bounds);
+  if (clip.empty()) return;
   canvas.Save();
-  canvas.ClipTo(clip);
+  canvas.SetOrigin({0, 0});
+  canvas.ClipTo(bounds);
   canvas.SetOrigin({bounds.x, bounds.y});
   Guarded([&] { control.Paint(canvas); });
+  if (auto* container = dynamic_cast<TWinControl*>(&control)) {
+    canvas.SetOrigin({0, 0});
+    PaintChildren(*container, canvas, clip);
+  }
   canvas.Restore();
-  if (auto* container = dynamic_cast<TWinControl*>(&control)) PaintChildren(*container, canvas, clip);
 }
 
 }  // namespace
 
 void TForm::Paint(TCanvas& canvas) { canvas.FillRect({0, 0, client_w_, client_h_}, Color()); }
 
-void TForm::PaintArea(TCanvas& canvas, Rect area) { PaintControl(*this, canvas, area); }
+std::vector<Rect> TForm::PaintDamage(cairo_surface_t* target) {
+  std::vector<Rect> damage = TakeDamage();
+  if (damage.empty()) return damage;
+  cairo_t* cr = cairo_create(target);
+  {
+    TCanvas canvas(cr, damage);
+    PaintControl(*this, canvas, damage);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(target);
+  return damage;
+}
 
 void TForm::ScaleBy(int m, int d) {
   // The frame keeps its place on the screen; the client area and everything in it scales.

@@ -2,6 +2,8 @@
 // A top-level window. Its Left/Top/Width/Height are the outer frame on the screen; its children live
 // in the client area inside the frame. The form routes input to its controls, keeps the keyboard
 // focus, and collects the rectangles that need repainting.
+#include <cairo.h>
+
 #include <string>
 #include <vector>
 
@@ -74,8 +76,10 @@ class TForm : public TWinControl {
   void InvalidateFormRect(Rect r);
   bool HasDamage() const { return !damage_.empty(); }
   std::vector<Rect> TakeDamage();
-  // Paints everything that lies within `area` (client coordinates).
-  void PaintArea(TCanvas& canvas, Rect area);
+  // Paints all that is damaged into `target` (an image of the client area) in one walk through the
+  // controls, under one clip made of every damaged rectangle, and returns those rectangles for the
+  // backend to put on the screen; nothing when nothing was damaged. Every backend paints this way.
+  std::vector<Rect> PaintDamage(cairo_surface_t* target);
 
   void Paint(TCanvas& canvas) override;
   // Also sets the factor ScaledLength uses.

@@ -1,7 +1,5 @@
 #pragma once
 // Input as the controls see it, independent of any desktop: the backend translates into these.
-#include <string>
-
 namespace tk {
 
 enum Modifier : unsigned { kShift = 1, kCtrl = 2, kAlt = 4 };
@@ -23,7 +21,6 @@ enum class Key {
 struct KeyEvent {
   Key key = Key::Other;
   unsigned modifiers = 0;
-  std::string text;  // UTF-8 the key types, if any
   bool Has(Modifier m) const { return (modifiers & m) != 0; }
 };
 

@@ -20,7 +20,6 @@ class ResourceList {
     auto it = entries_.find(name);
     return it == entries_.end() ? Bytes{} : it->second;
   }
-  bool Contains(std::string_view name) const { return entries_.find(name) != entries_.end(); }
   void Add(std::string name, Bytes bytes) { entries_[std::move(name)] = bytes; }
 
  private:

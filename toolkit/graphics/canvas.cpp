@@ -1,28 +1,125 @@
 #include "toolkit/graphics/canvas.h"
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <numbers>
 #include <string>
 
 #include "toolkit/graphics/fonts.h"
 
 namespace tk {
+namespace {
 
-void TCanvas::SetColor(TColor color) {
-  Rgb c = ColorToRgb(color);
-  cairo_set_source_rgb(cr_, c.r / 255.0, c.g / 255.0, c.b / 255.0);
+// One ring of a bevel: the colour of its top and left edges, then of its bottom and right edges.
+struct Ring {
+  TColor top_left;
+  TColor bottom_right;
+};
+
+// Rings drawn from the outside in, each one pixel wide; returns the area inside them.
+Rect DrawRings(TCanvas& canvas, Rect r, std::initializer_list<Ring> rings) {
+  for (const Ring& ring : rings) {
+    if (r.Empty()) break;
+    canvas.FillRect({r.x, r.y, r.w, 1}, ring.top_left);
+    canvas.FillRect({r.x, r.y, 1, r.h}, ring.top_left);
+    canvas.FillRect({r.x, r.Bottom() - 1, r.w, 1}, ring.bottom_right);
+    canvas.FillRect({r.Right() - 1, r.y, 1, r.h}, ring.bottom_right);
+    r = r.Inflate(-1);
+  }
+  return r;
+}
+
+// A shadow line with a highlight line one pixel inside and below it, all round.
+Rect DrawEtched(TCanvas& canvas, Rect r) {
+  Rect shadow{r.x, r.y, r.w - 1, r.h - 1};
+  DrawRings(canvas, shadow.Offset(1, 1), {{clBtnHighlight, clBtnHighlight}});
+  DrawRings(canvas, shadow, {{clBtnShadow, clBtnShadow}});
+  return r.Inflate(-2);
+}
+
+// Raised on the left and top with clipped corners, shadowed on the right, open at the bottom.
+Rect DrawTab(TCanvas& canvas, Rect r) {
+  canvas.FillRect({r.x, r.y + 2, 1, r.h - 2}, clBtnHighlight);
+  canvas.FillRect({r.x + 1, r.y + 1, 1, 1}, clBtnHighlight);
+  canvas.FillRect({r.x + 2, r.y, r.w - 4, 1}, clBtnHighlight);
+  canvas.FillRect({r.Right() - 2, r.y + 1, 1, 1}, cl3DDkShadow);
+  canvas.FillRect({r.Right() - 1, r.y + 2, 1, r.h - 2}, cl3DDkShadow);
+  canvas.FillRect({r.Right() - 2, r.y + 2, 1, r.h - 2}, clBtnShadow);
+  return {r.x + 1, r.y + 1, r.w - 3, r.h - 1};
+}
+
+using BevelDrawer = Rect (*)(TCanvas&, Rect);
+
+// One row per kind, in the enumeration's order.
+constexpr std::array<BevelDrawer, 7> kBevels{
+    [](TCanvas& c, Rect r) { return DrawRings(c, r, {{clBtnHighlight, clBtnShadow}}); },  // RaisedTile
+    [](TCanvas& c, Rect r) {                                                                // ButtonFace
+      return DrawRings(c, r, {{clBtnHighlight, cl3DDkShadow}, {cl3DLight, clBtnShadow}});
+    },
+    [](TCanvas& c, Rect r) {  // Pressed
+      return DrawRings(c, r, {{cl3DDkShadow, clBtnHighlight}, {clBtnShadow, cl3DLight}});
+    },
+    [](TCanvas& c, Rect r) {  // ArrowButton
+      return DrawRings(c, r, {{cl3DLight, cl3DDkShadow}, {clBtnHighlight, clBtnShadow}});
+    },
+    [](TCanvas& c, Rect r) { return DrawRings(c, r, {{clBtnShadow, clBtnShadow}}); },  // ArrowPressed
+    DrawEtched,                                                                          // GroupFrame
+    DrawTab,                                                                             // TabOutline
+};
+
+}  // namespace
+
+TCanvas::TCanvas(cairo_t* cr, std::vector<Rect> region) : cr_(cr), clip_(std::move(region)) {
+  cairo_new_path(cr_);
+  for (const Rect& r : clip_) cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
+  cairo_clip(cr_);
+}
+
+void TCanvas::Save() {
+  cairo_save(cr_);
+  saved_.push_back({origin_, clip_});
+}
+
+void TCanvas::Restore() {
+  cairo_restore(cr_);
+  origin_ = saved_.back().origin;
+  clip_ = std::move(saved_.back().clip);
+  saved_.pop_back();
 }
 
 void TCanvas::ClipTo(Rect r) {
-  cairo_identity_matrix(cr_);
   cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
   cairo_clip(cr_);
-  cairo_translate(cr_, origin_.x, origin_.y);
+  Rect in_target = r.Offset(origin_.x, origin_.y);
+  std::vector<Rect> narrowed;
+  for (const Rect& c : clip_)
+    if (Rect common = c.Intersect(in_target); !common.Empty()) narrowed.push_back(common);
+  clip_ = std::move(narrowed);
 }
 
 void TCanvas::SetOrigin(Point p) {
   origin_ = p;
   cairo_identity_matrix(cr_);
   cairo_translate(cr_, p.x, p.y);
+}
+
+bool TCanvas::Touches(Rect r) const {
+  Rect in_target = r.Offset(origin_.x, origin_.y);
+  for (const Rect& c : clip_)
+    if (!c.Intersect(in_target).Empty()) return true;
+  return false;
+}
+
+Rect TCanvas::ClipBounds() const {
+  Rect bounds;
+  for (const Rect& c : clip_) bounds = bounds.Union(c);
+  return bounds.Empty() ? Rect{} : bounds.Offset(-origin_.x, -origin_.y);
+}
+
+void TCanvas::SetColor(TColor color) {
+  Rgb c = ColorToRgb(color);
+  cairo_set_source_rgb(cr_, c.r / 255.0, c.g / 255.0, c.b / 255.0);
 }
 
 void TCanvas::FillRect(Rect r, TColor color) {
@@ -32,17 +129,24 @@ void TCanvas::FillRect(Rect r, TColor color) {
   cairo_fill(cr_);
 }
 
-Rect TCanvas::Bevel(Rect r, std::initializer_list<BevelRing> rings) {
-  for (const BevelRing& ring : rings) {
-    if (r.Empty()) break;
-    FillRect({r.x, r.y, r.w, 1}, ring.top_left);
-    FillRect({r.x, r.y, 1, r.h}, ring.top_left);
-    FillRect({r.x, r.Bottom() - 1, r.w, 1}, ring.bottom_right);
-    FillRect({r.Right() - 1, r.y, 1, r.h}, ring.bottom_right);
-    r = r.Inflate(-1);
+void TCanvas::FillSplitDisc(double cx, double cy, double radius, TColor upper_left, TColor lower_right) {
+  for (bool upper : {true, false}) {
+    cairo_save(cr_);
+    // The half-plane above the diagonal from the lower left to the upper right, or below it.
+    double far = 4.0 * radius + 2.0;
+    cairo_move_to(cr_, cx - far, cy + far);
+    cairo_line_to(cr_, cx + far, cy - far);
+    cairo_line_to(cr_, upper ? cx - far : cx + far, upper ? cy - far : cy + far);
+    cairo_close_path(cr_);
+    cairo_clip(cr_);
+    SetColor(upper ? upper_left : lower_right);
+    cairo_arc(cr_, cx, cy, radius, 0, 2 * std::numbers::pi);
+    cairo_fill(cr_);
+    cairo_restore(cr_);
   }
-  return r;
 }
+
+Rect TCanvas::DrawBevel(BevelKind kind, Rect r) { return kBevels[static_cast<size_t>(kind)](*this, r); }
 
 void TCanvas::DottedFocusRect(Rect r, int dot) {
   SetColor(clBlack);
@@ -70,5 +174,24 @@ void TCanvas::TextOut(int x, int y, std::string_view utf8, const TFont& font) {
 int TCanvas::TextWidth(const TFont& font, std::string_view utf8) const { return Fonts::TextWidth(font, utf8); }
 
 int TCanvas::TextHeight(const TFont& font) const { return Fonts::Metrics(font).Height(); }
+
+void TCanvas::DrawGreyLevels(cairo_surface_t* levels, Point at) {
+  int w = cairo_image_surface_get_width(levels), h = cairo_image_surface_get_height(levels);
+  ScopedClip picture(*this, {at.x, at.y, w, h});
+  // White added to black through a coverage of g/255 comes out as exactly (g, g, g): pixman rounds
+  // 255 * g / 255 back to g. Adding costs about half what blending over does, for the same pixels.
+  cairo_set_source_rgb(cr_, 0, 0, 0);
+  cairo_paint(cr_);
+  cairo_set_source_rgb(cr_, 1, 1, 1);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_ADD);
+  cairo_pattern_t* mask = cairo_pattern_create_for_surface(levels);
+  cairo_matrix_t place;
+  cairo_matrix_init_translate(&place, -at.x, -at.y);
+  cairo_pattern_set_matrix(mask, &place);
+  // Whole-pixel offsets and no scaling: a straight copy of coverage, never a resampled one.
+  cairo_pattern_set_filter(mask, CAIRO_FILTER_NEAREST);
+  cairo_mask(cr_, mask);
+  cairo_pattern_destroy(mask);
+}
 
 }  // namespace tk

@@ -1,10 +1,12 @@
 #pragma once
-// What controls paint on: a cairo context with whole-pixel helpers, an origin at the control's
-// top-left corner, and text in our fonts.
+// What controls paint on, and the only way they paint: a cairo context with whole-pixel helpers, an
+// origin at the control's top-left corner, a clip that knows which rectangles are being painted (so
+// that a control can skip what lies outside them), bevels by kind, text in our fonts, and grey
+// pictures.
 #include <cairo.h>
 
-#include <initializer_list>
 #include <string_view>
+#include <vector>
 
 #include "toolkit/core/colors.h"
 #include "toolkit/core/font.h"
@@ -12,26 +14,45 @@
 
 namespace tk {
 
-// One ring of a bevel: the colour of its top and left edges, then of its bottom and right edges.
-struct BevelRing {
-  TColor top_left;
-  TColor bottom_right;
+// The bevels our controls draw, each one row of the table in canvas.cpp (as a box type is in FLTK).
+enum class BevelKind {
+  RaisedTile,     // a panel: one ring, lit top left
+  ButtonFace,     // a push button or a notebook's page frame: two rings, lit top left
+  Pressed,        // a push button held down: the button face turned inside out
+  ArrowButton,    // a scroll arrow: two rings, the light one inside
+  ArrowPressed,   // a scroll arrow held down: one flat shadow ring
+  GroupFrame,     // an option group's etched frame: a shadow line with a highlight just inside and below
+  TabOutline,     // a notebook tab: raised left and top with clipped corners, shadowed right, open below
 };
 
 class TCanvas {
  public:
-  explicit TCanvas(cairo_t* cr) : cr_(cr) {}
-  cairo_t* Cairo() const { return cr_; }
 
-  void Save() { cairo_save(cr_); }
-  void Restore() { cairo_restore(cr_); }
-  // Both in form coordinates, whatever the current origin.
+  // Paints through `cr`, clipped to `region`: rectangles in the target's coordinates, apart from one
+  // another (the damage being repainted).
+  TCanvas(cairo_t* cr, std::vector<Rect> region);
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
+
+  // Clip and origin, saved and restored together.
+  void Save();
+  void Restore();
+  // Narrows the clip to `r`, in the current origin's coordinates.
   void ClipTo(Rect r);
+  // The origin, in the target's coordinates.
   void SetOrigin(Point p);
 
+  // Whether anything painted inside `r` (current coordinates) can show: it meets the clip.
+  bool Touches(Rect r) const;
+  // The smallest rectangle holding the clip, in current coordinates; empty when nothing can show.
+  Rect ClipBounds() const;
+
   void FillRect(Rect r, TColor color);
-  // Rings drawn from the outside in, each one pixel wide; returns the area inside them.
-  Rect Bevel(Rect r, std::initializer_list<BevelRing> rings);
+  // A disc split along the diagonal from its lower left to its upper right: the upper left half in
+  // one colour, the lower right in the other (a radio circle's rings at any size).
+  void FillSplitDisc(double cx, double cy, double radius, TColor upper_left, TColor lower_right);
+  // Draws the bevel's edges along `r`; returns the area inside them.
+  Rect DrawBevel(BevelKind kind, Rect r);
   // Dots `dot` pixels square, a dot's width apart.
   void DottedFocusRect(Rect r, int dot = 1);
 
@@ -40,10 +61,35 @@ class TCanvas {
   int TextWidth(const TFont& font, std::string_view utf8) const;
   int TextHeight(const TFont& font) const;
 
+  // A grey picture: an A8 surface of grey levels, each level g painted as the colour (g, g, g), with
+  // its top-left corner at `at`, at its natural size.
+  void DrawGreyLevels(cairo_surface_t* levels, Point at);
+
  private:
+  struct State {
+    Point origin;
+    std::vector<Rect> clip;
+  };
   void SetColor(TColor color);
   cairo_t* cr_;
   Point origin_{};
+  std::vector<Rect> clip_;  // in the target's coordinates
+  std::vector<State> saved_;
+};
+
+// Narrows the canvas's clip to a rectangle for as long as it lives.
+class ScopedClip {
+ public:
+  ScopedClip(TCanvas& canvas, Rect r) : canvas_(canvas) {
+    canvas_.Save();
+    canvas_.ClipTo(r);
+  }
+  ~ScopedClip() { canvas_.Restore(); }
+  ScopedClip(const ScopedClip&) = delete;
+  ScopedClip& operator=(const ScopedClip&) = delete;
+
+ private:
+  TCanvas& canvas_;
 };
 
 }  // namespace tk

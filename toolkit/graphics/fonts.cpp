@@ -61,6 +61,7 @@ const ScaledEntry& Entry(const TFont& font) {
 }  // namespace
 
 void Fonts::SetProvider(FontProvider* provider) {
+  if (provider == g_provider) return;
   for (auto& [key, entry] : Cache()) cairo_scaled_font_destroy(entry.font);
   Cache().clear();
   g_provider = provider;

@@ -26,7 +26,8 @@ struct FontMetrics {
 
 class Fonts {
  public:
-  // The backend installs its provider before any text is measured or drawn.
+  // The backend installs its provider before any text is measured or drawn; another provider empties
+  // the cache of sized fonts, the same one again keeps it.
   static void SetProvider(FontProvider* provider);
   static FontProvider* Provider();
 

@@ -39,27 +39,7 @@ cairo_surface_t* TJPEGImage::Surface() const {
 }
 
 void TJPEGImage::Draw(TCanvas& canvas, Point at) const {
-  cairo_surface_t* pixels = Surface();
-  if (!pixels) return;
-  cairo_t* cr = canvas.Cairo();
-  cairo_save(cr);
-  cairo_rectangle(cr, at.x, at.y, Width(), Height());
-  cairo_clip(cr);
-  // White added to black through a coverage of g/255 comes out as exactly (g, g, g): pixman rounds
-  // 255 * g / 255 back to g. Adding costs about half what blending over does, for the same pixels.
-  cairo_set_source_rgb(cr, 0, 0, 0);
-  cairo_paint(cr);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
-  cairo_pattern_t* mask = cairo_pattern_create_for_surface(pixels);
-  cairo_matrix_t place;
-  cairo_matrix_init_translate(&place, -at.x, -at.y);
-  cairo_pattern_set_matrix(mask, &place);
-  // Whole-pixel offsets and no scaling: a straight copy of coverage, never a resampled one.
-  cairo_pattern_set_filter(mask, CAIRO_FILTER_NEAREST);
-  cairo_mask(cr, mask);
-  cairo_pattern_destroy(mask);
-  cairo_restore(cr);
+  if (cairo_surface_t* levels = Surface()) canvas.DrawGreyLevels(levels, at);
 }
 
 void RegisterJpegFormat() {

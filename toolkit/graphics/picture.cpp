@@ -44,7 +44,7 @@ void TPicture::Load(std::string_view name, Bytes bytes) {
     throw std::invalid_argument("picture \"" + std::string(name) + "\" has no file extension to tell its format by");
   const PictureFileFormat* format = FindFileFormat(extension);
   if (!format) throw std::invalid_argument("no picture format registered for \"." + std::string(extension) + "\"");
-  // Decoded aside and swapped in only when whole, so a bad picture leaves the old one showing.
+  // Loaded aside and swapped in only when accepted, so a bad picture leaves the old one showing.
   std::unique_ptr<TGraphic> graphic = format->create();
   graphic->LoadFromBytes(bytes, name);
   graphic_ = std::move(graphic);

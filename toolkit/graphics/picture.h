@@ -1,7 +1,8 @@
 #pragma once
-// Pictures: a TGraphic is one decoded picture of some format; a TPicture holds one and picks its format
-// from the file name's extension, through a table of formats that the platform's start-up fills in.
-// A picture is decoded once, when it is loaded, into a form that paints without decoding again.
+// Pictures: a TGraphic is one picture of some format; a TPicture holds one and picks its format from
+// the file name's extension, through a table of formats that the platform's start-up fills in.
+// Loading checks what a format can check cheaply; a format may put off decoding until the picture is
+// first drawn (JPEG does), and decodes it once.
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,7 +22,8 @@ class TGraphic {
   TGraphic& operator=(const TGraphic&) = delete;
   virtual ~TGraphic() = default;
 
-  // Decodes `bytes`; `name` says which picture in errors. On failure throws and keeps what it held.
+  // Takes `bytes`, refusing what the format finds wrong with them; `name` says which picture in
+  // errors. On failure throws and keeps what it held.
   virtual void LoadFromBytes(Bytes bytes, std::string_view name) = 0;
   virtual int Width() const = 0;
   virtual int Height() const = 0;
@@ -45,13 +47,11 @@ class TPicture {
   // Null when no format is registered for that extension.
   static const PictureFileFormat* FindFileFormat(std::string_view extension);
 
-  // Decodes the named file with the format its extension selects. Throws std::invalid_argument when
-  // no format is registered for it, and whatever the format's decoder throws for bad bytes; either
+  // Loads the named file with the format its extension selects. Throws std::invalid_argument when
+  // no format is registered for it, and whatever the format throws for bad bytes; either
   // way the picture held before stays.
   void Load(std::string_view name, Bytes bytes);
-  void Clear() { graphic_.reset(); }
 
-  const TGraphic* Graphic() const { return graphic_.get(); }
   int Width() const { return graphic_ ? graphic_->Width() : 0; }
   int Height() const { return graphic_ ? graphic_->Height() : 0; }
   void Draw(TCanvas& canvas, Point at) const;

@@ -1,8 +1,9 @@
-#include "child_process.h"
+#include "tests/support/child_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,11 +14,12 @@
 
 extern char** environ;
 
-namespace e2e {
+namespace testing_support {
 namespace {
 
-ExitStatus FromWaitStatus(int status) {
+ExitStatus FromWaitStatus(int status, const rusage& usage) {
   ExitStatus result;
+  result.max_rss_kib = usage.ru_maxrss;  // kilobytes on Linux
   if (WIFEXITED(status)) {
     result.exited = true;
     result.code = WEXITSTATUS(status);
@@ -137,9 +139,10 @@ std::optional<ExitStatus> ChildProcess::WaitForExit(Clock::duration timeout) {
   const auto deadline = Clock::now() + timeout;
   while (!status_) {
     int status = 0;
-    pid_t r = waitpid(pid_, &status, WNOHANG);
+    rusage usage{};
+    pid_t r = wait4(pid_, &status, WNOHANG, &usage);
     if (r == pid_) {
-      status_ = FromWaitStatus(status);
+      status_ = FromWaitStatus(status, usage);
     } else if (r < 0 && errno != EINTR) {
       return std::nullopt;
     } else if (Clock::now() >= deadline) {
@@ -157,9 +160,10 @@ void ChildProcess::Kill() {
   if (pid_ <= 0 || status_) return;
   kill(pid_, SIGKILL);
   int status = 0;
-  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  rusage usage{};
+  while (wait4(pid_, &status, 0, &usage) < 0 && errno == EINTR) {
   }
-  status_ = FromWaitStatus(status);
+  status_ = FromWaitStatus(status, usage);
 }
 
 std::string ChildProcess::ReadAll(std::FILE* file) {
@@ -188,4 +192,4 @@ std::optional<ExitStatus> RunToCompletion(const std::string& path, const std::ve
   return status;
 }
 
-}  // namespace e2e
+}  // namespace testing_support

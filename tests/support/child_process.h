@@ -1,5 +1,6 @@
 #pragma once
-// A program started by a test as a child process: its environment, its captured output, its exit.
+// A program started by a test or a benchmark as a child process: its environment, its captured
+// output, its exit and the most memory it held.
 #include <sys/types.h>
 
 #include <chrono>
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace e2e {
+namespace testing_support {
 
 using Clock = std::chrono::steady_clock;
 
@@ -18,6 +19,7 @@ struct ExitStatus {
   bool exited = false;
   int code = -1;    // when exited
   int signal = 0;   // when killed by a signal
+  long max_rss_kib = 0;  // its peak resident memory, as the kernel counted it when reaping it
   bool Succeeded() const { return exited && code == 0; }
   std::string Describe() const;
 };
@@ -66,9 +68,9 @@ class ChildProcess {
   std::FILE* err_ = nullptr;
 };
 
-// Runs a helper program (e.g. xdotool) to completion; its output goes to the test log.
+// Runs a helper program (e.g. xdotool, found on PATH) to completion; its output goes to ours.
 // Returns how it ended, or nullopt with `error` filled if it could not start or did not finish.
 std::optional<ExitStatus> RunToCompletion(const std::string& path, const std::vector<std::string>& args,
                                           Clock::duration timeout, std::string* error);
 
-}  // namespace e2e
+}  // namespace testing_support

@@ -1,0 +1,11 @@
+#include "backend/headless/headless_desktop.h"
+
+namespace backend {
+
+void HeadlessDesktop::Run(tk::TForm& form) {
+  ++runs_;
+  HeadlessWindow window(form);
+  if (session_) session_(window);
+}
+
+}  // namespace backend

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the quiz and its benchmarks (Release, in build-release/ or $BENCH_BUILD_DIR), runs them all
 # on a private Xvfb, and prints a short table. Every figure is a median of several runs; the quiz and
-# the floor (bench/floor.cpp) are started alternately in the same run, so their ratio is fair.
+# the floor (bench/floor.cpp) are started alternately in the same run, so their ratio is fair. The
+# start-up and the sessions are measured again with an accessibility bus on (a private session bus
+# and at-spi2-core's launcher), where the quiz loads its accessibility module after the first frame.
 #   bash scripts/bench.sh            everything (about a minute)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,12 +24,24 @@ echo "bench: start-up parts..."
 "$build/bench/startup_parts" --runs 15 | tee "$out/parts.txt"
 echo "bench: whole sessions (memory, idle CPU)..."
 "$build/bench/session_probe" --quiz "$build/logic-quiz" --runs 3 | tee "$out/session.txt"
+source scripts/private_a11y_bus.sh
+echo "bench: start-up and whole sessions with an accessibility bus..."
+trap 'stop_private_a11y_bus; stop_xvfb' EXIT
+start_private_a11y_bus
+"$build/bench/startup_probe" --quiz "$build/logic-quiz" --floor "$build/bench/quiz_floor" --runs 15 |
+  tee "$out/a11y-startup.txt"
+"$build/bench/session_probe" --quiz "$build/logic-quiz" --runs 3 | tee "$out/a11y-session.txt"
+stop_private_a11y_bus
+trap stop_xvfb EXIT
 echo "bench: in-process timings..."
 "$build/bench/quiz_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_out="$out/quiz_bench.json" --benchmark_out_format=json
 
 # key=value pairs of the RESULT lines; part[...] keys keep their spaces.
-result() { grep -h '^RESULT' "$out"/*.txt | sed 's/^RESULT //; s/ \([a-z_]*\(\[[^]]*\]\)\?=\)/\n\1/g' | grep -F "$1=" | head -1 | cut -d= -f2; }
+# Without the accessibility bus; a11y_result reads the runs with it.
+result() { grep -h '^RESULT' "$out"/startup.txt "$out"/parts.txt "$out"/session.txt | sed 's/^RESULT //; s/ \([a-z_]*\(\[[^]]*\]\)\?=\)/\n\1/g' | grep -F "$1=" | head -1 | cut -d= -f2; }
+
+a11y_result() { grep -h '^RESULT' "$out"/a11y-*.txt | sed 's/^RESULT //; s/ /\n/g' | grep -F "$1=" | head -1 | cut -d= -f2; }
 
 # The median of a benchmark's field, from Google Benchmark's JSON (one field per line).
 median() {
@@ -44,10 +58,16 @@ echo "Performance, $(date +%F), $(nproc) x $cpu (Release, Xvfb)"
 printf '  %-42s quiz %s ms, floor %s ms, ratio %s  (target <= 2.0)\n' "start-up to the first complete frame" \
   "$(result startup_quiz_ms)" "$(result startup_floor_ms)" "$(result startup_ratio)"
 printf '  %-42s %s MiB  (target <= 10 MiB)\n' "peak RSS, all 20 answered, exit button" "$(result rss_mib)"
+printf '  %-42s quiz %s ms, floor %s ms, ratio %s\n' "  the same with an accessibility bus" \
+  "$(a11y_result startup_quiz_ms)" "$(a11y_result startup_floor_ms)" "$(a11y_result startup_ratio)"
+printf '  %-42s %s MiB\n' "  the same with an accessibility bus" "$(a11y_result rss_mib)"
 printf '  %-42s %s ms CPU (run time %s ms), %s wakeups  (target 0)\n' "idle 2 s after the first frame" \
   "$(result idle_frame_ms)" "$(result idle_frame_run_ms)" "$(result idle_frame_wakeups)"
 printf '  %-42s %s ms CPU (run time %s ms), %s wakeups  (target 0)\n' "idle 2 s after an answer" \
   "$(result idle_answer_ms)" "$(result idle_answer_run_ms)" "$(result idle_answer_wakeups)"
+printf '  %-42s %s ms CPU, %s wakeups (after the first frame: %s ms, %s)\n' "  with an accessibility bus, after an answer" \
+  "$(a11y_result idle_answer_ms)" "$(a11y_result idle_answer_wakeups)" "$(a11y_result idle_frame_ms)" \
+  "$(a11y_result idle_frame_wakeups)"
 printf '  %-42s %s, painted %s (group %s + tile %s)  (target < 1 ms)\n' "answer by click, right (a tile goes)" \
   "$(ms "$(median BM_AnswerRightLaterByClick real_time)")" "$(kpx "$(median BM_AnswerRightLaterByClick painted_px)")" \
   "$(kpx "$(median BM_AnswerRightLaterByClick group_px)")" "$(kpx "$(median BM_AnswerRightLaterByClick tile_px)")"

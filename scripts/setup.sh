@@ -18,6 +18,9 @@ packages=(
   dpkg-dev file desktop-file-utils scdoc man-db lintian appstream rpm rpmlint
   # tests: the fuzz targets (clang and its libFuzzer runtime), watching the program's system calls
   clang libclang-rt-14-dev strace
+  # the accessibility module's D-Bus library (sd-bus); for its tests a private session bus, the
+  # accessibility bus and registry, and the client library screen readers stand on
+  libsystemd-dev dbus-daemon at-spi2-core python3-pyatspi
 )
 
 missing=()

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "backend/fonts/fontconfig_fonts.h"
+#include "backend/x11/x11_accessibility.h"
 #include "backend/x11/x11_keys.h"
 #include "backend/x11/x11_window.h"
 
@@ -95,19 +96,35 @@ void X11Desktop::Run(tk::TForm& form) {
   form.Show();
   window.Repaint();  // the whole window into the buffer, ready for the first Expose
 
+  X11Accessibility accessibility(display, window.Id(), form);
   while (!form.Closed()) {
     if (!XPending(display)) {
       window.Repaint();
+      accessibility.Flush();
       XFlush(display);
+      // The first frame is on the screen once the window has been exposed and painted; only then.
+      if (window.Exposed()) accessibility.Start();
+      if (!XPending(display)) accessibility.WaitForDisplay();  // blocks while nothing happens
+      continue;
     }
     XEvent event;
-    XNextEvent(display, &event);  // blocks while nothing happens
+    XNextEvent(display, &event);
     switch (event.type) {
       case Expose:
         window.PutAgain({event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height});
         break;
       case ConfigureNotify:
         window.Resize(event.xconfigure.width, event.xconfigure.height);
+        accessibility.WindowMoved();
+        break;
+      // The keyboard comes to the window or leaves it; the pointer's own comings and goings are not that.
+      case FocusIn:
+        if (event.xfocus.mode != NotifyGrab && event.xfocus.detail != NotifyPointer) form.SetActive(true);
+        break;
+      case FocusOut:
+        if (event.xfocus.mode != NotifyGrab && event.xfocus.detail != NotifyPointer &&
+            event.xfocus.detail != NotifyInferior)
+          form.SetActive(false);
         break;
       case ButtonPress:
       case ButtonRelease: {

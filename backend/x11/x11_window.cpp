@@ -102,7 +102,7 @@ X11Window::X11Window(Display* display, tk::TForm& form) : display_(display), for
   attributes.background_pixel = (bg.r << 16) | (bg.g << 8) | bg.b;
   attributes.bit_gravity = NorthWestGravity;  // on resize the server keeps what is drawn in place
   attributes.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask |
-                          PointerMotionMask | KeyPressMask;
+                          PointerMotionMask | KeyPressMask | FocusChangeMask;
   window_ = XCreateWindow(display, RootWindow(display, screen), x, y, form.ClientWidth(), form.ClientHeight(), 0,
                           CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWBitGravity | CWEventMask,
                           &attributes);

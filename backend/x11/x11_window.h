@@ -20,6 +20,8 @@ class X11Window {
 
   Window Id() const { return window_; }
   Atom DeleteAtom() const { return wm_delete_; }
+  // Whether the server has shown the window, so that what is put on it is seen.
+  bool Exposed() const { return exposed_; }
 
   void Map();
   // Paints what the form reports damaged into the buffer and, once the window has been exposed,

@@ -1,5 +1,6 @@
 // The program keeps to itself: while a user plays, it writes no file, changes nothing on disk, starts no
-// other program and talks to nothing but its X server. Watched from outside with strace.
+// other program and talks to nothing but its X server and, when the session has them, the session bus
+// and the accessibility bus. Watched from outside with strace.
 #include <fontconfig/fontconfig.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "accessibility_bus.h"
 #include "quiz_fixture.h"
 
 namespace e2e {
@@ -96,6 +98,7 @@ class NothingOutsideTest : public QuizTest {
     // If the test failed half-way, strace and the program under it must not outlive it.
     if (quiz_ && quiz_->Running() && (quiz_pid_ > 0 || ReadQuizPid())) kill(quiz_pid_, SIGKILL);
     quiz_.reset();
+    bus_.reset();
     std::error_code ignored;
     if (!trace_.empty()) fs::remove(trace_, ignored);
   }
@@ -109,17 +112,41 @@ class NothingOutsideTest : public QuizTest {
     return quiz_pid_ > 0;
   }
 
+  // Plays three questions under strace and checks what the program did: files written, sockets
+  // talked to (the display's and `buses`), programs started, and whether it loaded `module`.
+  void PlayAndWatch(const std::vector<std::string>& buses, bool module_expected);
+
   fs::path trace_;
   pid_t quiz_pid_ = 0;
+  std::unique_ptr<AccessibilityBus> bus_;
 };
 
+// A bus's socket path, from its address ("unix:path=/x/y,guid=..." ).
+std::string SocketOf(const std::string& address) {
+  std::string path = address.substr(address.find("path=") + 5);
+  return path.substr(0, path.find(','));
+}
+
 TEST_F(NothingOutsideTest, WhileAUserPlaysTheProgramWritesNoFileAndTalksOnlyToItsXServer) {
+  PlayAndWatch({}, false);
+}
+
+TEST_F(NothingOutsideTest, WithAnAccessibilityBusItTalksOnlyToTheDisplayAndTheTwoBuses) {
+  std::string error;
+  bus_ = AccessibilityBus::WithSession(&error);
+  ASSERT_TRUE(bus_) << error;
+  auto env = bus_->Environment();
+  PlayAndWatch({SocketOf(*env["DBUS_SESSION_BUS_ADDRESS"]), SocketOf(bus_->address())}, true);
+}
+
+void NothingOutsideTest::PlayAndWatch(const std::vector<std::string>& buses, bool module_expected) {
   std::string display = x_.display_name();
   ASSERT_TRUE(display.starts_with(":")) << "needs a local display (\":N\"), not \"" << display << "\"";
   const std::string x_socket = "/tmp/.X11-unix/X" + display.substr(1, display.find('.') - 1);
 
   trace_ = fs::temp_directory_path() / ("quiz-strace-" + std::to_string(getpid()) + ".txt");
   LaunchOptions options;
+  if (bus_) options.env = bus_->Environment();
   options.args = {"-f", "-e", "trace=file,network,desc", "-o", trace_.string(), QUIZ_BINARY};
   // LeakSanitizer cannot work under a tracer; the other end-to-end tests check for leaks.
   const char* asan = getenv("ASAN_OPTIONS");
@@ -158,6 +185,8 @@ TEST_F(NothingOutsideTest, WhileAUserPlaysTheProgramWritesNoFileAndTalksOnlyToIt
   };
 
   std::vector<std::string> writes, network, programs, font_cache_writes;
+  bool module_loaded = false;
+  std::set<std::string> buses_used;
   std::ifstream in(trace_);
   for (std::string line; std::getline(in, line);) {
     auto call = ParseCall(line);
@@ -165,6 +194,7 @@ TEST_F(NothingOutsideTest, WhileAUserPlaysTheProgramWritesNoFileAndTalksOnlyToIt
     const std::string& name = call->name;
     std::vector<std::string> paths = Strings(call->args);
     if (name == "open" || name == "openat" || name == "openat2") {
+      if (!paths.empty() && paths[0].find("logic-quiz-atspi") != std::string::npos) module_loaded = true;
       bool for_writing = HasFlag(call->args, "O_WRONLY") || HasFlag(call->args, "O_RDWR") ||
                          HasFlag(call->args, "O_CREAT") || HasFlag(call->args, "O_TRUNC");
       if (!for_writing) continue;
@@ -177,9 +207,11 @@ TEST_F(NothingOutsideTest, WhileAUserPlaysTheProgramWritesNoFileAndTalksOnlyToIt
     } else if (name == "socket") {
       if (!call->args.starts_with("AF_UNIX,")) network.push_back(line);
     } else if (name == "connect") {
-      bool to_x = call->args.find("sa_family=AF_UNIX") != std::string::npos && paths.size() == 1 &&
-                  paths[0] == x_socket;  // abstract ("@\"...\"") or in the file system
-      if (!to_x) network.push_back(line);
+      bool unix_socket = call->args.find("sa_family=AF_UNIX") != std::string::npos && paths.size() == 1;
+      // The display's (abstract, "@\"...\"", or in the file system), or one of the buses.
+      bool allowed = unix_socket && (paths[0] == x_socket || std::find(buses.begin(), buses.end(), paths[0]) != buses.end());
+      if (!allowed) network.push_back(line);
+      if (allowed && paths[0] != x_socket) buses_used.insert(paths[0]);
     } else if (name == "bind" || name == "listen" || name == "accept" || name == "accept4") {
       network.push_back(line);
     } else if (name == "execve" || name == "execveat") {
@@ -193,7 +225,11 @@ TEST_F(NothingOutsideTest, WhileAUserPlaysTheProgramWritesNoFileAndTalksOnlyToIt
     return text;
   };
   EXPECT_TRUE(writes.empty()) << "the program changed files:" << listed(writes);
-  EXPECT_TRUE(network.empty()) << "the program talked to something other than " << x_socket << ":" << listed(network);
+  EXPECT_TRUE(network.empty()) << "the program talked to something other than " << x_socket
+                               << (buses.empty() ? "" : " and the buses") << ":" << listed(network);
+  EXPECT_EQ(buses_used, std::set<std::string>(buses.begin(), buses.end())) << "not every bus was used";
+  EXPECT_EQ(module_loaded, module_expected) << "the accessibility module was " << (module_loaded ? "" : "not ")
+                                            << "loaded";
   ASSERT_FALSE(programs.empty()) << "strace traced nothing (no execve of the program)";
   EXPECT_EQ(programs.size(), 1u) << "the program started other programs:" << listed(programs);
   if (!font_cache_writes.empty())

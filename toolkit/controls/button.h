@@ -18,12 +18,17 @@ class TButton : public TWinControl {
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
   bool Pressed() const { return pressed_; }
+  // Presses it from code (assistive technology's action): OnClick runs.
+  using TWinControl::Click;
 
   void Paint(TCanvas& canvas) override;
   void MouseDown(const MouseEvent& e) override;
   void MouseMove(const MouseEvent& e) override;
   void MouseUp(const MouseEvent& e) override;
   bool KeyDown(const KeyEvent& e) override;
+
+ protected:
+  std::unique_ptr<a11y::Node> CreateAccessible() override;
 
  private:
   void SetPressed(bool v);

@@ -21,6 +21,9 @@ class TImage : public TControl {
 
   void Paint(TCanvas& canvas) override;
 
+ protected:
+  std::unique_ptr<a11y::Node> CreateAccessible() override;
+
  private:
   TPicture picture_;
 };

@@ -1,5 +1,6 @@
 #include "toolkit/controls/label.h"
 
+#include "toolkit/accessibility/notify.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/fonts.h"
 
@@ -16,6 +17,7 @@ void TLabel::SetCaption(const std::string& caption) {
   caption_ = caption;
   AdjustSize();
   Invalidate();
+  a11y::NotifyName(*this);
 }
 
 void TLabel::SetAutoSize(bool v) {

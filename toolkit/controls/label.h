@@ -21,6 +21,7 @@ class TLabel : public TControl {
   void Paint(TCanvas& canvas) override;
 
  protected:
+  std::unique_ptr<a11y::Node> CreateAccessible() override;
   void FontChanged() override { AdjustSize(); }
   void Loaded() override { AdjustSize(); }
 

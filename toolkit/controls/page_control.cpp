@@ -4,6 +4,7 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "toolkit/accessibility/notify.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/fonts.h"
 
@@ -97,6 +98,9 @@ void TPageControl::SetActivePage(TTabSheet* page) {
     else
       InvalidateTab(index);
   }
+  a11y::NotifySelection(*this);
+  // While the notebook has the focus, it is on the shown page's tab.
+  if (Focused()) a11y::NotifyFocus(this);
 }
 
 void TPageControl::SelectNextPage(bool forward, bool wrap) {
@@ -204,6 +208,7 @@ void TPageControl::Scroll(int delta) {
   if (first == first_) return;
   first_ = first;
   InvalidateRow();
+  a11y::NotifyStates(*this);  // which tabs show
 }
 
 bool TPageControl::ScrollIntoView(int index) {
@@ -240,6 +245,7 @@ void TPageControl::TabsChanged() {
   tab_widths_.clear();  // a caption changed
   first_ = std::min(first_, LastFirstTab());
   InvalidateRow();
+  a11y::NotifyName(*this);
 }
 
 void TPageControl::InvalidateTab(int index) { InvalidateRect(TabRect(index).Inflate(1)); }

@@ -54,11 +54,13 @@ class TPageControl : public TWinControl {
   void MouseUp(const MouseEvent& e) override;
   bool KeyDown(const KeyEvent& e) override;
   void FocusChanged(bool focused) override;
+  a11y::Node& FocusedAccessible() override;
 
   // A page's caption changed: tab widths follow it.
   void TabsChanged();
 
  protected:
+  std::unique_ptr<a11y::Node> CreateAccessible() override;
   void FontChanged() override;
   // An ActivePage that names none of our pages is an error in the description.
   void Loaded() override;

@@ -21,6 +21,9 @@ class TPanel : public TWinControl {
   void Paint(TCanvas& canvas) override;
   bool Opaque() const override { return true; }  // bevel and face fill it edge to edge
 
+ protected:
+  std::unique_ptr<a11y::Node> CreateAccessible() override;
+
  private:
   std::string caption_;
 };

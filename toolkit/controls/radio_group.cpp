@@ -4,6 +4,7 @@
 #include <array>
 #include <stdexcept>
 
+#include "toolkit/accessibility/notify.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/fonts.h"
 
@@ -112,6 +113,7 @@ const PropertyTable& TRadioGroup::ClassProperties() {
 void TRadioGroup::SetCaption(const std::string& caption) {
   caption_ = caption;
   Invalidate();
+  a11y::NotifyName(*this);
 }
 
 void TRadioGroup::SetItems(const std::vector<std::string>& items) {
@@ -119,6 +121,7 @@ void TRadioGroup::SetItems(const std::vector<std::string>& items) {
   pressed_item_ = -1;
   focused_item_ = -1;
   Invalidate();
+  a11y::NotifyChildren(*this);
 }
 
 int TRadioGroup::ItemIndex() const {
@@ -131,6 +134,7 @@ void TRadioGroup::SetItemIndex(int index) {
   InvalidateItem(ItemIndex());
   item_index_ = index;
   InvalidateItem(ItemIndex());
+  a11y::NotifyStates(*this);
 }
 
 void TRadioGroup::Loaded() {
@@ -169,6 +173,8 @@ void TRadioGroup::MoveFocusTo(int index) {
   if (old == index || !Focused()) return;
   for (int i : {old, index})
     InvalidateInRow(*this, FocusMarkRect(*this, i, TextHeight()), i);
+  // A reader speaks each option as the arrows reach it.
+  a11y::NotifyFocus(this);
 }
 
 void TRadioGroup::InvalidateItem(int index) {
@@ -183,6 +189,9 @@ void TRadioGroup::Select(int index) {
   item_index_ = index;
   focused_item_ = index;
   InvalidateItem(index);
+  // A reader hears the option checked, and the focus on it.
+  a11y::NotifyStates(*this);
+  if (Focused()) a11y::NotifyFocus(this);
   // The handler may hide or rearrange this group: nothing of it is touched afterwards.
   Click();
 }

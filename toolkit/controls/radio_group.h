@@ -47,13 +47,16 @@ class TRadioGroup : public TWinControl {
   void MouseUp(const MouseEvent& e) override;
   bool KeyDown(const KeyEvent& e) override;
   void FocusChanged(bool focused) override;
+  a11y::Node& FocusedAccessible() override;
 
  protected:
+  std::unique_ptr<a11y::Node> CreateAccessible() override;
   void FontChanged() override { Invalidate(); }
   // An ItemIndex past the options is an error in the description.
   void Loaded() override;
 
  private:
+  friend class RadioGroupAccessible;
   int TextHeight() const;
   // Makes `index` the selected option and, if that changed anything, runs OnClick last of all.
   void Select(int index);

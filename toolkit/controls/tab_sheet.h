@@ -27,6 +27,9 @@ class TTabSheet : public TWinControl {
 
   void Paint(TCanvas& canvas) override;
 
+ protected:
+  std::unique_ptr<a11y::Node> CreateAccessible() override;
+
  private:
   std::string caption_;
 };

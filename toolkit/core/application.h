@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "toolkit/accessibility/accessible.h"
 #include "toolkit/core/form.h"
 #include "toolkit/core/resources.h"
 
@@ -40,6 +41,9 @@ class TApplication {
   void Run();
 
   TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+  const std::vector<std::unique_ptr<TForm>>& Forms() const { return forms_; }
+  // The root of what assistive technology sees of the program.
+  a11y::Node& Accessible();
   int ExitCode() const { return exit_code_; }
 
  private:
@@ -48,6 +52,7 @@ class TApplication {
   std::unique_ptr<Desktop> desktop_;
   const ResourceList* resources_ = nullptr;
   std::vector<std::unique_ptr<TForm>> forms_;
+  std::unique_ptr<a11y::Node> accessible_;
   bool failed_ = false;
   int exit_code_ = 0;
 };

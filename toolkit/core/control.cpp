@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "toolkit/accessibility/control_node.h"
+#include "toolkit/accessibility/notify.h"
 #include "toolkit/core/form.h"
 #include "toolkit/core/win_control.h"
 
@@ -16,6 +18,13 @@ int MulDiv(int value, int m, int d) {
 TControl::~TControl() {
   if (parent_) parent_->RemoveControl(this);
 }
+
+a11y::Node& TControl::Accessible() {
+  if (!accessible_) accessible_ = CreateAccessible();
+  return *accessible_;
+}
+
+std::unique_ptr<a11y::Node> TControl::CreateAccessible() { return std::make_unique<a11y::ControlNode>(*this); }
 
 const PropertyTable& TControl::ClassProperties() {
   static const PropertyTable table = std::move(PropertyTable()
@@ -35,6 +44,7 @@ void TControl::SetBounds(Rect r) {
   Invalidate();
   bounds_ = r;
   Invalidate();
+  a11y::NotifyBounds(*this);
 }
 
 void TControl::SetVisible(bool v) {
@@ -44,6 +54,8 @@ void TControl::SetVisible(bool v) {
   if (v) Invalidate();
   if (TForm* form = ParentForm(); form && !v) form->ControlHidden(this);
   VisibilityChanged();
+  a11y::NotifyStates(*this);
+  if (parent_) a11y::NotifyChildren(*parent_);
 }
 
 bool TControl::Showing() const {

@@ -1,8 +1,10 @@
 #pragma once
 // A visible thing with a place in its parent. Non-windowed controls draw on their parent's own surface,
 // beneath every windowed sibling; windowed ones (TWinControl) stack among themselves in creation order.
+#include <memory>
 #include <optional>
 
+#include "toolkit/accessibility/accessible.h"
 #include "toolkit/core/component.h"
 #include "toolkit/core/font.h"
 #include "toolkit/core/geometry.h"
@@ -94,7 +96,14 @@ class TControl : public TComponent {
   // scale, so the right edge is the scaled left + width.
   virtual void ScaleBy(int m, int d);
 
+  // Its description for assistive technology, made when first asked for.
+  a11y::Node& Accessible();
+  // The node that has the focus while this control has it: an option inside a group, say.
+  virtual a11y::Node& FocusedAccessible() { return Accessible(); }
+
  protected:
+  // Each control kind describes itself in its own *_accessible.cpp.
+  virtual std::unique_ptr<a11y::Node> CreateAccessible();
   virtual void Click();
   // Called after the font a control draws with may have changed (own or inherited).
   virtual void FontChanged() {}
@@ -109,6 +118,7 @@ class TControl : public TComponent {
   std::optional<TColor> color_;
   int tab_order_ = 0;
   bool tab_stop_ = false;
+  std::unique_ptr<a11y::Node> accessible_;
 };
 
 // Multiplies and divides with rounding, as scaling of whole-pixel geometry needs.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "toolkit/accessibility/notify.h"
 #include "toolkit/core/exceptions.h"
 #include "toolkit/graphics/canvas.h"
 
@@ -30,6 +31,11 @@ void TForm::SetBounds(Rect r) {
   SetClientSize(r.w - kDefaultFrame.left - kDefaultFrame.right, r.h - kDefaultFrame.top - kDefaultFrame.bottom);
 }
 
+void TForm::SetCaption(const std::string& c) {
+  caption_ = c;
+  a11y::NotifyName(*this);
+}
+
 void TForm::SetClientSize(int w, int h) {
   w = std::max(w, 0);
   h = std::max(h, 0);
@@ -37,11 +43,22 @@ void TForm::SetClientSize(int w, int h) {
   client_w_ = w;
   client_h_ = h;
   InvalidateFormRect({0, 0, w, h});
+  a11y::NotifyBounds(*this);
 }
 
 void TForm::Show() {
+  shown_ = true;
   if (!active_) SelectNext(true);
   InvalidateFormRect({0, 0, client_w_, client_h_});
+  a11y::NotifyStates(*this);
+}
+
+void TForm::SetActive(bool active) {
+  if (active == active_window_) return;
+  active_window_ = active;
+  a11y::NotifyStates(*this);
+  // The focus is where it was; a reader hears it again as the window comes back.
+  if (active) a11y::NotifyFocus(active_);
 }
 
 void TForm::SetActiveControl(TControl* control) {
@@ -50,6 +67,7 @@ void TForm::SetActiveControl(TControl* control) {
   active_ = control;
   if (old) old->FocusChanged(false);
   if (active_) active_->FocusChanged(true);
+  a11y::NotifyFocus(active_);
 }
 
 void TForm::SelectNext(bool forward) {

@@ -33,7 +33,7 @@ class TForm : public TWinControl {
   virtual std::string_view DescriptionName() const = 0;
 
   const std::string& Caption() const { return caption_; }
-  void SetCaption(const std::string& c) { caption_ = c; }
+  void SetCaption(const std::string& c);
   const ResourceRef& Icon() const { return icon_; }
   void SetIcon(const ResourceRef& icon) { icon_ = icon; }
 
@@ -56,6 +56,10 @@ class TForm : public TWinControl {
   void Show();
   void Close() { closed_ = true; }
   bool Closed() const { return closed_; }
+  bool IsShown() const { return shown_; }
+  // Whether the desktop sends the keyboard to this window.
+  bool Active() const { return active_window_; }
+  void SetActive(bool active);
 
   TControl* ActiveControl() const { return active_; }
   void SetActiveControl(TControl* control);
@@ -82,6 +86,9 @@ class TForm : public TWinControl {
   void ScaleBy(int m, int d) override;
   int ScaledLength(int length) const { return MulDiv(length, scale_m_, scale_d_); }
 
+ protected:
+  std::unique_ptr<a11y::Node> CreateAccessible() override;
+
  private:
   void DispatchMouse(TControl* target, const MouseEvent& event);
   bool Contains(const TControl* ancestor, const TControl* c) const;
@@ -94,6 +101,8 @@ class TForm : public TWinControl {
   int client_w_ = 0;
   int client_h_ = 0;
   bool closed_ = false;
+  bool shown_ = false;
+  bool active_window_ = false;
   TControl* active_ = nullptr;
   TControl* capture_ = nullptr;
   std::vector<Rect> damage_;

@@ -1,0 +1,238 @@
+// The quiz through a screen reader's eyes: the real program on a private accessibility bus, and a real
+// assistive-technology client (libatspi through pyatspi, tests/e2e/atspi_client.py) that reads the
+// tree, answers by actions, follows the focus through the keyboard and presses "Выход". A headless
+// copy of the window, given the same actions through its own nodes, says what the tree must hold and
+// what the screen must show.
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "tests/support/quiz_harness.h"
+#include "backend/headless/headless_window.h"
+#include "tests/support/picture.h"
+#include "accessibility_bus.h"
+#include "backend/atspi/atspi_protocol.h"
+#include "toolkit/core/application.h"
+#include "quiz_fixture.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using tk::a11y::Node;
+
+constexpr char kPython[] = "/usr/bin/python3";
+constexpr tk::Rect kExit{928, 456, 177, 49};
+
+// A node of the copy's tree as the client must find it: role, name, states, extents on the screen.
+nlohmann::json Describe(Node& node, int origin_x, int origin_y) {
+  nlohmann::json j;
+  j["role"] = atspi::RoleOf(node.GetRole()).name;
+  j["name"] = node.Name();
+  std::vector<std::string> states;
+  for (const auto& s : atspi::kStates)
+    if ((node.GetStates() & s.state) && s.state != tk::a11y::kActive) states.push_back(s.name);
+  j["states"] = states;
+  if (node.GetRole() != tk::a11y::Role::Application) {
+    tk::Rect r = node.Bounds();
+    j["extents"] = {r.x + origin_x, r.y + origin_y, r.w, r.h};
+  }
+  j["children"] = nlohmann::json::array();
+  for (int i = 0; i < node.ChildCount(); ++i) j["children"].push_back(Describe(*node.Child(i), origin_x, origin_y));
+  return j;
+}
+
+// Waits until the real window shows, pixel for pixel, what the headless copy shows.
+testing::AssertionResult ShowsTheSame(XSession& x, WindowId window, const backend::HeadlessWindow& view) {
+  const auto deadline = Clock::now() + kDeadline;
+  int differing = 0;
+  for (;;) {
+    if (auto shot = x.Screenshot(window)) {
+      PictureDifference d = Compare(*shot, FromSurface(view.Surface()));
+      differing = d.same_size ? d.pixels : shot->width * shot->height;
+      if (differing == 0) return testing::AssertionSuccess();
+    }
+    if (Clock::now() >= deadline)
+      return testing::AssertionFailure() << differing << " pixels still differ from the headless copy";
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+// The program's standard error is kept, to check that it says nothing; a sanitized build's tally of
+// the system libraries' suppressed leaks is no word of the program's.
+void QuietSanitizers(LaunchOptions& options) {
+  options.capture_stderr = true;
+  const char* lsan = getenv("LSAN_OPTIONS");
+  options.env["LSAN_OPTIONS"] = std::string(lsan ? lsan : "") + ":print_suppressions=0";
+}
+
+class AccessibilityTest : public QuizTest {
+ protected:
+  void TearDown() override {
+    QuizTest::TearDown();
+    quiz_.reset();  // before the bus it is connected to
+    bus_.reset();
+    std::error_code ignored;
+    if (!expected_.empty()) fs::remove(expected_, ignored);
+  }
+
+  // The program on the given bus, and its headless copy.
+  void Start(std::unique_ptr<AccessibilityBus> bus, const std::string& error) {
+    ASSERT_TRUE(bus) << error;
+    bus_ = std::move(bus);
+    LaunchOptions options;
+    options.env = bus_->Environment();
+    QuietSanitizers(options);
+    ASSERT_NO_FATAL_FAILURE(StartQuiz(options));
+    copy_ = testing_support::BuildQuizForm();
+    view_ = std::make_unique<backend::HeadlessWindow>(*copy_);
+  }
+
+  // Runs the client; true when all its checks passed (it prints what failed).
+  testing::AssertionResult Client(const std::vector<std::string>& args) {
+    std::vector<std::string> all{std::string(QUIZ_SOURCE_DIR) + "/tests/e2e/atspi_client.py",
+                                 std::to_string(quiz_->pid())};
+    all.insert(all.end(), args.begin(), args.end());
+    LaunchOptions options;
+    options.args = all;
+    options.env = bus_->Environment();
+    std::string error;
+    auto client = ChildProcess::Launch(kPython, options, &error);
+    if (!client) return testing::AssertionFailure() << error;
+    auto status = client->WaitForExit(std::chrono::seconds(90));
+    if (!status) return testing::AssertionFailure() << "the client did not finish: " << args[0];
+    if (!status->Succeeded()) return testing::AssertionFailure() << "the client's " << args[0] << " failed";
+    return testing::AssertionSuccess();
+  }
+
+  // The copy's node called `name` with `role`, searched depth first.
+  Node* CopyNode(tk::a11y::Role role, const std::string& name, Node* from = nullptr) {
+    Node& node = from ? *from : copy_->Accessible();
+    if (node.GetRole() == role && node.Name() == name) return &node;
+    for (int i = 0; i < node.ChildCount(); ++i)
+      if (Node* found = CopyNode(role, name, node.Child(i))) return found;
+    return nullptr;
+  }
+
+  void ExpectCleanExit() {
+    auto status = quiz_->WaitForExit(kDeadline);
+    ASSERT_TRUE(status) << "still running";
+    EXPECT_TRUE(status->Succeeded()) << status->Describe() << "\n" << quiz_->CapturedStderr();
+    EXPECT_EQ(quiz_->CapturedStderr(), "") << "the program said something to the pupil's terminal";
+  }
+
+  std::unique_ptr<AccessibilityBus> bus_;
+  std::unique_ptr<TForm1> copy_;
+  std::unique_ptr<backend::HeadlessWindow> view_;
+  fs::path expected_;
+};
+
+TEST_F(AccessibilityTest, AScreenReaderReadsThePagesAnswersByActionsFollowsTheKeysAndExits) {
+  std::string error;
+  ASSERT_NO_FATAL_FAILURE(Start(AccessibilityBus::WithSession(&error), error));
+
+  // The whole tree, against the copy's, at the window's place on the screen.
+  auto origin = x_.ScreenPlace(window_);
+  ASSERT_TRUE(origin);
+  nlohmann::json app = Describe(tk::Application->Accessible(), 0, 0);
+  app["children"] = nlohmann::json::array({Describe(copy_->Accessible(), origin->x, origin->y)});
+  app["name"] = "logic-quiz";
+  expected_ = fs::temp_directory_path() / ("quiz-a11y-tree-" + std::to_string(getpid()) + ".json");
+  std::ofstream(expected_) << app.dump(1);
+  ASSERT_TRUE(Client({"tree", expected_.string()}));
+
+  // Page 3 answered right and page 2 wrong, by actions: the copy does the same through its nodes.
+  ASSERT_TRUE(Client({"play"}));
+  CopyNode(tk::a11y::Role::PageTab, "Вопрос 3")->DoAction(0);
+  CopyNode(tk::a11y::Role::RadioButton, "1- истина, 0 - ложь")->DoAction(0);
+  copy_->PageControl1->Accessible().SelectChild(1);
+  CopyNode(tk::a11y::Role::RadioButton, "понятие, доказательство, умозаключение")->DoAction(0);
+  view_->Render();
+  EXPECT_FALSE(copy_->Panel3->Visible());
+  EXPECT_TRUE(copy_->Panel2->Visible());
+  ASSERT_TRUE(ShowsTheSame(x_, window_, *view_)) << "after the answers by actions";
+
+  // Back to page 1 by keys, into its question, down and up its options, Space: the focus told at every step.
+  ASSERT_TRUE(Client({"keys", std::to_string(window_)}));
+  view_->Key(tk::Key::Tab, tk::kCtrl | tk::kShift);
+  view_->Key(tk::Key::Tab);
+  view_->Key(tk::Key::Down);
+  view_->Key(tk::Key::Up);
+  view_->Key(tk::Key::Space);
+  EXPECT_FALSE(copy_->Panel1->Visible());
+  ASSERT_TRUE(ShowsTheSame(x_, window_, *view_)) << "after the keys";
+
+  // Moved and resized: the extents follow at once.
+  ASSERT_TRUE(Xdotool({"windowmove", std::to_string(window_), "60", "40"}));
+  ASSERT_TRUE(Xdotool({"windowsize", std::to_string(window_), "1000", "500"}));
+  std::optional<Place> moved;
+  std::optional<Size> size;
+  for (auto deadline = Clock::now() + kDeadline; Clock::now() < deadline;) {
+    moved = x_.ScreenPlace(window_);
+    size = x_.ClientSize(window_);
+    if (moved && moved != origin && size == Size{1000, 500}) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(moved && moved != origin && size == (Size{1000, 500})) << "the window did not move and resize";
+  ASSERT_TRUE(Client({"moved", std::to_string(moved->x), std::to_string(moved->y),
+                      std::to_string(size->width), std::to_string(size->height)}));
+
+  ASSERT_TRUE(Client({"exit"}));
+  ASSERT_NO_FATAL_FAILURE(ExpectCleanExit());
+}
+
+TEST_F(AccessibilityTest, NonsenseOnTheBusAndTheBusDyingLeaveTheQuizPlayable) {
+  std::string error;
+  ASSERT_NO_FATAL_FAILURE(Start(AccessibilityBus::Bare(&error), error));
+  ASSERT_TRUE(Client({"nonsense", bus_->address()}));
+  // Nothing of that changed the window.
+  ASSERT_TRUE(ShowsTheSame(x_, window_, *view_));
+
+  bus_->KillBus();
+  // Played on by mouse and keyboard: question 1 right by a click, then Ctrl+Tab and question 2 by keys.
+  tk::TRadioGroup& group1 = *copy_->RadioGroup1;
+  tk::Rect row = group1.ItemRect(0).Offset(group1.RectInForm().x, group1.RectInForm().y);
+  ASSERT_TRUE(ClickAt(window_, row.x + 40, row.y + row.h / 2));
+  view_->Click(row.x + 40, row.y + row.h / 2);
+  ASSERT_TRUE(ShowsTheSame(x_, window_, *view_)) << "after a click";
+  ASSERT_TRUE(PressKeys(window_, "ctrl+Tab"));
+  ASSERT_TRUE(PressKeys(window_, "Tab"));
+  ASSERT_TRUE(PressKeys(window_, "space"));
+  view_->Key(tk::Key::Tab, tk::kCtrl);
+  view_->Key(tk::Key::Tab);
+  view_->Key(tk::Key::Space);
+  ASSERT_TRUE(ShowsTheSame(x_, window_, *view_)) << "after the keys";
+  EXPECT_FALSE(copy_->Panel1->Visible());
+
+  ASSERT_TRUE(ClickAt(window_, kExit.x + kExit.w / 2, kExit.y + kExit.h / 2));
+  ASSERT_NO_FATAL_FAILURE(ExpectCleanExit());
+}
+
+// A bus address that leads nowhere (no socket there, or no address at all): the program carries on
+// without accessibility, as if there were no bus, and says nothing.
+TEST_F(AccessibilityTest, ARefusingOrGarbledBusAddressIsPassedOverSilently) {
+  for (std::string address : {"unix:path=/nonexistent/quiz-a11y-bus", "nonsense:\x01,,=;path"}) {
+    SCOPED_TRACE(address);
+    SetRootString("AT_SPI_BUS", address);
+    LaunchOptions options;
+    options.env["DBUS_SESSION_BUS_ADDRESS"] = std::nullopt;
+    QuietSanitizers(options);
+    ASSERT_NO_FATAL_FAILURE(StartQuiz(options));
+    ASSERT_TRUE(PressKeys(window_, "Tab"));
+    ASSERT_TRUE(PressKeys(window_, "space"));
+    copy_ = testing_support::BuildQuizForm();
+    view_ = std::make_unique<backend::HeadlessWindow>(*copy_);
+    view_->Key(tk::Key::Tab);
+    view_->Key(tk::Key::Space);
+    ASSERT_FALSE(copy_->Panel1->Visible());
+    ASSERT_TRUE(ShowsTheSame(x_, window_, *view_));
+    ASSERT_TRUE(ClickAt(window_, kExit.x + kExit.w / 2, kExit.y + kExit.h / 2));
+    ASSERT_NO_FATAL_FAILURE(ExpectCleanExit());
+  }
+  SetRootString("AT_SPI_BUS", std::nullopt);
+}
+
+}  // namespace
+}  // namespace e2e

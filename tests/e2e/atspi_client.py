@@ -1,0 +1,332 @@
+#!/usr/bin/python3
+# An assistive-technology client, as a screen reader stands on the accessibility bus (libatspi through
+# pyatspi, which is what Orca uses), run by accessibility_e2e_test.cpp against the real program.
+#   atspi_client.py PID tree EXPECTED.json   the whole tree: roles, names, states, extents
+#   atspi_client.py PID play                 pages switched and questions answered by actions
+#   atspi_client.py PID keys WINDOW          focus followed through Tab, Ctrl+Tab and Space
+#   atspi_client.py PID moved X Y W H        the window's and the button's extents after a move and resize
+#   atspi_client.py PID nonsense ADDRESS     malformed calls straight on the bus; the program answers
+#   atspi_client.py PID exit                 "Выход" pressed by its action
+# It prints what is wrong and exits 1, or exits 0. Everything waits for events or states, with a deadline.
+import json
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+DEADLINE = 20.0
+failures = []
+
+
+def fail(message):
+    failures.append(message)
+    print("FAIL:", message, flush=True)
+
+
+def check(condition, message):
+    if not condition:
+        fail(message)
+    return condition
+
+
+# ---- waiting: the client runs libatspi's own main loop (so its cache is used, as Orca's is), and
+# waits inside it for conditions.
+
+def wait_for(condition, what):
+    ticker = GLib.timeout_add(20, lambda: True)
+    deadline = time.monotonic() + DEADLINE
+    context = GLib.MainContext.default()
+    try:
+        while time.monotonic() < deadline:
+            if condition():
+                return True
+            context.iteration(True)
+        return check(condition(), "timed out waiting for " + what + "; the focus was told on " +
+                     repr(focused_events()[-3:]))
+    finally:
+        GLib.source_remove(ticker)
+
+
+events = []
+
+
+def on_event(event):
+    events.append((event.type, event.source, event.detail1, event.any_data))
+
+
+def find_app(pid):
+    found = []
+
+    def look():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            try:
+                if app is not None and app.get_process_id() == pid:
+                    found.append(app)
+                    return True
+            except Exception:
+                pass
+        return False
+
+    wait_for(look, "the program on the desktop")
+    return found[0] if found else None
+
+
+def states(node):
+    return {pyatspi.stateToString(s) for s in node.getState().getStates()}
+
+
+def find(root, role, name=None):
+    for node in walk(root):
+        if node.getRoleName() == role and (name is None or node.name == name):
+            return node
+    return None
+
+
+def walk(node):
+    yield node
+    for child in node:
+        if child is not None:
+            yield from walk(child)
+
+
+def focused_events():
+    return [(e[1].getRoleName(), e[1].name) for e in events if e[0] == "object:state-changed:focused" and e[2] == 1]
+
+
+# ---- the phases
+
+def tree(app, expected_path):
+    with open(expected_path, encoding="utf-8") as f:
+        expected = json.load(f)
+
+    def compare(node, want, where):
+        role, name = node.getRoleName(), node.name
+        where = where + "/" + role + " " + repr(name)
+        check(role == want["role"], f"{where}: role {role!r}, expected {want['role']!r}")
+        check(name == want["name"], f"{where}: name {name!r}, expected {want['name']!r}")
+        got = states(node) - {"active"}
+        check(got == set(want["states"]), f"{where}: states {sorted(got)}, expected {sorted(want['states'])}")
+        if "extents" in want:
+            e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            check([e.x, e.y, e.width, e.height] == want["extents"],
+                  f"{where}: extents {[e.x, e.y, e.width, e.height]}, expected {want['extents']}")
+        children = [c for c in node]
+        if check(len(children) == len(want["children"]),
+                 f"{where}: {len(children)} children, expected {len(want['children'])}"):
+            for i, (child, w) in enumerate(zip(children, want["children"])):
+                check(child.getIndexInParent() == i, f"{where}: child {i} says it is child {child.getIndexInParent()}")
+                compare(child, w, where)
+
+    compare(app, expected, "")
+    # What a pupil hears, letter for letter, whatever the copy says.
+    check(find(app, "frame").name == "Тест по теме \"Основы логики\"", "the window's title")
+    check(find(app, "push button", "Выход") is not None, "no push button \"Выход\"")
+    check(find(app, "page tab", "Вопрос 20") is not None, "no page tab \"Вопрос 20\"")
+    q13 = find(app, "panel", "Результат логического сложения высказывания и его отрицания даёт значение")
+    check(q13 is not None and [o.name for o in q13] == ["ложь", "истина", "ложь или истина"], "question 13")
+    q16 = find(app, "panel", "Дистрибутивность - это...")
+    check(q16 is not None and q16[0].name == "правило  вынесения за скобки общих множителей или слагаемых",
+          "question 16's doubled space")
+
+
+def play(app):
+    tabs = find(app, "page tab list")
+    frame = find(app, "frame")
+    tab3 = tabs[2]
+    group3 = tab3[0]
+    tile3 = find(frame, "panel", "3")
+    check(tab3.name == "Вопрос 3" and group3.name == "Как в алгебре логики обозначаются истина и ложь?", "page 3")
+    check("showing" not in states(group3), "question 3 shows before its page does")
+
+    # A page tab's action shows its page: the selection moves, page 1's question hides.
+    check(tab3.queryAction().getName(0) == "click", "a page tab's action is a click")
+    check(tab3.queryAction().doAction(0), "the page tab's action was refused")
+    wait_for(lambda: any(e[0].startswith("object:selection-changed") for e in events), "the page switch's event")
+    wait_for(lambda: "selected" in states(tab3) and "showing" in states(group3), "page 3 shown and selected")
+    check(tabs.querySelection().isChildSelected(2) and not tabs.querySelection().isChildSelected(0),
+          "the tab list's selection")
+    check("showing" not in states(tabs[0][0]), "question 1 still shows")
+
+    # The right option's action answers: the group goes from its page, the tile from the picture.
+    right = group3[1]
+    check(right.name == "1- истина, 0 - ложь" and right.getRoleName() == "radio button", "question 3's option 1")
+    check(right.queryAction().doAction(0), "the option's action was refused")
+    def removed(parent, child):
+        return any(e[0] == "object:children-changed:remove" and e[1] == parent and e[3] is not None and
+                   e[3].name == child.name for e in events)
+    wait_for(lambda: removed(tab3, group3), "children-changed:remove for question 3's group")
+    wait_for(lambda: removed(frame, tile3), "children-changed:remove for tile 3")
+    check(tab3.childCount == 0 and tile3 not in [c for c in frame], "the group and the tile are still children")
+    wait_for(lambda: not {"visible", "showing"} & states(group3), "the answered group's states")
+    wait_for(lambda: "showing" not in states(tile3), "the removed tile's states")
+
+    # Page 2 by the tab list's selection, answered wrongly: its group goes, tile 2 stays.
+    check(tabs.querySelection().selectChild(1), "selecting page 2 was refused")
+    tab2 = tabs[1]
+    group2 = tab2[0]
+    wait_for(lambda: "showing" in states(group2), "page 2 shown")
+    check(group2[2].queryAction().doAction(0), "the option's action was refused")
+    wait_for(lambda: tab2.childCount == 0, "question 2's group to go")
+    tile2 = find(frame, "panel", "2")
+    check(tile2 is not None and "showing" in states(tile2), "a wrong answer took tile 2")
+    print("played", flush=True)
+
+
+def keys(app, window):
+    tabs = find(app, "page tab list")
+    group1 = tabs[0][0]
+
+    def press(key):
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False)
+        subprocess.run(["xdotool", "key", "--window", window, key], check=True)
+
+    # From page 2 back to page 1: the focus is on its tab.
+    press("ctrl+shift+Tab")
+    wait_for(lambda: ("page tab", "Вопрос 1") in focused_events()[-1:], "focus on \"Вопрос 1\"")
+    # Into the question: the focus lands on its first option, which a reader speaks.
+    press("Tab")
+    first = "это наука о формах и способах мышления"
+    wait_for(lambda: ("radio button", first) in focused_events()[-1:], "focus on the first option")
+    check("focused" in states(group1[0]), "the first option's state")
+    # The arrows move among the options, each heard as it is reached, and choose nothing.
+    second = "это форма мышления, фиксирующая основные признаки обьекта"
+    press("Down")
+    wait_for(lambda: ("radio button", second) in focused_events()[-1:], "focus on the second option")
+    check(tabs[0].childCount == 1 and "checked" not in states(group1[1]), "an arrow chose an option")
+    press("Up")
+    wait_for(lambda: ("radio button", first) in focused_events()[-1:], "focus back on the first option")
+    # Space chooses it: the right answer; the group goes and the focus with it, back to the tab.
+    press("space")
+    wait_for(lambda: tabs[0].childCount == 0, "question 1's group to go")
+    wait_for(lambda: ("page tab", "Вопрос 1") in focused_events()[-1:], "focus back on \"Вопрос 1\"")
+    check(find(find(app, "frame"), "panel", "1") is None, "tile 1 still there")
+    print("keys", flush=True)
+
+
+def extents(node):
+    e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return [e.x, e.y, e.width, e.height]
+
+
+def moved(app, x, y, w, h):
+    frame = find(app, "frame")
+    wait_for(lambda: extents(frame) == [x, y, w, h], f"the frame's extents {[x, y, w, h]}, not {extents(frame)}")
+    check(extents(find(app, "push button", "Выход")) == [x + 928, y + 456, 177, 49], "the button's extents")
+    print("moved", flush=True)
+
+
+def nonsense(address, pid):
+    from gi.repository import Gio
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+
+    def call(dest, path, interface, method, args=None, reply="*"):
+        try:
+            result = bus.call_sync(dest, path, interface, method, args, None, Gio.DBusCallFlags.NONE, 5000, None)
+            return ("ok", result.unpack() if result else None)
+        except GLib.Error as e:
+            return ("error", Gio.DBusError.get_remote_error(e) or e.message)
+
+    names = call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames")[1][0]
+    quiz = None
+    for name in names:
+        if name.startswith(":"):
+            got = call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                       "GetConnectionUnixProcessID", GLib.Variant("(s)", (name,)))
+            if got[0] == "ok" and got[1][0] == pid:
+                quiz = name
+    if not check(quiz is not None, "the program is not on the accessibility bus"):
+        return
+    root = "/org/a11y/atspi/accessible/root"
+    acc = "org.a11y.atspi.Accessible"
+    frame_path = call(quiz, root, acc, "GetChildAtIndex", GLib.Variant("(i)", (0,)))[1][0][1]
+    i = GLib.Variant
+    cases = [
+        # (path, interface, method, args, what must come back: an error, or this answer)
+        ("/org/a11y/atspi/accessible/999999", acc, "GetRole", None, "error"),
+        ("/org/a11y/atspi/accessible/18446744073709551616", acc, "GetRole", None, "error"),
+        ("/org/a11y/atspi/accessible/0", acc, "GetRole", None, "error"),
+        ("/org/a11y/atspi/accessible/00001", acc, "GetRole", None, "error"),
+        ("/org/a11y/atspi/accessible/root/1", acc, "GetRole", None, "error"),
+        ("/org/a11y/atspi/accessible", acc, "GetRole", None, "error"),
+        ("/org/other", acc, "GetRole", None, "error"),
+        (root, "org.a11y.atspi.NoSuchInterface", "GetRole", None, "error"),
+        (root, acc, "NoSuchMethod", None, "error"),
+        (root, acc, "GetChildAtIndex", i("(s)", ("zero",)), "error"),
+        (root, acc, "GetChildAtIndex", i("(ii)", (0, 0)), "error"),
+        (root, acc, "GetChildAtIndex", i("(i)", (2147483647,)), "error"),
+        (root, acc, "GetChildAtIndex", i("(i)", (-2147483648,)), "error"),
+        (root, "org.a11y.atspi.Component", "GetExtents", i("(u)", (0,)), "error"),
+        (frame_path, "org.a11y.atspi.Component", "GetExtents", i("(u)", (4294967295,)), "ok"),
+        (frame_path, "org.a11y.atspi.Component", "GetAccessibleAtPoint", i("(iiu)", (-2147483648, 2147483647, 7)), "ok"),
+        (frame_path, "org.a11y.atspi.Component", "GetAccessibleAtPoint", i("(iiu)", (-2147483648, 2147483647, 0)), "ok"),
+        (frame_path, "org.a11y.atspi.Component", "Contains", i("(iiu)", (2147483647, -2147483648, 2)), "ok"),
+        (frame_path, "org.a11y.atspi.Action", "DoAction", i("(i)", (0,)), "error"),
+        (frame_path, "org.a11y.atspi.Selection", "SelectChild", i("(i)", (0,)), "error"),
+        (root, "org.freedesktop.DBus.Properties", "Set", i("(ssv)", (acc, "Name", i("s", "x"))), "error"),
+        (root, "org.freedesktop.DBus.Properties", "Set", i("(ssv)", ("org.a11y.atspi.Application", "Id", i("s", "x"))), "error"),
+        (root, "org.freedesktop.DBus.Properties", "Get", i("(ss)", (acc, "NoSuchProperty")), "error"),
+    ]
+    for path, interface, method, args, want in cases:
+        got = call(quiz, path, interface, method, args)
+        check(got[0] == want, f"{method} on {path} ({interface}) with {args}: {got}, expected {want}")
+        # Whatever came before, the program still answers.
+        check(call(quiz, root, acc, "GetRole")[1] == (75,), f"no answer after {method} on {path}")
+    # The huge indices of the notebook and its pages' actions.
+    tabs_path = None
+    for index in range(30):
+        got = call(quiz, frame_path, acc, "GetChildAtIndex", i("(i)", (index,)))
+        if got[0] != "ok":
+            break
+        if call(quiz, got[1][0][1], acc, "GetRole")[1] == (38,):
+            tabs_path = got[1][0][1]
+    if check(tabs_path is not None, "no page tab list"):
+        for index in (-1, 20, 2147483647):
+            check(call(quiz, tabs_path, "org.a11y.atspi.Selection", "SelectChild", i("(i)", (index,)))[1] == (False,),
+                  f"SelectChild({index}) was taken")
+            check(call(quiz, tabs_path, acc, "GetChildAtIndex", i("(i)", (index,)))[0] == "error",
+                  f"GetChildAtIndex({index}) answered")
+        tab = call(quiz, tabs_path, acc, "GetChildAtIndex", i("(i)", (4,)))[1][0][1]
+        for index in (-1, 1, 2147483647):
+            check(call(quiz, tab, "org.a11y.atspi.Action", "DoAction", i("(i)", (index,)))[1] == (False,),
+                  f"DoAction({index}) was taken")
+            check(call(quiz, tab, "org.a11y.atspi.Action", "GetName", i("(i)", (index,)))[1] == ("",),
+                  f"GetName({index}) named something")
+    print("nonsense", flush=True)
+
+
+def exit_by_action(app):
+    button = find(app, "push button", "Выход")
+    if check(button is not None, "no \"Выход\""):
+        check(button.queryAction().doAction(0), "the button's action was refused")
+
+
+def main():
+    pid, phase = int(sys.argv[1]), sys.argv[2]
+    pyatspi.Registry.registerEventListener(on_event, "object:state-changed", "object:children-changed",
+                                           "object:selection-changed", "focus:")
+
+    def run():
+        try:
+            if phase == "nonsense":
+                nonsense(sys.argv[3], pid)
+            else:
+                app = find_app(pid)
+                if app is not None:
+                    {"tree": lambda: tree(app, sys.argv[3]), "play": lambda: play(app),
+                     "keys": lambda: keys(app, sys.argv[3]), "exit": lambda: exit_by_action(app),
+                     "moved": lambda: moved(app, *map(int, sys.argv[3:7]))}[phase]()
+        except Exception as e:  # a failed call is a failed check, not a crash
+            fail(f"{type(e).__name__}: {e}")
+        pyatspi.Registry.stop()
+        return False
+
+    GLib.idle_add(run)
+    pyatspi.Registry.start()
+    sys.exit(1 if failures else 0)
+
+
+main()

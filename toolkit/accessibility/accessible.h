@@ -1,0 +1,92 @@
+#pragma once
+// What a control tells assistive technology about itself: a node with a role, a name, states, a place,
+// children and actions. Each control kind describes itself in its own file; a protocol bridge in a
+// backend serves the nodes to screen readers and hears from the toolkit, through an Observer, when
+// something about them changed.
+//
+// Everything here is defined in this header, so that a bridge loaded as a module needs no symbol of
+// the program: it only calls through these virtual functions.
+#include <cstdint>
+#include <string>
+
+#include "toolkit/core/geometry.h"
+
+namespace tk::a11y {
+
+enum class Role { Application, Frame, Label, PageTabList, PageTab, Panel, RadioButton, PushButton, Image, Filler };
+
+// States as a set of bits.
+enum State : std::uint32_t {
+  kEnabled = 1u << 0,     // takes part; our controls are never disabled
+  kVisible = 1u << 1,     // not hidden itself (its parents may be)
+  kShowing = 1u << 2,     // visible up to its window, and the window is shown
+  kFocusable = 1u << 3,
+  kFocused = 1u << 4,
+  kSelectable = 1u << 5,
+  kSelected = 1u << 6,
+  kCheckable = 1u << 7,
+  kChecked = 1u << 8,
+  kPressed = 1u << 9,
+  kActive = 1u << 10,     // a window: the one the keyboard goes to
+  kResizable = 1u << 11,
+};
+using States = std::uint32_t;
+
+class Node {
+ public:
+  Node() : id_(++last_id_) {}
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+  virtual ~Node() = default;
+
+  // Unique in the run and never reused, so that a stale reference finds nothing rather than another node.
+  std::uint64_t Id() const { return id_; }
+
+  virtual Role GetRole() const = 0;
+  virtual std::string Name() const = 0;
+  virtual States GetStates() const = 0;
+  // Where it lies in its window's client area; empty when it has no place of its own.
+  virtual Rect Bounds() const = 0;
+
+  virtual Node* Parent() const = 0;
+  virtual int ChildCount() const = 0;
+  // Null for an index out of range.
+  virtual Node* Child(int index) const = 0;
+  virtual int IndexInParent() const {
+    if (Node* parent = Parent())
+      for (int i = 0, n = parent->ChildCount(); i < n; ++i)
+        if (parent->Child(i) == this) return i;
+    return -1;
+  }
+
+  // Actions by index; DoAction does what a click would and says whether anything was done.
+  virtual int ActionCount() const { return 0; }
+  virtual std::string ActionName(int /*index*/) const { return {}; }
+  virtual bool DoAction(int /*index*/) { return false; }
+  virtual bool GrabFocus() { return false; }
+
+  // Containers whose children are chosen one at a time (a notebook's tabs).
+  virtual bool HasSelection() const { return false; }
+  virtual int SelectedChild() const { return -1; }
+  virtual bool SelectChild(int /*index*/) { return false; }
+
+ private:
+  inline static std::uint64_t last_id_ = 0;
+  std::uint64_t id_;
+};
+
+// Through this the toolkit reports changes as they happen. It says which node changed and how; the
+// one listening works out the exact states, children and bounds by asking the nodes.
+class Observer {
+ public:
+  virtual ~Observer() = default;
+  virtual void FocusChanged(Node* focused) = 0;    // null: nothing of ours has the focus
+  virtual void SelectionChanged(Node& container) = 0;
+  virtual void StatesChanged(Node& node) = 0;      // shown or hidden, checked, pressed, selected...
+  virtual void ChildrenChanged(Node& parent) = 0;
+  virtual void BoundsChanged(Node& node) = 0;
+  virtual void NameChanged(Node& node) = 0;
+  virtual void NodeDestroyed(Node& node) = 0;
+};
+
+}  // namespace tk::a11y

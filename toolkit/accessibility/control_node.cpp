@@ -1,0 +1,59 @@
+#include "toolkit/accessibility/control_node.h"
+
+#include "toolkit/accessibility/notify.h"
+#include "toolkit/core/form.h"
+
+namespace tk::a11y {
+namespace {
+
+// Shown on the screen: visible up to the form, and the form has been shown.
+bool OnScreen(const TControl& control) {
+  const TForm* form = control.ParentForm();
+  return control.Showing() && form && form->IsShown();
+}
+
+}  // namespace
+
+ControlNode::~ControlNode() {
+  if (Observer* o = CurrentObserver()) o->NodeDestroyed(*this);
+}
+
+States ControlNode::GetStates() const {
+  States s = kEnabled;
+  if (control_.Visible()) s |= kVisible;
+  if (OnScreen(control_)) s |= kShowing;
+  if (control_.IsWindowed() && control_.TabStop()) s |= kFocusable;
+  if (control_.Focused()) s |= kFocused;
+  return s;
+}
+
+Rect ControlNode::Bounds() const { return control_.RectInForm(); }
+
+Node* ControlNode::Parent() const {
+  TControl* parent = control_.Parent();
+  return parent ? &parent->Accessible() : nullptr;
+}
+
+int ControlNode::ChildCount() const {
+  auto* container = dynamic_cast<const TWinControl*>(&control_);
+  if (!container) return 0;
+  int n = 0;
+  for (TControl* c : container->Controls()) n += c->Visible() ? 1 : 0;
+  return n;
+}
+
+Node* ControlNode::Child(int index) const {
+  auto* container = dynamic_cast<const TWinControl*>(&control_);
+  if (!container || index < 0) return nullptr;
+  for (TControl* c : container->Controls())
+    if (c->Visible() && index-- == 0) return &c->Accessible();
+  return nullptr;
+}
+
+bool ControlNode::GrabFocus() {
+  if (!control_.CanFocus()) return false;
+  control_.SetFocus();
+  return true;
+}
+
+}  // namespace tk::a11y

@@ -1,0 +1,35 @@
+#pragma once
+// The part of every control's description that follows from the control itself: its place, whether it
+// shows, whether it has the focus, and its children. Each control kind derives from it in its own file
+// to add its role, its name and its actions.
+#include "toolkit/accessibility/accessible.h"
+
+namespace tk {
+class TControl;
+}
+
+namespace tk::a11y {
+
+class ControlNode : public Node {
+ public:
+  explicit ControlNode(TControl& control) : control_(control) {}
+  // Tells the observer, so that no reference to this node outlives it.
+  ~ControlNode() override;
+
+  Role GetRole() const override { return Role::Filler; }
+  std::string Name() const override { return {}; }
+  // Enabled always; visible, showing, focusable and focused as the control is.
+  States GetStates() const override;
+  Rect Bounds() const override;
+  // The parent control's node.
+  Node* Parent() const override;
+  // The visible child controls, in creation order: a hidden control is gone for the reader too.
+  int ChildCount() const override;
+  Node* Child(int index) const override;
+  bool GrabFocus() override;
+
+ protected:
+  TControl& control_;
+};
+
+}  // namespace tk::a11y

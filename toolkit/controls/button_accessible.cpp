@@ -1,0 +1,33 @@
+// A push button reads as its caption; its one action presses it, as a click does.
+#include "toolkit/accessibility/control_node.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/core/exceptions.h"
+
+namespace tk {
+namespace {
+
+class ButtonNode : public a11y::ControlNode {
+ public:
+  explicit ButtonNode(TButton& button) : ControlNode(button) {}
+  a11y::Role GetRole() const override { return a11y::Role::PushButton; }
+  std::string Name() const override { return Button().Caption(); }
+  a11y::States GetStates() const override {
+    return ControlNode::GetStates() | (Button().Pressed() ? a11y::States{a11y::kPressed} : a11y::States{0});
+  }
+  int ActionCount() const override { return 1; }
+  std::string ActionName(int index) const override { return index == 0 ? "click" : ""; }
+  bool DoAction(int index) override {
+    if (index != 0 || !Button().Showing()) return false;
+    Guarded([&] { Button().Click(); });
+    return true;
+  }
+
+ private:
+  TButton& Button() const { return static_cast<TButton&>(control_); }
+};
+
+}  // namespace
+
+std::unique_ptr<a11y::Node> TButton::CreateAccessible() { return std::make_unique<ButtonNode>(*this); }
+
+}  // namespace tk

@@ -1,0 +1,39 @@
+// A notebook is a page tab list holding every page's tab, shown or not; the shown page is its
+// selection. While the notebook has the focus, the shown page's tab is what has it for a reader.
+#include "toolkit/accessibility/control_node.h"
+#include "toolkit/controls/page_control.h"
+#include "toolkit/core/exceptions.h"
+
+namespace tk {
+namespace {
+
+class PageControlNode : public a11y::ControlNode {
+ public:
+  explicit PageControlNode(TPageControl& notebook) : ControlNode(notebook) {}
+  a11y::Role GetRole() const override { return a11y::Role::PageTabList; }
+  a11y::States GetStates() const override { return ControlNode::GetStates() & ~a11y::kFocused; }
+  int ChildCount() const override { return Notebook().PageCount(); }
+  a11y::Node* Child(int index) const override {
+    TTabSheet* page = Notebook().Page(index);
+    return page ? &page->Accessible() : nullptr;
+  }
+  bool HasSelection() const override { return true; }
+  int SelectedChild() const override { return Notebook().ActivePageIndex(); }
+  bool SelectChild(int index) override {
+    TTabSheet* page = Notebook().Page(index);
+    if (!page) return false;
+    Guarded([&] { Notebook().SetActivePage(page); });
+    return true;
+  }
+
+ private:
+  TPageControl& Notebook() const { return static_cast<TPageControl&>(control_); }
+};
+
+}  // namespace
+
+std::unique_ptr<a11y::Node> TPageControl::CreateAccessible() { return std::make_unique<PageControlNode>(*this); }
+
+a11y::Node& TPageControl::FocusedAccessible() { return active_ ? active_->Accessible() : Accessible(); }
+
+}  // namespace tk

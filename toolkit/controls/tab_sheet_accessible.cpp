@@ -1,0 +1,64 @@
+// A notebook's page reads as its tab: a page tab named with the caption, selected while shown, holding
+// what the page holds. Its action shows the page, as a click on the tab does.
+#include "toolkit/accessibility/control_node.h"
+#include "toolkit/controls/page_control.h"
+#include "toolkit/controls/tab_sheet.h"
+#include "toolkit/core/exceptions.h"
+#include "toolkit/core/form.h"
+
+namespace tk {
+namespace {
+
+class TabSheetNode : public a11y::ControlNode {
+ public:
+  explicit TabSheetNode(TTabSheet& page) : ControlNode(page) {}
+  a11y::Role GetRole() const override { return a11y::Role::PageTab; }
+  std::string Name() const override { return Page().Caption(); }
+
+  a11y::States GetStates() const override {
+    TPageControl* notebook = Page().PageControl();
+    if (!notebook) return ControlNode::GetStates();
+    a11y::States s = a11y::kEnabled | a11y::kVisible | a11y::kSelectable | a11y::kFocusable;
+    bool selected = notebook->ActivePage() == &Page();
+    if (selected) s |= a11y::kSelected;
+    if (selected && notebook->Focused()) s |= a11y::kFocused;
+    // Showing while its tab is in the shown part of the row.
+    const TForm* form = notebook->ParentForm();
+    if (notebook->Showing() && form && form->IsShown() && notebook->TabVisible(notebook->IndexOfPage(&Page())))
+      s |= a11y::kShowing;
+    return s;
+  }
+
+  // The tab in the row, cut to the part of the row that is shown.
+  Rect Bounds() const override {
+    TPageControl* notebook = Page().PageControl();
+    if (!notebook) return ControlNode::Bounds();
+    Rect tab = notebook->TabRect(notebook->IndexOfPage(&Page()));
+    int shown_right = notebook->Scrolls() ? notebook->ScrollButtonRect(false).x : notebook->Width();
+    Rect shown = tab.Intersect({0, 0, shown_right, notebook->Height()});
+    Rect in_form = notebook->RectInForm();
+    return (shown.Empty() ? tab : shown).Offset(in_form.x, in_form.y);
+  }
+
+  int ActionCount() const override { return 1; }
+  std::string ActionName(int index) const override { return index == 0 ? "click" : ""; }
+  bool DoAction(int index) override { return index == 0 && GrabFocus(); }
+  bool GrabFocus() override {
+    TPageControl* notebook = Page().PageControl();
+    if (!notebook || !notebook->Showing()) return false;
+    Guarded([&] {
+      if (notebook->CanFocus()) notebook->SetFocus();
+      notebook->SetActivePage(&Page());
+    });
+    return true;
+  }
+
+ private:
+  TTabSheet& Page() const { return static_cast<TTabSheet&>(control_); }
+};
+
+}  // namespace
+
+std::unique_ptr<a11y::Node> TTabSheet::CreateAccessible() { return std::make_unique<TabSheetNode>(*this); }
+
+}  // namespace tk

@@ -45,8 +45,8 @@ set(CPACK_PACKAGE_RELOCATABLE OFF)
 # Requires come from rpmbuild's reading of every executable ELF file (AutoReq, on by default).
 # The fonts are a weak dependency on the capability RPM distributions' font packages provide, since
 # those packages are named differently from one distribution to the next; CPack has no variable for
-# Recommends, so those lines go into the spec's preamble with the packager's. No build-id links: no
-# debug-information package goes with them. A module in the program's private folder is the
+# Recommends, so those lines go in as extra header definitions with the packager's. No build-id
+# links: no debug-information package goes with them. A module in the program's private folder is the
 # program's own, not a library for rpm to offer other packages.
 set(CPACK_RPM_SPEC_MORE_DEFINE "Packager: ${QUIZ_MAINTAINER}
 Recommends: font(liberationsans)

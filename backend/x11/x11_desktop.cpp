@@ -6,7 +6,6 @@
 #include <errno.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -66,8 +65,6 @@ struct X11Desktop::Connection {
 std::unique_ptr<X11Desktop> X11Desktop::Open(std::string* error) {
   // First: the font service loads its configuration in the background while we connect.
   SharedFontconfigFonts();
-  // The window's title is UTF-8, converted for the legacy WM_NAME in the user's locale.
-  std::setlocale(LC_CTYPE, "");
   auto connection = std::make_unique<Connection>();
   connection->display = XOpenDisplay(nullptr);
   if (!connection->display) {
@@ -97,6 +94,7 @@ void X11Desktop::Run(tk::TForm& form) {
   window.Repaint();  // the whole window into the buffer, ready for the first Expose
 
   X11Accessibility accessibility(display, window.Id(), form);
+  bool prepared = false;
   while (!form.Closed()) {
     if (!XPending(display)) {
       window.Repaint();
@@ -104,6 +102,11 @@ void X11Desktop::Run(tk::TForm& form) {
       XFlush(display);
       // The first frame is on the screen once the window has been exposed and painted; only then.
       if (window.Exposed()) accessibility.Start();
+      // Once, while the pupil looks at that frame: what a first answer would otherwise wait for.
+      if (window.Exposed() && !prepared && !XPending(display)) {
+        form.PrepareForDrawing();
+        prepared = true;
+      }
       if (!XPending(display)) accessibility.WaitForDisplay();  // blocks while nothing happens
       continue;
     }

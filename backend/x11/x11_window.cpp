@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "backend/x11/compound_text.h"
 #include "toolkit/base/placement.h"
 
 namespace backend {
@@ -17,11 +19,13 @@ namespace {
 
 // Every atom the window uses, asked for in one round trip rather than one each.
 enum AtomIndex {
-  kWmCheck, kUtf8String, kNetWmName, kNetWmIconName, kWmProtocols, kWmDelete, kNetWmPid, kNetWmIcon, kNetWorkArea
+  kWmCheck, kUtf8String, kNetWmName, kNetWmIconName, kWmProtocols, kWmDelete, kNetWmPid, kNetWmIcon, kNetWorkArea,
+  kCompoundText
 };
 const char* const kAtomNames[] = {"_NET_SUPPORTING_WM_CHECK", "UTF8_STRING",     "_NET_WM_NAME",
                                   "_NET_WM_ICON_NAME",        "WM_PROTOCOLS",    "WM_DELETE_WINDOW",
-                                  "_NET_WM_PID",              "_NET_WM_ICON",    "_NET_WORKAREA"};
+                                  "_NET_WM_PID",              "_NET_WM_ICON",    "_NET_WORKAREA",
+                                  "COMPOUND_TEXT"};
 constexpr int kAtomCount = sizeof kAtomNames / sizeof kAtomNames[0];
 
 // Whether a window manager runs; without one nobody draws a frame around our window.
@@ -122,11 +126,21 @@ X11Window::~X11Window() {
 void X11Window::SetProperties() {
   const std::string& title = form_.Caption();
   XTextProperty legacy{};
-  char* list[] = {const_cast<char*>(title.c_str())};
-  if (Xutf8TextListToTextProperty(display_, list, 1, XStdICCTextStyle, &legacy) >= Success) {
+  std::optional<LegacyText> encoded = EncodeLegacyText(title);
+  if (encoded) {
+    legacy.value = reinterpret_cast<unsigned char*>(encoded->bytes.data());
+    legacy.encoding = encoded->compound ? atoms_[kCompoundText] : XA_STRING;
+    legacy.format = 8;
+    legacy.nitems = encoded->bytes.size();
     XSetWMName(display_, window_, &legacy);
     XSetWMIconName(display_, window_, &legacy);
-    XFree(legacy.value);
+  } else {
+    char* list[] = {const_cast<char*>(title.c_str())};
+    if (Xutf8TextListToTextProperty(display_, list, 1, XStdICCTextStyle, &legacy) >= Success) {
+      XSetWMName(display_, window_, &legacy);
+      XSetWMIconName(display_, window_, &legacy);
+      XFree(legacy.value);
+    }
   }
   for (AtomIndex property : {kNetWmName, kNetWmIconName})
     XChangeProperty(display_, window_, atoms_[property], atoms_[kUtf8String], 8, PropModeReplace,

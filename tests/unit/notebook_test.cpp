@@ -214,4 +214,32 @@ TEST(Notebook, ShowsThePageTheDescriptionNamesAndNeedsNoArrowsWhenTabsFit) {
   EXPECT_THROW(book->InsertControl(&stray), std::invalid_argument);
 }
 
+// A caption set after the row was measured: its tab follows it and the tabs after it move by as much,
+// exactly as if the description had named that caption from the start.
+TEST(Notebook, TabsFollowACaptionChangedAfterTheRowWasMeasured) {
+  testing_support::StartPlatform();
+  auto read = [](NotebookForm& form, const char* second_caption) {
+    std::string text = std::string(R"({"PixelsPerInch": 96, "TextHeight": 13, "Form": {
+      "class": "TNotebookForm", "name": "NotebookForm", "Width": 500, "Height": 300,
+      "children": [{"class": "TPageControl", "name": "Book", "Width": 400, "Height": 200,
+        "children": [{"class": "TTabSheet", "name": "First", "Caption": "One"},
+                     {"class": "TTabSheet", "name": "Second", "Caption": ")") + second_caption + R"("},
+                     {"class": "TTabSheet", "name": "Third", "Caption": "Three"}]}]}})";
+    tk::ReadFormText(form, text, "notebook.json", {}, 96);
+    return dynamic_cast<tk::TPageControl*>(form.FindComponent("Book"));
+  };
+  NotebookForm changed_form, fresh_form;
+  tk::TPageControl* changed = read(changed_form, "Two");
+  tk::TPageControl* fresh = read(fresh_form, "A much longer second caption");
+  ASSERT_TRUE(changed && fresh);
+  Rect before = changed->TabRect(1), third_before = changed->TabRect(2);
+  changed->Page(1)->SetCaption("A much longer second caption");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(changed->TabRect(i), fresh->TabRect(i)) << "tab " << i;
+  int grown = changed->TabRect(1).w - before.w;
+  EXPECT_GT(grown, 50);
+  EXPECT_EQ(changed->TabRect(2).x, third_before.x + grown);
+  changed->Page(1)->SetCaption("Two");
+  EXPECT_EQ(changed->TabRect(1), before);
+}
+
 }  // namespace

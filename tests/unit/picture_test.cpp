@@ -126,4 +126,26 @@ TEST_F(Pictures, DamageInsideIsFoundWhenFirstDrawnAndNeverShown) {
   EXPECT_EQ(cairo_image_surface_get_width(image.Surface()), 604);
 }
 
+// Decoding ahead (after the first frame) finds the damage but keeps it for the first draw, which
+// reports it as it would have; a sound picture prepared ahead is the one drawn.
+TEST_F(Pictures, DecodingAheadLeavesDamageToTheFirstDraw) {
+  const tk::Bytes real = RealPicture();
+  std::vector<unsigned char> damaged(real.begin(), real.end());
+  std::fill_n(damaged.begin() + static_cast<std::ptrdiff_t>(damaged.size() / 2), 64, 0xFF);
+  tk::TJPEGImage image;
+  image.LoadFromBytes(damaged, "damaged.jpg");
+  EXPECT_NO_THROW(image.Prepare());
+  EXPECT_THROW(image.Surface(), tk::PictureError);
+  EXPECT_EQ(image.Surface(), nullptr);
+
+  image.LoadFromBytes(damaged, "damaged.jpg");
+  image.Prepare();
+  image.LoadFromBytes(real, "picture.jpg");  // what an earlier picture's decoding found goes with it
+  image.Prepare();
+  cairo_surface_t* prepared = image.Surface();
+  ASSERT_NE(prepared, nullptr);
+  EXPECT_EQ(image.Surface(), prepared);
+  EXPECT_EQ(cairo_image_surface_get_width(prepared), 604);
+}
+
 }  // namespace

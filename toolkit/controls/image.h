@@ -16,6 +16,7 @@ class TImage : public TControl {
   const TPicture& Picture() const { return picture_; }
 
   void Paint(TCanvas& canvas) override;
+  void PrepareForDrawing() override { picture_.Prepare(); }
 
  protected:
 

@@ -131,12 +131,18 @@ Rect TPageControl::DisplayRect() const {
 
 const std::vector<int>& TPageControl::TabWidths() const {
   const TFont& font = Font();
-  if (tab_widths_.size() == static_cast<size_t>(PageCount()) && tab_widths_font_ == font &&
-      tab_widths_fonts_ == Fonts::Provider())
-    return tab_widths_;
+  bool same_font = tab_widths_font_ == font && tab_widths_fonts_ == Fonts::Provider();
+  if (tab_widths_.size() == static_cast<size_t>(PageCount()) && same_font) return tab_widths_;
+  if (!same_font) caption_widths_.clear();
+  caption_widths_.resize(PageCount(), {std::string(), -1});
   tab_widths_.clear();
   for (int i = 0; i < PageCount(); ++i) {
-    tab_widths_.push_back(Fonts::TextWidth(font, Page(i)->Caption()) + 2 * Scaled(kTabPadding));
+    auto& [caption, width] = caption_widths_[i];
+    if (width < 0 || caption != Page(i)->Caption()) {
+      caption = Page(i)->Caption();
+      width = Fonts::TextWidth(font, caption);
+    }
+    tab_widths_.push_back(width + 2 * Scaled(kTabPadding));
   }
   tab_widths_font_ = font;
   tab_widths_fonts_ = Fonts::Provider();

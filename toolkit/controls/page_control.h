@@ -4,6 +4,7 @@
 // buttons at its right end. Ctrl+Tab / Ctrl+Shift+Tab (from the notebook or anything inside it) step
 // through the pages with wrap-around; Left/Right on the focused notebook step without wrapping.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/controls/tab_sheet.h"
@@ -86,7 +87,10 @@ class TPageControl : public TWinControl {
   std::string wanted_active_;
   int first_ = 0;            // the first tab shown in the scrolled row
   // Tab widths measured once for a font and a set of captions: every tab-row query needs them.
+  // Each caption's width is kept with the caption it was measured for, so that setting one caption
+  // (twenty times while a description is read) measures that one again, not the whole row.
   mutable std::vector<int> tab_widths_;
+  mutable std::vector<std::pair<std::string, int>> caption_widths_;
   mutable TFont tab_widths_font_;
   mutable const void* tab_widths_fonts_ = nullptr;
   int pressed_button_ = 0;   // -1 left arrow, +1 right arrow, 0 none, while the mouse holds it

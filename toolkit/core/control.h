@@ -74,6 +74,10 @@ class TControl : public TComponent {
   virtual void Paint(TCanvas& canvas);
   // Whether Paint covers every pixel of the control, so that what lies beneath need not be drawn.
   virtual bool Opaque() const { return false; }
+  // Does ahead what this control's first drawing would otherwise do (a picture hidden under others
+  // decodes), so that showing it later costs no more than the rest. The platform calls it on the form
+  // once, after the first frame is on the screen, when no input waits.
+  virtual void PrepareForDrawing() {}
 
   // Input, in the control's own coordinates. KeyDown returns whether the key was used.
   virtual void MouseDown(const MouseEvent&) {}

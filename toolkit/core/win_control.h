@@ -31,6 +31,9 @@ class TWinControl : public TControl {
   void CollectTabStops(std::vector<TControl*>& out) const;
 
   void ScaleBy(int m, int d) override;
+  void PrepareForDrawing() override {
+    for (TControl* child : controls_) child->PrepareForDrawing();
+  }
 
  protected:
   std::vector<TControl*> controls_;

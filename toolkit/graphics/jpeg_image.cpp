@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/jpeg_decoder.h"
@@ -15,9 +16,11 @@ void TJPEGImage::LoadFromBytes(Bytes bytes, std::string_view name) {
   width_ = size.width;
   height_ = size.height;
   surface_.reset();
+  failure_ = nullptr;
 }
 
 cairo_surface_t* TJPEGImage::Surface() const {
+  if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
   if (surface_ || compressed_.empty()) return surface_.get();
   std::vector<unsigned char> compressed = std::move(compressed_);  // decoded once, whatever comes of it
   compressed_ = {};
@@ -36,6 +39,14 @@ cairo_surface_t* TJPEGImage::Surface() const {
   cairo_surface_mark_dirty(surface.get());
   surface_ = std::move(surface);
   return surface_.get();
+}
+
+void TJPEGImage::Prepare() const {
+  try {
+    Surface();
+  } catch (...) {
+    failure_ = std::current_exception();
+  }
 }
 
 void TJPEGImage::Draw(TCanvas& canvas, Point at) const {

@@ -5,6 +5,7 @@
 // when first drawn, so a picture still hidden when the window first shows costs its start nothing.
 #include <cairo.h>
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ class TJPEGImage : public TGraphic {
   int Height() const override { return height_; }
   // The first draw decodes; a picture found damaged then throws PictureError once and is never shown.
   void Draw(TCanvas& canvas, Point at) const override;
+  void Prepare() const override;
 
   // The decoded grey levels as an A8 surface (decoding them if not yet done); null before a
   // successful load, or for a damaged picture (whose PictureError is thrown the first time).
@@ -36,6 +38,7 @@ class TJPEGImage : public TGraphic {
   std::string name_;
   mutable std::vector<unsigned char> compressed_;  // until decoded
   mutable std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface_;
+  mutable std::exception_ptr failure_;  // found by Prepare, thrown by the first draw
 };
 
 // The platform's start-up calls this once: JPEG pictures under ".jpeg" and ".jpg".

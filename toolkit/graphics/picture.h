@@ -30,6 +30,9 @@ class TGraphic {
   bool Empty() const { return Width() <= 0 || Height() <= 0; }
   // At natural size with its top-left corner at `at` (canvas coordinates), clipped by the canvas.
   virtual void Draw(TCanvas& canvas, Point at) const = 0;
+  // Does now what the first draw would do first (a JPEG decodes), so that the first draw costs no
+  // more than the others. A fault it finds is reported by the first draw, as without it.
+  virtual void Prepare() const {}
 };
 
 using GraphicFactory = std::function<std::unique_ptr<TGraphic>()>;
@@ -55,6 +58,9 @@ class TPicture {
   int Width() const { return graphic_ ? graphic_->Width() : 0; }
   int Height() const { return graphic_ ? graphic_->Height() : 0; }
   void Draw(TCanvas& canvas, Point at) const;
+  void Prepare() const {
+    if (graphic_) graphic_->Prepare();
+  }
 
  private:
   std::unique_ptr<TGraphic> graphic_;

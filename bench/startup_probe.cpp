@@ -2,7 +2,9 @@
 // frame on the screen. Runs the quiz and the floor (bench/floor.cpp) alternately on the same display
 // and prints the medians and their ratio.
 //
-//   startup_probe --quiz PATH --floor PATH [--runs N] [--poll-us MICROSECONDS]
+//   startup_probe --quiz PATH --floor PATH [--runs N] [--poll-us MICROSECONDS] [--cold]
+//
+// --cold empties the page cache before every start (bench/page_cache.h), as after the machine boots.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/page_cache.h"
 #include "bench/x_probe.h"
 #include "tests/support/quiz_facts.h"
 
@@ -27,8 +30,10 @@ using FrameCheck = std::function<bool(XClient&, WindowId)>;
 // cores (and the X server) busy serving us while the program under test needs them.
 std::chrono::microseconds g_poll_interval{100};
 
-// Milliseconds from fork to the first complete frame; negative when the run failed.
-double OneStart(XClient& probe, const std::string& path, const FrameCheck& complete) {
+// Milliseconds from fork to the first complete frame; negative when the run failed. `mapped`, when
+// given, receives the files the program maps once its frame is complete.
+double OneStart(XClient& probe, const std::string& path, const FrameCheck& complete,
+                std::vector<std::string>* mapped = nullptr) {
   probe.WatchRoot();
   auto start = Clock::now();
   std::string error;
@@ -51,6 +56,7 @@ double OneStart(XClient& probe, const std::string& path, const FrameCheck& compl
     }
   }
   double ms = bench::Milliseconds(Clock::now() - start);
+  if (mapped) *mapped = bench::MappedFiles(child->pid());
   probe.SendDeleteWindow(w);
   auto status = child->WaitForExit(10s);
   if (!status || !status->Succeeded()) {
@@ -66,12 +72,15 @@ int main(int argc, char** argv) {
   std::string quiz, floor;
   FrameCheck floor_check = bench::FloorFrameComplete;  // --other-quiz: another build of the quiz, for A/B
   int runs = 15;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (!std::strcmp(argv[i], "--quiz")) quiz = argv[i + 1];
-    else if (!std::strcmp(argv[i], "--floor")) floor = argv[i + 1];
-    else if (!std::strcmp(argv[i], "--other-quiz")) floor = argv[i + 1], floor_check = bench::QuizFrameComplete;
-    else if (!std::strcmp(argv[i], "--runs")) runs = std::atoi(argv[i + 1]);
-    else if (!std::strcmp(argv[i], "--poll-us")) g_poll_interval = std::chrono::microseconds(std::atoi(argv[i + 1]));
+  bool cold = false;
+  for (int i = 1; i < argc; ++i) {
+    const char* value = i + 1 < argc ? argv[i + 1] : "";
+    if (!std::strcmp(argv[i], "--cold")) cold = true;
+    else if (!std::strcmp(argv[i], "--quiz")) quiz = value, ++i;
+    else if (!std::strcmp(argv[i], "--floor")) floor = value, ++i;
+    else if (!std::strcmp(argv[i], "--other-quiz")) floor = value, floor_check = bench::QuizFrameComplete, ++i;
+    else if (!std::strcmp(argv[i], "--runs")) runs = std::atoi(value), ++i;
+    else if (!std::strcmp(argv[i], "--poll-us")) g_poll_interval = std::chrono::microseconds(std::atoi(value)), ++i;
   }
   if (quiz.empty() || floor.empty() || runs < 1) {
     std::fprintf(stderr, "usage: startup_probe --quiz PATH (--floor PATH | --other-quiz PATH) [--runs N]\n");
@@ -83,12 +92,21 @@ int main(int argc, char** argv) {
     return 1;
   }
   // One start of each first, not counted: it warms the page cache and the font caches.
-  if (OneStart(probe, quiz, bench::QuizFrameComplete) < 0 || OneStart(probe, floor, floor_check) < 0)
+  // Cold, it also tells which files each program reads, to forget where the whole cache cannot be dropped.
+  std::vector<std::string> quiz_files, floor_files;
+  if (OneStart(probe, quiz, bench::QuizFrameComplete, &quiz_files) < 0 ||
+      OneStart(probe, floor, floor_check, &floor_files) < 0)
     return 1;
+  bench::Eviction eviction = bench::Eviction::kWholeCache;
+  auto empty_cache = [&](const std::vector<std::string>& files) {
+    if (cold) eviction = bench::EmptyPageCache(files);
+  };
 
   std::vector<double> quiz_ms, floor_ms;
   for (int i = 0; i < runs; ++i) {
+    empty_cache(quiz_files);
     double q = OneStart(probe, quiz, bench::QuizFrameComplete);
+    empty_cache(floor_files);
     double f = OneStart(probe, floor, floor_check);
     if (q < 0 || f < 0) return 1;
     quiz_ms.push_back(q);
@@ -96,8 +114,12 @@ int main(int argc, char** argv) {
     std::printf("start %2d: quiz %7.2f ms   floor %7.2f ms\n", i + 1, q, f);
   }
   double q = bench::Median(quiz_ms), f = bench::Median(floor_ms);
-  std::printf("start-up to the first complete frame, median of %d: quiz %.2f ms, floor %.2f ms, ratio %.2f\n", runs,
-              q, f, q / f);
-  std::printf("RESULT startup_quiz_ms=%.2f startup_floor_ms=%.2f startup_ratio=%.2f\n", q, f, q / f);
+  const char* how = !cold ? "" : eviction == bench::Eviction::kWholeCache ? " cold (page cache dropped)"
+                                                                        : " cold (the programs' files evicted)";
+  std::printf("start-up to the first complete frame%s, median of %d: quiz %.2f ms, floor %.2f ms, ratio %.2f\n",
+              how, runs, q, f, q / f);
+  const char* key = cold ? "cold_" : "";
+  std::printf("RESULT %sstartup_quiz_ms=%.2f %sstartup_floor_ms=%.2f %sstartup_ratio=%.2f\n", key, q, key, f, key,
+              q / f);
   return 0;
 }

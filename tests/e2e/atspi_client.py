@@ -7,6 +7,7 @@
 #   atspi_client.py PID moved X Y W H        the window's and the button's extents after a move and resize
 #   atspi_client.py PID nonsense ADDRESS     malformed calls straight on the bus; the program answers
 #   atspi_client.py PID exit                 "Выход" pressed by its action
+#   atspi_client.py PID reach N              the program found on the desktop, page N shown by its tab's action
 # It prints what is wrong and exits 1, or exits 0. Everything waits for events or states, with a deadline.
 import json
 import subprocess
@@ -298,6 +299,20 @@ def nonsense(address, pid):
     print("nonsense", flush=True)
 
 
+def reach(app, page, started):
+    print(f"the program was on the desktop {time.monotonic() - started:.2f} s after the client started", flush=True)
+    frame = find(app, "frame")
+    check(frame is not None and frame.name == "Тест по теме \"Основы логики\"", "the window's title")
+    tabs = find(app, "page tab list")
+    if not check(tabs is not None and tabs.childCount == 20, "the page tab list with its 20 tabs"):
+        return
+    tab = tabs[page - 1]
+    check(tab.name == f"Вопрос {page}", f"page tab {page} is called {tab.name!r}")
+    check(tab.queryAction().doAction(0), "the page tab's action was refused")
+    wait_for(lambda: "selected" in states(tab) and "showing" in states(tab[0]), f"page {page} shown and selected")
+    print("reached", flush=True)
+
+
 def exit_by_action(app):
     button = find(app, "push button", "Выход")
     if check(button is not None, "no \"Выход\""):
@@ -306,6 +321,7 @@ def exit_by_action(app):
 
 def main():
     pid, phase = int(sys.argv[1]), sys.argv[2]
+    started = time.monotonic()
     pyatspi.Registry.registerEventListener(on_event, "object:state-changed", "object:children-changed",
                                            "object:selection-changed", "focus:")
 
@@ -318,7 +334,8 @@ def main():
                 if app is not None:
                     {"tree": lambda: tree(app, sys.argv[3]), "play": lambda: play(app),
                      "keys": lambda: keys(app, sys.argv[3]), "exit": lambda: exit_by_action(app),
-                     "moved": lambda: moved(app, *map(int, sys.argv[3:7]))}[phase]()
+                     "moved": lambda: moved(app, *map(int, sys.argv[3:7])),
+                     "reach": lambda: reach(app, int(sys.argv[3]), started)}[phase]()
         except Exception as e:  # a failed call is a failed check, not a crash
             fail(f"{type(e).__name__}: {e}")
         pyatspi.Registry.stop()

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "backend/atspi/loader/bridge_loader.h"
-#include "toolkit/accessibility/notify.h"
-#include "toolkit/core/application.h"
+#include "toolkit/app/application.h"
+#include "toolkit/core/notify.h"
 
 namespace backend {
 

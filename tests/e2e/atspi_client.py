@@ -8,6 +8,9 @@
 #   atspi_client.py PID nonsense ADDRESS     malformed calls straight on the bus; the program answers
 #   atspi_client.py PID exit                 "Выход" pressed by its action
 #   atspi_client.py PID reach N              the program found on the desktop, page N shown by its tab's action
+#   atspi_client.py 0 walk                   until SIGTERM: every event listened to, the whole tree of whichever
+#                                            program "logic-quiz" is running read again and again without the
+#                                            cache; fails if any answer took more than 100 ms
 # It prints what is wrong and exits 1, or exits 0. Everything waits for events or states, with a deadline.
 import json
 import subprocess
@@ -313,6 +316,69 @@ def reach(app, page, started):
     print("reached", flush=True)
 
 
+LONGEST_WAIT = 0.1
+heard = [0]
+
+
+def walk_forever():
+    """Reads the tree as a reader does, with every call a question on the bus, until SIGTERM."""
+    from gi.repository import Atspi
+    import signal
+    stats = {"walks": 0, "calls": 0, "lost": 0, "longest": 0.0, "slow": []}
+
+    def timed(call, *args):
+        started = time.monotonic()
+        try:
+            return call(*args)
+        except Exception:
+            # The program ended under the storm (its exit button, Alt+F4): its calls fail at once.
+            stats["lost"] += 1
+            raise
+        finally:
+            took = time.monotonic() - started
+            stats["calls"] += 1
+            stats["longest"] = max(stats["longest"], took)
+            if took > LONGEST_WAIT:
+                stats["slow"].append((round(took, 3), call.__name__))
+
+    def read(node, depth=0):
+        timed(node.get_name)
+        timed(node.get_role)
+        timed(node.get_state_set)
+        if depth > 0:
+            timed(node.get_extents, Atspi.CoordType.SCREEN)
+        for i in range(timed(node.get_child_count)):
+            child = timed(node.get_child_at_index, i)
+            if child is not None:
+                read(child, depth + 1)
+
+    def step():
+        try:
+            desktop = Atspi.get_desktop(0)
+            for i in range(desktop.get_child_count()):
+                app = desktop.get_child_at_index(i)
+                if app is not None and app.get_name() == "logic-quiz":
+                    app.set_cache_mask(Atspi.Cache.NONE)
+                    read(app)
+                    stats["walks"] += 1
+        except Exception:
+            pass
+        return True
+
+    def finish():
+        print(f"walked {stats['walks']} times, {stats['calls']} calls ({stats['lost']} to a program gone), "
+              f"{heard[0]} events; the longest wait {stats['longest'] * 1000:.0f} ms", flush=True)
+        check(stats["walks"] > 0, "the tree was never read")
+        check(heard[0] > 0, "no event came")
+        check(not stats["slow"], f"answers slower than {LONGEST_WAIT * 1000:.0f} ms: {stats['slow'][:10]}")
+        pyatspi.Registry.stop()
+        return False
+
+    GLib.unix_signal_add(GLib.PRIORITY_HIGH, signal.SIGTERM, finish)
+    # One walk after the other, with a breath between for the events.
+    GLib.timeout_add(20, step)
+
+
 def exit_by_action(app):
     button = find(app, "push button", "Выход")
     if check(button is not None, "no \"Выход\""):
@@ -324,6 +390,13 @@ def main():
     started = time.monotonic()
     pyatspi.Registry.registerEventListener(on_event, "object:state-changed", "object:children-changed",
                                            "object:selection-changed", "focus:")
+
+    if phase == "walk":
+        pyatspi.Registry.registerEventListener(lambda event: heard.__setitem__(0, heard[0] + 1),
+                                               "object:", "window:", "focus:")
+        walk_forever()
+        pyatspi.Registry.start()
+        sys.exit(1 if failures else 0)
 
     def run():
         try:

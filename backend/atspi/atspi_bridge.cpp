@@ -99,7 +99,7 @@ void AtspiBridge::NodeDestroyed(Node& node) {
 
 void AtspiBridge::Emit(Node& node, const char* interface, const char* member, const char* detail, int detail1,
                        int detail2, const char* variant_type, ...) {
-  if (!bus_ || !embed_sent_) return;
+  if (!bus_ || !embed_sent_ || !listened_) return;
   sd_bus_message* m = nullptr;
   std::string path = PathOf(node);
   if (sd_bus_message_new_signal(bus_, &m, path.c_str(), interface, member) < 0) return;
@@ -161,10 +161,10 @@ void AtspiBridge::Diff(Known& k) {
   }
 }
 
-void AtspiBridge::EmitFocus(Node* focused) {
+void AtspiBridge::EmitFocus(Node* focused, bool again) {
   uint64_t id = focused ? focused->Id() : 0;
-  if (id == told_focus_) return;
-  if (auto it = known_.find(told_focus_); it != known_.end()) {
+  if (id == told_focus_ && !(again && focused)) return;
+  if (auto it = known_.find(told_focus_); id != told_focus_ && it != known_.end()) {
     it->second.states &= ~tk::a11y::kFocused;
     Emit(*it->second.node, kEventObject, "StateChanged", "focused", 0, 0, "i", 0);
   }
@@ -199,11 +199,22 @@ void AtspiBridge::Flush() {
     selection_changed_.clear();
     bounds_changed_.clear();
   }
-  if (focus_pending_) {
+  // Readers drop the focus events of a window in the background: the focus is told while the window
+  // is active, and told again as it comes back.
+  bool active = WindowActive();
+  if (focus_pending_ && active) {
     focus_pending_ = false;
-    // Only a focused node is told as focused (a window in the background keeps its focus quietly).
-    EmitFocus(focus_ && (focus_->GetStates() & tk::a11y::kFocused) ? focus_ : nullptr);
+    // Only a focused node is told as focused.
+    EmitFocus(focus_ && (focus_->GetStates() & tk::a11y::kFocused) ? focus_ : nullptr, !window_active_);
   }
+  window_active_ = active;
+}
+
+bool AtspiBridge::WindowActive() {
+  Node& root = host_.Root();
+  for (int i = 0, n = root.ChildCount(); i < n; ++i)
+    if (Node* window = root.Child(i); window && (window->GetStates() & tk::a11y::kActive)) return true;
+  return false;
 }
 
 }  // namespace atspi

@@ -89,10 +89,17 @@ class AtspiBridge : public tk::a11y::Bridge {
   void SessionLost();
   // Something that may mean a new bus: looked into at once, or once the connection is lost.
   void BusMayHaveChanged();
+  // Whether anybody listens to events, as the registry says; until it has said, everybody may.
+  void AskListeners();
+  static int OnListenerRegistered(sd_bus_message* m, void* self, sd_bus_error*);
+  static int OnListenerDeregistered(sd_bus_message* m, void* self, sd_bus_error*);
+  static int OnListeners(sd_bus_message* m, void* self, sd_bus_error*);
 
   Known& Remember(Node& node);
   void Diff(Known& known);
-  void EmitFocus(Node* focused);
+  // `again`: told even if it was the last focus told.
+  void EmitFocus(Node* focused, bool again);
+  bool WindowActive();
   void Emit(Node& node, const char* interface, const char* member, const char* detail, int detail1, int detail2,
             const char* variant_type, ...);
 
@@ -105,6 +112,10 @@ class AtspiBridge : public tk::a11y::Bridge {
   bool look_again_ = false;
   bool embed_sent_ = false;
   std::string desktop_name_, desktop_path_;
+  bool listened_ = true;
+  unsigned registrations_ = 0;  // listeners registered so far: an older answer is not the last word
+  unsigned asked_at_ = 0;
+  bool window_active_ = false;  // as last told
   std::unordered_map<std::uint64_t, Known> known_;
   bool dirty_ = false;
   bool focus_pending_ = false;

@@ -22,6 +22,8 @@ constexpr char kBusName[] = "org.a11y.Bus";
 constexpr char kBusPath[] = "/org/a11y/bus";
 constexpr char kDBus[] = "org.freedesktop.DBus";
 constexpr char kProperties[] = "org.freedesktop.DBus.Properties";
+constexpr char kRegistryPath[] = "/org/a11y/atspi/registry";
+constexpr char kRegistryInterface[] = "org.a11y.atspi.Registry";
 
 // No call of ours may wait for an answer longer than it takes a live bus to give one; a bus that never
 // answers just leaves the call pending, and no timer is needed to give up on it.
@@ -173,7 +175,11 @@ int AtspiBridge::OnStatusChanged(sd_bus_message*, void* self_ptr, sd_bus_error*)
 bool AtspiBridge::Connect(const char* address) {
   sd_bus* bus = NewConnection(address);
   if (!bus) return false;
-  if (RegisterInterfaces(bus, *this) < 0 || sd_bus_start(bus) < 0) {
+  if (RegisterInterfaces(bus, *this) < 0 || sd_bus_start(bus) < 0 ||
+      sd_bus_match_signal_async(bus, nullptr, nullptr, kRegistryPath, kRegistryInterface, "EventListenerRegistered",
+                                &OnListenerRegistered, nullptr, this) < 0 ||
+      sd_bus_match_signal_async(bus, nullptr, nullptr, kRegistryPath, kRegistryInterface,
+                                "EventListenerDeregistered", &OnListenerDeregistered, nullptr, this) < 0) {
     sd_bus_unref(bus);
     return false;
   }
@@ -192,6 +198,8 @@ void AtspiBridge::ConnectionLost() {
   desktop_name_.clear();
   desktop_path_.clear();
   application_id = 0;
+  listened_ = true;
+  window_active_ = false;
   dirty_ = false;
   selection_changed_.clear();
   bounds_changed_.clear();
@@ -214,6 +222,36 @@ int AtspiBridge::OnEmbedded(sd_bus_message* m, void* self_ptr, sd_bus_error*) {
     self->desktop_name_ = name;
     self->desktop_path_ = path;
   }
+  return 0;
+}
+
+// Events go out only while somebody listens. A listener's arrival is believed at once; a departure
+// is checked with the registry, as others may still listen.
+void AtspiBridge::AskListeners() {
+  asked_at_ = registrations_;
+  sd_bus_call_method_async(bus_, nullptr, kRegistry, kRegistryPath, kRegistryInterface, "GetRegisteredEvents",
+                           &OnListeners, this, "");
+}
+
+int AtspiBridge::OnListenerRegistered(sd_bus_message*, void* self_ptr, sd_bus_error*) {
+  auto* self = static_cast<AtspiBridge*>(self_ptr);
+  ++self->registrations_;
+  self->listened_ = true;
+  return 0;
+}
+
+int AtspiBridge::OnListenerDeregistered(sd_bus_message*, void* self_ptr, sd_bus_error*) {
+  static_cast<AtspiBridge*>(self_ptr)->AskListeners();
+  return 0;
+}
+
+// GetRegisteredEvents's answer: a(ss), each listener's bus name and event.
+int AtspiBridge::OnListeners(sd_bus_message* m, void* self_ptr, sd_bus_error*) {
+  auto* self = static_cast<AtspiBridge*>(self_ptr);
+  if (sd_bus_message_is_method_error(m, nullptr) || self->asked_at_ != self->registrations_ ||
+      sd_bus_message_enter_container(m, 'a', "(ss)") <= 0)
+    return 0;  // no registry to ask, or somebody came since: everybody may listen
+  self->listened_ = sd_bus_message_at_end(m, false) <= 0;
   return 0;
 }
 
@@ -252,6 +290,7 @@ void AtspiBridge::Dispatch() {
     const char* unique = UniqueName();
     sd_bus_call_method_async(bus_, nullptr, kRegistry, kRootPath, kSocket, "Embed", &OnEmbedded, this, "(so)",
                              unique, kRootPath);
+    AskListeners();
   }
 }
 

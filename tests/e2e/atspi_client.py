@@ -8,6 +8,8 @@
 #   atspi_client.py PID nonsense ADDRESS     malformed calls straight on the bus; the program answers
 #   atspi_client.py PID exit                 "Выход" pressed by its action
 #   atspi_client.py PID reach N              the program found on the desktop, page N shown by its tab's action
+#   atspi_client.py PID quiet ADDRESS WINDOW no events while nobody listens; the focus told only while the
+#                                            window is active, and again as it comes back
 #   atspi_client.py 0 walk                   until SIGTERM: every event listened to, the whole tree of whichever
 #                                            program "logic-quiz" is running read again and again without the
 #                                            cache; fails if any answer took more than 100 ms
@@ -316,6 +318,93 @@ def reach(app, page, started):
     print("reached", flush=True)
 
 
+def quiet(address, pid, window):
+    """Straight on the bus, as no reader: the program's signals are watched with a match rule of our
+    own, which the registry knows nothing of; a reader's listener is registered half-way."""
+    from gi.repository import Gio
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+
+    def call(dest, path, interface, method, args=None):
+        return bus.call_sync(dest, path, interface, method, args, None, Gio.DBusCallFlags.NONE, 5000, None).unpack()
+
+    def unique_name():
+        for name in call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames")[0]:
+            if name.startswith(":") and call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                             "GetConnectionUnixProcessID", GLib.Variant("(s)", (name,)))[0] == pid:
+                return name
+        return None
+
+    found = []
+    wait_for(lambda: found.append(unique_name()) or found[-1] is not None, "the program on the accessibility bus")
+    quiz = found[-1]
+    signals = []
+
+    def watch(connection, message, incoming):
+        if incoming and message.get_message_type() == Gio.DBusMessageType.SIGNAL and message.get_sender() == quiz:
+            signals.append((message.get_interface(), message.get_member(), message.get_path()))
+        return message
+
+    bus.add_filter(watch)
+    call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "AddMatch",
+         GLib.Variant("(s)", (f"type='signal',sender='{quiz}'",)))
+    acc = "org.a11y.atspi.Accessible"
+    root = "/org/a11y/atspi/accessible/root"
+
+    def child(path, index):
+        return call(quiz, path, acc, "GetChildAtIndex", GLib.Variant("(i)", (index,)))[0][1]
+
+    def find_role(path, role):
+        index = 0
+        while True:
+            try:
+                c = child(path, index)
+            except GLib.Error:  # past the last child
+                return None
+            if call(quiz, c, acc, "GetRole")[0] == role:
+                return c
+            index += 1
+
+    def settled():
+        # Whatever the program sent before answering this has arrived: the filter sees each message as
+        # it comes, before the answer is handed back.
+        call(quiz, root, acc, "GetRole")
+        got = list(signals)
+        signals.clear()
+        return got
+
+    frame = child(root, 0)
+    tabs = find_role(frame, 38)
+    button = find_role(frame, 43)
+    if not check(tabs and button, "no page tab list or button"):
+        return
+    settled()
+    check(call(quiz, child(tabs, 3), "org.a11y.atspi.Action", "DoAction", GLib.Variant("(i)", (0,)))[0],
+          "page 4's action was refused")
+    early = settled()
+    listeners = call("org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.a11y.atspi.Registry",
+                     "GetRegisteredEvents")
+    check(early == [], f"events were sent while nobody listened: {early}; the registry's listeners: {listeners}")
+
+    # A reader comes: its listener is registered before it acts, and from then on it hears.
+    pyatspi.Registry.registerEventListener(on_event, "object:", "focus:", "window:")
+    check(call(quiz, child(tabs, 4), "org.a11y.atspi.Action", "DoAction", GLib.Variant("(i)", (0,)))[0],
+          "page 5's action was refused")
+    check(any(member == "SelectionChanged" for _, member, _ in settled()), "no event for a listener")
+
+    # The window in the background: the focus moves, but is not told until the window is active.
+    check(call(quiz, frame, acc, "GetState")[0][0] & (1 << 1) == 0, "the window is active before it was focused")
+    check(call(quiz, button, "org.a11y.atspi.Component", "GrabFocus")[0], "the button refused the focus")
+    check(not [s for s in settled() if s[1] == "Focus"], "a focus event from a window in the background")
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+    told = []
+    wait_for(lambda: told.extend(settled()) or any(s[1] == "Focus" for s in told), "the focus told on activation")
+    members = [s[1] for s in told]
+    check("Activate" in members and members.index("Activate") < members.index("Focus"), f"activation, then focus: {told}")
+    check(("org.a11y.atspi.Event.Focus", "Focus", button) in told, f"the focus told on the button: {told}")
+    print("quiet", flush=True)
+
+
 LONGEST_WAIT = 0.1
 heard = [0]
 
@@ -385,11 +474,21 @@ def exit_by_action(app):
         check(button.queryAction().doAction(0), "the button's action was refused")
 
 
+def safely(phase):
+    try:
+        phase()
+    except Exception as e:  # a failed call is a failed check, not a crash
+        fail(f"{type(e).__name__}: {e}")
+
+
 def main():
     pid, phase = int(sys.argv[1]), sys.argv[2]
     started = time.monotonic()
-    pyatspi.Registry.registerEventListener(on_event, "object:state-changed", "object:children-changed",
-                                           "object:selection-changed", "focus:")
+
+    if phase == "quiet":
+        GLib.idle_add(lambda: (safely(lambda: quiet(sys.argv[3], pid, sys.argv[4])), pyatspi.Registry.stop()) and False)
+        pyatspi.Registry.start()
+        sys.exit(1 if failures else 0)
 
     if phase == "walk":
         pyatspi.Registry.registerEventListener(lambda event: heard.__setitem__(0, heard[0] + 1),
@@ -397,6 +496,9 @@ def main():
         walk_forever()
         pyatspi.Registry.start()
         sys.exit(1 if failures else 0)
+
+    pyatspi.Registry.registerEventListener(on_event, "object:state-changed", "object:children-changed",
+                                           "object:selection-changed", "focus:")
 
     def run():
         try:

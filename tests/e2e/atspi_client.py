@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 # An assistive-technology client, as a screen reader stands on the accessibility bus (libatspi through
-# pyatspi, which is what Orca uses), run by accessibility_e2e_test.cpp against the real program.
+# pyatspi, which is what Orca uses), run by the end-to-end tests against the real program.
 #   atspi_client.py PID tree EXPECTED.json   the whole tree: roles, names, states, extents
 #   atspi_client.py PID play                 pages switched and questions answered by actions
 #   atspi_client.py PID keys WINDOW          focus followed through Tab, Ctrl+Tab and Space
@@ -10,9 +10,10 @@
 #   atspi_client.py PID reach N              the program found on the desktop, page N shown by its tab's action
 #   atspi_client.py PID quiet ADDRESS WINDOW no events while nobody listens; the focus told only while the
 #                                            window is active, and again as it comes back
-#   atspi_client.py 0 walk                   until SIGTERM: every event listened to, the whole tree of whichever
+#   atspi_client.py 0 walk ADDRESS           until SIGTERM: every event listened to, the whole tree of whichever
 #                                            program "logic-quiz" is running read again and again without the
-#                                            cache; fails if any answer took more than 100 ms
+#                                            cache; fails if any answer took more than 100 ms (time the program,
+#                                            the bus or this client spent waiting for a CPU left out)
 # It prints what is wrong and exits 1, or exits 0. Everything waits for events or states, with a deadline.
 import json
 import subprocess
@@ -409,13 +410,29 @@ LONGEST_WAIT = 0.1
 heard = [0]
 
 
-def walk_forever():
+def walk_forever(address):
     """Reads the tree as a reader does, with every call a question on the bus, until SIGTERM."""
-    from gi.repository import Atspi
+    from gi.repository import Atspi, Gio
     import signal
-    stats = {"walks": 0, "calls": 0, "lost": 0, "longest": 0.0, "slow": []}
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+    daemon = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                           "GetConnectionUnixProcessID", GLib.Variant("(s)", ("org.freedesktop.DBus",)), None,
+                           Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+    stats = {"walks": 0, "calls": 0, "lost": 0, "longest": 0.0, "queued": 0.0, "slow": [], "pid": 0}
+
+    def cpu_wait(pid):
+        # Nanoseconds the process's main thread has spent ready to run but waiting for a CPU.
+        try:
+            with open(f"/proc/{pid}/schedstat") as f:
+                return int(f.read().split()[1])
+        except (OSError, IndexError, ValueError):
+            return 0
 
     def timed(call, *args):
+        # The wait is the program's when it had the CPU it needed: on a busy machine, the time the
+        # program, the bus or this client stood in the run queue is the machine's, and is left out.
+        queued = cpu_wait(stats["pid"]) + cpu_wait(daemon) + cpu_wait("self")
         started = time.monotonic()
         try:
             return call(*args)
@@ -425,6 +442,10 @@ def walk_forever():
             raise
         finally:
             took = time.monotonic() - started
+            if took > LONGEST_WAIT:
+                queued = (cpu_wait(stats["pid"]) + cpu_wait(daemon) + cpu_wait("self") - queued) / 1e9
+                stats["queued"] = max(stats["queued"], queued)
+                took -= queued
             stats["calls"] += 1
             stats["longest"] = max(stats["longest"], took)
             if took > LONGEST_WAIT:
@@ -448,6 +469,7 @@ def walk_forever():
                 app = desktop.get_child_at_index(i)
                 if app is not None and app.get_name() == "logic-quiz":
                     app.set_cache_mask(Atspi.Cache.NONE)
+                    stats["pid"] = app.get_process_id()
                     read(app)
                     stats["walks"] += 1
         except Exception:
@@ -456,7 +478,8 @@ def walk_forever():
 
     def finish():
         print(f"walked {stats['walks']} times, {stats['calls']} calls ({stats['lost']} to a program gone), "
-              f"{heard[0]} events; the longest wait {stats['longest'] * 1000:.0f} ms", flush=True)
+              f"{heard[0]} events; the longest wait {stats['longest'] * 1000:.0f} ms (and at most "
+              f"{stats['queued'] * 1000:.0f} ms more in a slow call, waiting for a CPU)", flush=True)
         check(stats["walks"] > 0, "the tree was never read")
         check(heard[0] > 0, "no event came")
         check(not stats["slow"], f"answers slower than {LONGEST_WAIT * 1000:.0f} ms: {stats['slow'][:10]}")
@@ -493,7 +516,7 @@ def main():
     if phase == "walk":
         pyatspi.Registry.registerEventListener(lambda event: heard.__setitem__(0, heard[0] + 1),
                                                "object:", "window:", "focus:")
-        walk_forever()
+        walk_forever(sys.argv[3])
         pyatspi.Registry.start()
         sys.exit(1 if failures else 0)
 

@@ -88,7 +88,8 @@ TEST_F(StormTest, StaysAliveAndAnswersAScreenReaderReadingAndListeningAllTheWhil
   LaunchOptions options;
   options.env = bus->Environment();
   LaunchOptions client_options = options;
-  client_options.args = {std::string(QUIZ_SOURCE_DIR) + "/tests/e2e/atspi_client.py", "0", "walk"};
+  client_options.args = {std::string(QUIZ_SOURCE_DIR) + "/tests/e2e/atspi_client.py", "0", "walk",
+                         bus->address()};
   auto client = ChildProcess::Launch("/usr/bin/python3", client_options, &error);
   ASSERT_TRUE(client) << error;
   Storm(options);

@@ -30,7 +30,8 @@ class AtspiBridge : public tk::a11y::Bridge {
  public:
   explicit AtspiBridge(tk::a11y::Host& host) : host_(host) {}
   ~AtspiBridge() override;
-  // Opens the session bus when there is one and starts looking for the accessibility bus.
+  // Opens the session bus when there is one; the search for the accessibility bus begins with the
+  // first BusPublished, which the host calls at once.
   void Start();
 
   int PollFds(pollfd* fds, int capacity) override;

@@ -66,9 +66,7 @@ AtspiBridge::~AtspiBridge() {
   Drop(session_);
 }
 
-void AtspiBridge::Start() {
-  if (OpenSession()) Look();
-}
+void AtspiBridge::Start() { OpenSession(); }
 
 bool AtspiBridge::OpenSession() {
   const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");

@@ -48,7 +48,7 @@ void X11Accessibility::Load(const std::string& address) {
     return;
   }
   tk::a11y::SetObserver(bridge_);
-  bridge_->BusPublished(address.c_str());
+  bridge_->BusPublished(address.c_str());  // the bridge starts looking
   // Whatever a client asks first, the focus is told as it is now.
   tk::a11y::NotifyFocus(form_.ActiveControl());
 }

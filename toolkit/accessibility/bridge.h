@@ -32,8 +32,8 @@ class Bridge : public Observer {
   virtual bool Pending() = 0;
   // Called before the loop blocks: tells listeners what changed since the last call.
   virtual void Flush() = 0;
-  // The accessibility bus's address as the display publishes it, at start and whenever it changes;
-  // empty when none is published.
+  // The accessibility bus's address as the display publishes it: once right after the bridge is opened
+  // (the bridge looks for its bus from then on), and whenever it changes; empty when none is published.
   virtual void BusPublished(const char* address) = 0;
 };
 

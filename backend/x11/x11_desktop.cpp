@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "backend/fonts/fontconfig_fonts.h"
+#include "backend/x11/descriptor_set.h"
 #include "backend/x11/x11_accessibility.h"
 #include "backend/x11/x11_keys.h"
 #include "backend/x11/x11_window.h"
@@ -94,6 +95,7 @@ void X11Desktop::Run(tk::TForm& form) {
   window.Repaint();  // the whole window into the buffer, ready for the first Expose
 
   X11Accessibility accessibility(display, window.Id(), form);
+  DescriptorSet waits;
   bool prepared = false;
   while (!form.Closed()) {
     if (!XPending(display)) {
@@ -107,7 +109,14 @@ void X11Desktop::Run(tk::TForm& form) {
         form.PrepareForDrawing();
         prepared = true;
       }
-      if (!XPending(display)) accessibility.WaitForDisplay();  // blocks while nothing happens
+      if (XPending(display)) continue;
+      // Blocks while nothing happens; then back to the top: the display has input, or what the
+      // bridge did needs painting and telling.
+      waits.Clear();
+      waits.Add(ConnectionNumber(display), POLLIN);
+      DescriptorSet::Range bridge = accessibility.AddDescriptors(waits);
+      if (waits.Wait(!accessibility.Pending()) && (waits.Ready(bridge) || accessibility.Pending()))
+        accessibility.Dispatch();
       continue;
     }
     XEvent event;
@@ -160,6 +169,9 @@ void X11Desktop::Run(tk::TForm& form) {
         form.HandleKey(k);
         break;
       }
+      case PropertyNotify:  // only the root window's are asked for
+        if (event.xproperty.window == DefaultRootWindow(display)) accessibility.RootPropertyChanged(event.xproperty);
+        break;
       case DestroyNotify:  // destroyed from outside: there is nothing left to run
         if (event.xdestroywindow.window == window.Id()) form.Close();
         break;

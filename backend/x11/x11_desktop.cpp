@@ -104,10 +104,14 @@ void X11Desktop::Run(tk::TForm& form) {
       XFlush(display);
       // The first frame is on the screen once the window has been exposed and painted; only then.
       if (window.Exposed()) accessibility.Start();
-      // Once, while the pupil looks at that frame: what a first answer would otherwise wait for.
-      if (window.Exposed() && !prepared && !XPending(display)) {
-        form.PrepareForDrawing();
-        prepared = true;
+      // Once, while the pupil looks at that frame: what a first answer would otherwise wait for. The
+      // server first puts the frame on the screen, so that this work does not hold it up.
+      if (window.Exposed() && !prepared) {
+        XSync(display, False);
+        if (!XPending(display)) {
+          form.PrepareForDrawing();
+          prepared = true;
+        }
       }
       if (XPending(display)) continue;
       // Blocks while nothing happens; then back to the top: the display has input, or what the

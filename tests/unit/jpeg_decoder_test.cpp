@@ -101,6 +101,29 @@ TEST(DecodeJpegGray, RealPictureMatchesIndependentDecoderPixelForPixel) {
                            << " y=" << first / image.width;
 }
 
+// Decoded into rows the caller gives (a surface's, wider than the picture): the same pixels, the
+// padding untouched; rows for another size are refused before anything is written.
+TEST(DecodeJpegGray, IntoTheCallersRowsGivesTheSamePixels) {
+  const tk::GrayImage whole = tk::DecodeJpegGray(RealPicture(), "picture.jpg");
+  const int stride = whole.width + 12;
+  constexpr unsigned char kPadding = 0xA5;
+  std::vector<unsigned char> rows(static_cast<std::size_t>(stride) * whole.height, kPadding);
+  tk::DecodeJpegGrayInto(RealPicture(), "picture.jpg", {whole.width, whole.height}, rows.data(), stride);
+  for (int y = 0; y < whole.height; ++y) {
+    const unsigned char* row = rows.data() + static_cast<std::size_t>(y) * stride;
+    ASSERT_TRUE(std::equal(row, row + whole.width, whole.pixels.begin() + static_cast<std::ptrdiff_t>(y) * whole.width))
+        << "row " << y;
+    ASSERT_TRUE(std::all_of(row + whole.width, row + stride, [](unsigned char b) { return b == kPadding; }))
+        << "padding of row " << y;
+  }
+
+  std::vector<unsigned char> small(16, kPadding);
+  EXPECT_THROW(tk::DecodeJpegGrayInto(RealPicture(), "picture.jpg", {2, 2}, small.data(), 8), std::invalid_argument);
+  EXPECT_THROW(tk::DecodeJpegGrayInto(RealPicture(), "picture.jpg", {whole.width, whole.height}, rows.data(), 8),
+               std::invalid_argument);
+  EXPECT_TRUE(std::all_of(small.begin(), small.end(), [](unsigned char b) { return b == kPadding; }));
+}
+
 TEST(DecodeJpegGray, BrokenInputIsRefusedWithTheNameOfThePicture) {
   const std::size_t size = RealPicture().size();
   const std::size_t scan = ScanDataAt();

@@ -73,8 +73,8 @@ bool ReadHeader(Decoder& decoder, const unsigned char* bytes, std::size_t size) 
   return true;
 }
 
-// Decodes every row into `pixels`, which holds image_width * image_height bytes.
-bool ReadPixels(Decoder& decoder, unsigned char* pixels) {
+// Decodes every row into `pixels`, image_height rows `stride` bytes apart, each of image_width bytes.
+bool ReadPixels(Decoder& decoder, unsigned char* pixels, std::size_t stride) {
   if (setjmp(decoder.failed)) return false;
 
   jpeg_decompress_struct& info = decoder.info;
@@ -85,7 +85,7 @@ bool ReadPixels(Decoder& decoder, unsigned char* pixels) {
     return false;
   }
   while (info.output_scanline < info.output_height) {
-    JSAMPROW row = pixels + static_cast<std::size_t>(info.output_scanline) * info.output_width;
+    JSAMPROW row = pixels + static_cast<std::size_t>(info.output_scanline) * stride;
     if (jpeg_read_scanlines(&info, &row, 1) != 1) {
       SetProblem(decoder, "libjpeg stopped delivering rows");
       return false;
@@ -137,8 +137,17 @@ GrayImage DecodeJpegGray(std::span<const unsigned char> bytes, std::string_view 
   image.width = static_cast<int>(decoder->info.image_width);
   image.height = static_cast<int>(decoder->info.image_height);
   image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
-  if (!ReadPixels(*decoder, image.pixels.data())) Throw(name, decoder->message);
+  if (!ReadPixels(*decoder, image.pixels.data(), image.width)) Throw(name, decoder->message);
   return image;
+}
+
+void DecodeJpegGrayInto(std::span<const unsigned char> bytes, std::string_view name, JpegSize size,
+                        unsigned char* rows, int stride) {
+  auto decoder = OpenDecoder(bytes, name);
+  if (static_cast<int>(decoder->info.image_width) != size.width ||
+      static_cast<int>(decoder->info.image_height) != size.height || stride < size.width)
+    throw std::invalid_argument("picture \"" + std::string(name) + "\": the rows given do not fit it");
+  if (!ReadPixels(*decoder, rows, static_cast<std::size_t>(stride))) Throw(name, decoder->message);
 }
 
 }  // namespace tk

@@ -32,4 +32,9 @@ JpegSize ReadJpegSize(std::span<const unsigned char> bytes, std::string_view nam
 // `name` says which picture in error messages. Throws PictureError.
 GrayImage DecodeJpegGray(std::span<const unsigned char> bytes, std::string_view name);
 
+// The same straight into the caller's rows, `stride` bytes apart, for a picture of `size` (what
+// ReadJpegSize gave for these bytes), so that the pixels are not held twice while they are copied.
+void DecodeJpegGrayInto(std::span<const unsigned char> bytes, std::string_view name, JpegSize size,
+                        unsigned char* rows, int stride);
+
 }  // namespace tk

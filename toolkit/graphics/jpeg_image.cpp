@@ -24,18 +24,14 @@ cairo_surface_t* TJPEGImage::Surface() const {
   if (surface_ || compressed_.empty()) return surface_.get();
   std::vector<unsigned char> compressed = std::move(compressed_);  // decoded once, whatever comes of it
   compressed_ = {};
-  const GrayImage gray = DecodeJpegGray(compressed, name_);
   std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
-      cairo_image_surface_create(CAIRO_FORMAT_A8, gray.width, gray.height));
+      cairo_image_surface_create(CAIRO_FORMAT_A8, width_, height_));
   // cairo reports failure through the surface's status, never by returning null.
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) throw std::bad_alloc();
 
   cairo_surface_flush(surface.get());
-  unsigned char* data = cairo_image_surface_get_data(surface.get());
-  const int stride = cairo_image_surface_get_stride(surface.get());
-  for (int y = 0; y < gray.height; ++y)
-    std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride,
-                gray.pixels.data() + static_cast<std::size_t>(y) * gray.width, gray.width);
+  DecodeJpegGrayInto(compressed, name_, {width_, height_}, cairo_image_surface_get_data(surface.get()),
+                     cairo_image_surface_get_stride(surface.get()));
   cairo_surface_mark_dirty(surface.get());
   surface_ = std::move(surface);
   return surface_.get();

@@ -3,7 +3,10 @@
 # on a private Xvfb, and prints a short table. Every figure is a median of several runs; the quiz and
 # the floor (bench/floor.cpp) are started alternately in the same run, so their ratio is fair. The
 # start-up and the sessions are measured again with an accessibility bus on (a private session bus
-# and at-spi2-core's launcher), where the quiz loads its accessibility module after the first frame.
+# and at-spi2-core's launcher), where the quiz loads its accessibility module after the first frame,
+# and once more cold: the page cache emptied before every start (as root the whole cache is dropped,
+# otherwise the programs' own files are evicted), as after a school computer boots.
+# The last lines print every target with its figure and the machine it was measured on.
 #   bash scripts/bench.sh            everything (about a minute)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +14,8 @@ build="${BENCH_BUILD_DIR:-build-release}"
 
 bash scripts/setup.sh
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUIZ_BENCHMARKS=ON >/dev/null
-cmake --build "$build" -j2 --target logic-quiz quiz_floor startup_probe startup_parts session_probe quiz_bench
+cmake --build "$build" -j2 --target logic-quiz quiz_atspi quiz_floor startup_probe startup_parts session_probe quiz_bench
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
 source scripts/private_xvfb.sh
 start_private_xvfb "$build/xvfb.log"
@@ -20,6 +24,9 @@ out="$build/bench-results"
 mkdir -p "$out"
 echo "bench: start-up, quiz against floor..."
 "$build/bench/startup_probe" --quiz "$build/logic-quiz" --floor "$build/bench/quiz_floor" --runs 15 | tee "$out/startup.txt"
+echo "bench: cold start-up, quiz against floor (page cache emptied before every start)..."
+"$build/bench/startup_probe" --quiz "$build/logic-quiz" --floor "$build/bench/quiz_floor" --runs 7 --cold |
+  tee "$out/cold.txt"
 echo "bench: start-up parts..."
 "$build/bench/startup_parts" --runs 15 | tee "$out/parts.txt"
 echo "bench: whole sessions (memory, idle CPU)..."
@@ -37,11 +44,16 @@ echo "bench: in-process timings..."
 "$build/bench/quiz_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_out="$out/quiz_bench.json" --benchmark_out_format=json
 
-# key=value pairs of the RESULT lines; part[...] keys keep their spaces.
-# Without the accessibility bus; a11y_result reads the runs with it.
-result() { grep -h '^RESULT' "$out"/startup.txt "$out"/parts.txt "$out"/session.txt | sed 's/^RESULT //; s/ \([a-z_]*\(\[[^]]*\]\)\?=\)/\n\1/g' | grep -F "$1=" | head -1 | cut -d= -f2; }
-
-a11y_result() { grep -h '^RESULT' "$out"/a11y-*.txt | sed 's/^RESULT //; s/ /\n/g' | grep -F "$1=" | head -1 | cut -d= -f2; }
+# The value of a key in the RESULT lines; part[...] keys keep their spaces. Without the accessibility
+# bus; a11y_result reads the runs with it.
+result_in() {
+  local key=$1
+  shift
+  grep -h '^RESULT' "$@" | sed 's/^RESULT //; s/ \([a-z_]*\(\[[^]]*\]\)\?=\)/\n\1/g' |
+    awk -v k="$key" 'index($0, k "=") == 1 { print substr($0, length(k) + 2); exit }'
+}
+result() { result_in "$1" "$out"/startup.txt "$out"/cold.txt "$out"/parts.txt "$out"/session.txt; }
+a11y_result() { result_in "$1" "$out"/a11y-*.txt; }
 
 # The median of a benchmark's field, from Google Benchmark's JSON (one field per line).
 median() {
@@ -53,31 +65,37 @@ ms() { awk -v v="$1" 'BEGIN { printf "%.2f ms", v / 1000 }'; }
 kpx() { awk -v v="$1" 'BEGIN { printf "%.0fk px", v / 1000 }'; }
 
 cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//')
+os=$(. /etc/os-release && echo "$PRETTY_NAME")
+xvfb=$(dpkg-query -W -f='${Version}' xvfb 2>/dev/null || true)
 echo
-echo "Performance, $(date +%F), $(nproc) x $cpu (Release, Xvfb)"
-printf '  %-42s quiz %s ms, floor %s ms, ratio %s  (target <= 2.0)\n' "start-up to the first complete frame" \
+echo "Performance, $(date +%F), Release, Xvfb ${xvfb:-?}"
+echo "  machine: $(nproc) x $cpu, $os, kernel $(uname -r); load average $load_before at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end"
+echo "  target                                        figure"
+printf '  %-45s quiz %s ms, floor %s ms, ratio %s\n' "first complete frame <= 1.5 x the floor" \
   "$(result startup_quiz_ms)" "$(result startup_floor_ms)" "$(result startup_ratio)"
-printf '  %-42s %s MiB  (target <= 10 MiB)\n' "peak RSS, all 20 answered, exit button" "$(result rss_mib)"
-printf '  %-42s quiz %s ms, floor %s ms, ratio %s\n' "  the same with an accessibility bus" \
+printf '  %-45s quiz %s ms, floor %s ms, ratio %s\n' "  with an accessibility bus <= 1.8 x" \
   "$(a11y_result startup_quiz_ms)" "$(a11y_result startup_floor_ms)" "$(a11y_result startup_ratio)"
-printf '  %-42s %s MiB\n' "  the same with an accessibility bus" "$(a11y_result rss_mib)"
-printf '  %-42s %s ms CPU (run time %s ms), %s wakeups  (target 0)\n' "idle 2 s after the first frame" \
-  "$(result idle_frame_ms)" "$(result idle_frame_run_ms)" "$(result idle_frame_wakeups)"
-printf '  %-42s %s ms CPU (run time %s ms), %s wakeups  (target 0)\n' "idle 2 s after an answer" \
-  "$(result idle_answer_ms)" "$(result idle_answer_run_ms)" "$(result idle_answer_wakeups)"
-printf '  %-42s %s ms CPU, %s wakeups (after the first frame: %s ms, %s)\n' "  with an accessibility bus, after an answer" \
-  "$(a11y_result idle_answer_ms)" "$(a11y_result idle_answer_wakeups)" "$(a11y_result idle_frame_ms)" \
-  "$(a11y_result idle_frame_wakeups)"
-printf '  %-42s %s, painted %s (group %s + tile %s)  (target < 1 ms)\n' "answer by click, right (a tile goes)" \
+printf '  %-45s quiz %s ms, floor %s ms, ratio %s\n' "cold start (page cache emptied), reported" \
+  "$(result cold_startup_quiz_ms)" "$(result cold_startup_floor_ms)" "$(result cold_startup_ratio)"
+printf '  %-45s %s MiB\n' "peak RSS, all 20 answered <= 8 MiB" "$(result rss_mib)"
+printf '  %-45s %s MiB\n' "  with an accessibility bus <= 10 MiB" "$(a11y_result rss_mib)"
+printf '  %-45s %s, painted %s (group %s + tile %s)\n' "answer by click, right <= 0.3 ms" \
   "$(ms "$(median BM_AnswerRightLaterByClick real_time)")" "$(kpx "$(median BM_AnswerRightLaterByClick painted_px)")" \
   "$(kpx "$(median BM_AnswerRightLaterByClick group_px)")" "$(kpx "$(median BM_AnswerRightLaterByClick tile_px)")"
-printf '  %-42s %s, painted %s\n' "  the first right one (decodes the picture)" \
+printf '  %-45s %s, painted %s\n' "  the first right one <= 0.3 ms" \
   "$(ms "$(median BM_AnswerRightByClick real_time)")" "$(kpx "$(median BM_AnswerRightByClick painted_px)")"
-printf '  %-42s %s, painted %s  (target < 1 ms)\n' "answer by click, wrong" \
+printf '  %-45s %s, painted %s\n' "answer by click, wrong <= 0.3 ms" \
   "$(ms "$(median BM_AnswerWrongByClick real_time)")" "$(kpx "$(median BM_AnswerWrongByClick painted_px)")"
-printf '  %-42s %s, painted %s (notebook %s)  (target < 2 ms)\n' "page switch, Ctrl+Tab" \
+printf '  %-45s %s, painted %s (notebook %s)\n' "page switch, Ctrl+Tab: as before (0.33 ms)" \
   "$(ms "$(median BM_PageSwitchCtrlTab real_time)")" "$(kpx "$(median BM_PageSwitchCtrlTab painted_px)")" \
   "$(kpx "$(median BM_PageSwitchCtrlTab notebook_px)")"
+printf '  %-45s %s ms CPU (run time %s ms), %s wakeups\n' "idle 2 s after the first frame: one-off only" \
+  "$(result idle_frame_ms)" "$(result idle_frame_run_ms)" "$(result idle_frame_wakeups)"
+printf '  %-45s %s ms CPU (run time %s ms), %s wakeups\n' "idle 2 s after an answer: none" \
+  "$(result idle_answer_ms)" "$(result idle_answer_run_ms)" "$(result idle_answer_wakeups)"
+printf '  %-45s %s ms CPU, %s wakeups (after the first frame: %s ms, %s)\n' "  with an accessibility bus, after an answer" \
+  "$(a11y_result idle_answer_ms)" "$(a11y_result idle_answer_wakeups)" "$(a11y_result idle_frame_ms)" \
+  "$(a11y_result idle_frame_wakeups)"
 echo "  start-up parts, cold (fresh process each):"
 grep -h '^  ' "$out/parts.txt" | sed 's/^/  /'
 echo "  start-up parts, warm (in process):"

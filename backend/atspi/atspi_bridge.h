@@ -7,7 +7,7 @@
 // published); registering with the registry (Socket.Embed); the Accessible, Component, Action,
 // Application and Selection interfaces, and an empty Cache; events for focus, states, names, children,
 // bounds, selection and the window's activation, worked out by comparing what a client was told with
-// what the nodes say now. Everything runs on the event loop's thread, driven by the loop's one wait;
+// what the nodes say now (atspi_diff.h): the toolkit only says that something may have changed. Everything runs on the event loop's thread, driven by the loop's one wait;
 // nothing blocks. A bus that refuses, dies or sends nonsense costs the program nothing: the bridge
 // answers what it can and goes quiet when the connection is gone.
 // Missing: Text, Value, Table and Collection interfaces (no control here needs them), relations,
@@ -17,9 +17,9 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
+#include "backend/atspi/atspi_diff.h"
 #include "toolkit/accessibility/bridge.h"
 
 namespace atspi {
@@ -38,12 +38,8 @@ class AtspiBridge : public tk::a11y::Bridge {
   void Dispatch() override;
   void Flush() override;
 
+  void Changed() override { dirty_ = true; }
   void FocusChanged(Node* focused) override;
-  void SelectionChanged(Node& container) override;
-  void StatesChanged(Node&) override { dirty_ = true; }
-  void ChildrenChanged(Node&) override { dirty_ = true; }
-  void BoundsChanged(Node& node) override;
-  void NameChanged(Node&) override { dirty_ = true; }
   void NodeDestroyed(Node& node) override;
 
   // For the interfaces' handlers (atspi_interfaces.cpp).
@@ -60,13 +56,10 @@ class AtspiBridge : public tk::a11y::Bridge {
   int application_id = 0;
 
  private:
-  // What a client was last told of a node.
+  // A node a client has been told of, and what it was told.
   struct Known {
     Node* node;
-    tk::a11y::States states;
-    std::string name;
-    tk::Rect bounds;
-    std::vector<std::uint64_t> children;  // by id: a child may be gone by the time it is told
+    Snapshot told;
   };
 
   // The session bus's answers, one after the other.
@@ -80,7 +73,8 @@ class AtspiBridge : public tk::a11y::Bridge {
   void Drop(sd_bus*& bus);
 
   Known& Remember(Node& node);
-  void Diff(Known& known);
+  // Tells what differs from what was told.
+  void Tell(Known& known);
   void EmitFocus(Node* focused);
   void Emit(Node& node, const char* interface, const char* member, const char* detail, int detail1, int detail2,
             const char* variant_type, ...);
@@ -96,7 +90,6 @@ class AtspiBridge : public tk::a11y::Bridge {
   bool focus_pending_ = false;
   Node* focus_ = nullptr;            // as the toolkit last said
   std::uint64_t told_focus_ = 0;     // as a client was last told
-  std::unordered_set<std::uint64_t> selection_changed_, bounds_changed_;
 };
 
 }  // namespace atspi

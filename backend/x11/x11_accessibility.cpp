@@ -79,7 +79,7 @@ void X11Accessibility::Flush() {
 
 void X11Accessibility::WindowMoved() {
   origin_.reset();
-  if (bridge_) bridge_->BoundsChanged(form_.Accessible());
+  if (bridge_) bridge_->Changed();  // the window's place on the screen is told from the new origin
 }
 
 void X11Accessibility::WaitForDisplay() {

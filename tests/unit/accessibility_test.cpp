@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend/headless/headless_window.h"
@@ -178,48 +180,46 @@ TEST_F(AccessibilityTest, ActionsAnswerAsClicksDoAndTheTreeFollows) {
   EXPECT_TRUE(form_->Closed());
 }
 
-// What the toolkit tells an observer while the pupil works by keyboard.
+// What the toolkit tells an observer while the pupil works by keyboard: that something changed, and
+// where the focus is; what changed is the listener's to find out.
 struct Recorder : tk::a11y::Observer {
-  std::vector<std::string> log;
-  void FocusChanged(Node* n) override { log.push_back("focus " + (n ? n->Name() : std::string("none"))); }
-  void SelectionChanged(Node& n) override { log.push_back("selection " + std::to_string(n.SelectedChild())); }
-  void StatesChanged(Node& n) override { log.push_back("states " + n.Name()); }
-  void ChildrenChanged(Node& n) override { log.push_back("children " + n.Name()); }
-  void BoundsChanged(Node& n) override { log.push_back("bounds " + n.Name()); }
-  void NameChanged(Node& n) override { log.push_back("name " + n.Name()); }
+  std::vector<std::string> focus;
+  int changed = 0, destroyed = 0;
+  void Changed() override { ++changed; }
+  void FocusChanged(Node* n) override { focus.push_back(n ? n->Name() : std::string("none")); }
   void NodeDestroyed(Node&) override { ++destroyed; }
-  bool Saw(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
-  int destroyed = 0;
+  // Since the last look.
+  bool TookChange() { return std::exchange(changed, 0) > 0; }
 };
 
-TEST_F(AccessibilityTest, TheObserverHearsFocusSelectionStatesAndChildren) {
+TEST_F(AccessibilityTest, TheObserverHearsOfEachChangeAndWhereTheFocusGoes) {
   Recorder recorder;
   tk::a11y::SetObserver(&recorder);
-  view_->Key(tk::Key::Tab, tk::kCtrl);  // page 2
-  EXPECT_TRUE(recorder.Saw("selection 1"));
-  EXPECT_TRUE(recorder.Saw("focus Вопрос 2"));
-  EXPECT_TRUE(recorder.Saw("states Вопрос 2"));
-
-  recorder.log.clear();
-  view_->Key(tk::Key::Tab);  // into question 2: the focus is on an option
-  EXPECT_TRUE(recorder.Saw("focus понятие, высказывание, умозаключение")) << testing::PrintToString(recorder.log);
-
-  recorder.log.clear();
-  view_->Key(tk::Key::Down);  // the mark moves: the reader hears the next option, nothing is chosen
-  EXPECT_EQ(recorder.log, std::vector<std::string>{"focus понятие, высказывание, доказательство"});
-  view_->Key(tk::Key::Up);
-  EXPECT_TRUE(form_->RadioGroup2->Visible());
-
-  recorder.log.clear();
-  view_->Key(tk::Key::Space);  // chosen: the answer, the group goes, the focus back to the tab
-  EXPECT_TRUE(recorder.Saw("states " + form_->RadioGroup2->Caption()));
-  EXPECT_TRUE(recorder.Saw("children Вопрос 2"));
-  EXPECT_TRUE(recorder.Saw("children " + form_->Caption()));  // tile 2 went
-  EXPECT_TRUE(recorder.Saw("focus Вопрос 2"));
-
-  recorder.log.clear();
-  view_->Resize(900, 400);
-  EXPECT_TRUE(recorder.Saw("bounds " + form_->Caption()));
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::vector<std::string> focus;  // told in this order
+  } steps[] = {
+      {"Ctrl+Tab: page 2", [&] { view_->Key(tk::Key::Tab, tk::kCtrl); }, {"Вопрос 2"}},
+      {"Tab: into question 2, on an option", [&] { view_->Key(tk::Key::Tab); },
+       {"понятие, высказывание, умозаключение"}},
+      // The mark moves: the reader hears the next option, nothing is chosen.
+      {"Down", [&] { view_->Key(tk::Key::Down); }, {"понятие, высказывание, доказательство"}},
+      {"Up", [&] { view_->Key(tk::Key::Up); }, {"понятие, высказывание, умозаключение"}},
+      // Chosen: the answer; the option checked is heard, then the group goes and the focus is back on the tab.
+      {"Space", [&] { view_->Key(tk::Key::Space); }, {"понятие, высказывание, умозаключение", "Вопрос 2"}},
+      {"a new size", [&] { view_->Resize(900, 400); }, {}},
+      {"the window to the front: the focus heard again", [&] { form_->SetActive(true); }, {"Вопрос 2"}},
+      {"and to the back", [&] { form_->SetActive(false); }, {}},
+      {"a new title", [&] { form_->SetCaption("Тест"); }, {}},
+  };
+  for (const Step& step : steps) {
+    recorder.focus.clear();
+    step.act();
+    EXPECT_TRUE(recorder.TookChange()) << step.what;
+    EXPECT_EQ(recorder.focus, step.focus) << step.what;
+  }
+  EXPECT_FALSE(form_->RadioGroup2->Visible());
 
   // Nodes going with their window say so, so that no reference outlives them.
   for (int n = 1; n <= 20; ++n) Group(n).Child(0);  // options are made when first asked for

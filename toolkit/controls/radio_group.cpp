@@ -113,7 +113,6 @@ const PropertyTable& TRadioGroup::ClassProperties() {
 void TRadioGroup::SetCaption(const std::string& caption) {
   caption_ = caption;
   Invalidate();
-  a11y::NotifyName(*this);
 }
 
 void TRadioGroup::SetItems(const std::vector<std::string>& items) {
@@ -121,7 +120,6 @@ void TRadioGroup::SetItems(const std::vector<std::string>& items) {
   pressed_item_ = -1;
   focused_item_ = -1;
   Invalidate();
-  a11y::NotifyChildren(*this);
 }
 
 int TRadioGroup::ItemIndex() const {
@@ -134,7 +132,6 @@ void TRadioGroup::SetItemIndex(int index) {
   InvalidateItem(ItemIndex());
   item_index_ = index;
   InvalidateItem(ItemIndex());
-  a11y::NotifyStates(*this);
 }
 
 void TRadioGroup::Loaded() {
@@ -189,8 +186,7 @@ void TRadioGroup::Select(int index) {
   item_index_ = index;
   focused_item_ = index;
   InvalidateItem(index);
-  // A reader hears the option checked, and the focus on it.
-  a11y::NotifyStates(*this);
+  // A reader hears the focus on the option checked.
   if (Focused()) a11y::NotifyFocus(this);
   // The handler may hide or rearrange this group: nothing of it is touched afterwards.
   Click();

@@ -44,7 +44,6 @@ void TControl::SetBounds(Rect r) {
   Invalidate();
   bounds_ = r;
   Invalidate();
-  a11y::NotifyBounds(*this);
 }
 
 void TControl::SetVisible(bool v) {
@@ -54,8 +53,6 @@ void TControl::SetVisible(bool v) {
   if (v) Invalidate();
   if (TForm* form = ParentForm(); form && !v) form->ControlHidden(this);
   VisibilityChanged();
-  a11y::NotifyStates(*this);
-  if (parent_) a11y::NotifyChildren(*parent_);
 }
 
 bool TControl::Showing() const {
@@ -134,6 +131,8 @@ Rect TControl::RectInForm() const {
 void TControl::Invalidate() { InvalidateRect({0, 0, bounds_.w, bounds_.h}); }
 
 void TControl::InvalidateRect(Rect local) {
+  // What a reader hears changes with what the screen shows (even where it is hidden just now).
+  a11y::NotifyChanged();
   if (!visible_) return;
   TForm* form = ParentForm();
   if (!form) return;

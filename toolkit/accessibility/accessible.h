@@ -8,6 +8,8 @@
 // the program: it only calls through these virtual functions.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "toolkit/core/geometry.h"
 
@@ -32,6 +34,17 @@ enum State : std::uint32_t {
 };
 using States = std::uint32_t;
 
+class Node;
+
+// How a node stands to others: a label names a control (LabelFor, and the control LabelledBy it); an
+// option is one of a set (MemberOf, naming every member, itself too).
+enum class RelationType { LabelFor, LabelledBy, MemberOf };
+struct Relation {
+  RelationType type;
+  std::vector<Node*> targets;
+};
+using Attributes = std::vector<std::pair<std::string, std::string>>;
+
 class Node {
  public:
   Node() : id_(++last_id_) {}
@@ -47,6 +60,9 @@ class Node {
   // What a reader says after the name and role; empty for nothing more.
   virtual std::string Description() const { return {}; }
   virtual States GetStates() const = 0;
+  // Name/value pairs a reader uses, e.g. an option's place in its set ("posinset", "setsize").
+  virtual Attributes GetAttributes() const { return {}; }
+  virtual std::vector<Relation> Relations() const { return {}; }
   // Where it lies in its window's client area; empty when it has no place of its own.
   virtual Rect Bounds() const = 0;
 

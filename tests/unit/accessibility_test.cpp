@@ -33,6 +33,8 @@ class AccessibilityTest : public testing::Test {
   tk::TControl& Control(const std::string& name) { return dynamic_cast<tk::TControl&>(*form_->FindComponent(name)); }
   Node& Group(int n) { return Control("RadioGroup" + std::to_string(n)).Accessible(); }
   Node& Tile(int n) { return Control("Panel" + std::to_string(n)).Accessible(); }
+  // Option k (from 0) of question n: after the question's own label.
+  Node* Option(int n, int k) { return Group(n).Child(k + 1); }
   static std::vector<Node*> Children(Node& node) {
     std::vector<Node*> children;
     for (int i = 0; i < node.ChildCount(); ++i) children.push_back(node.Child(i));
@@ -83,21 +85,29 @@ TEST_F(AccessibilityTest, TheTreeMirrorsTheWindowWithItsRolesNamesAndPlaces) {
     Node& group = *tab.Child(0);
     EXPECT_EQ(&group, &Group(n));
     EXPECT_EQ(group.GetRole(), Role::Panel);
-    EXPECT_EQ(group.ChildCount(), n == 4 || n == 14 || n == 15 ? 2 : 3) << n;
+    int options = n == 4 || n == 14 || n == 15 ? 2 : 3;
+    EXPECT_EQ(group.ChildCount(), 1 + options) << n;
     auto& control = Control("RadioGroup" + std::to_string(n));
     tk::Rect in_form = control.RectInForm();
-    for (int i = 0; i < group.ChildCount(); ++i) {
-      Node& option = *group.Child(i);
+    // First the question, a label over the frame's top edge naming the group.
+    Node& question = *group.Child(0);
+    EXPECT_EQ(question.GetRole(), Role::Label);
+    EXPECT_EQ(question.Name(), group.Name());
+    EXPECT_EQ(question.Bounds().Intersect(in_form), question.Bounds()) << n;
+    EXPECT_LT(question.Bounds().y, in_form.y + 16) << n;
+    EXPECT_EQ(question.IndexInParent(), 0);
+    for (int i = 0; i < options; ++i) {
+      Node& option = *Option(n, i);
       EXPECT_EQ(option.GetRole(), Role::RadioButton);
       EXPECT_EQ(option.Parent(), &group);
-      EXPECT_EQ(option.IndexInParent(), i);
+      EXPECT_EQ(option.IndexInParent(), i + 1);
       tk::Rect row = static_cast<tk::TRadioGroup&>(control).ItemRect(i);
       EXPECT_EQ(option.Bounds(), row.Offset(in_form.x, in_form.y)) << n << "/" << i;
     }
   }
   EXPECT_EQ(Group(13).Name(), "Результат логического сложения высказывания и его отрицания даёт значение");
-  EXPECT_EQ(Group(16).Child(0)->Name(), "правило  вынесения за скобки общих множителей или слагаемых");
-  EXPECT_EQ(Group(1).Child(2)->Name(), "это форма мышления ");
+  EXPECT_EQ(Option(16, 0)->Name(), "правило  вынесения за скобки общих множителей или слагаемых");
+  EXPECT_EQ(Option(1, 2)->Name(), "это форма мышления ");
   // A tab lies in the notebook's tab row.
   tk::Rect tab1 = Tab(1).Bounds();
   EXPECT_EQ(tab1.Intersect(Tabs().Bounds()), tab1);
@@ -117,8 +127,8 @@ TEST_F(AccessibilityTest, AtStartPageOneShowsAndItsTabHasTheFocus) {
       {"tab list", &Tabs(), s::kShowing | s::kFocusable, s::kFocused},
       {"group 1", &Group(1), s::kShowing | s::kVisible, s::kFocusable},
       {"group 2", &Group(2), s::kVisible, s::kShowing},
-      {"option 1/0", Group(1).Child(0), s::kShowing | s::kCheckable | s::kFocusable, s::kChecked | s::kFocused},
-      {"option 2/0", Group(2).Child(0), s::kVisible | s::kCheckable, s::kShowing | s::kChecked},
+      {"option 1/0", Option(1, 0), s::kShowing | s::kCheckable | s::kFocusable, s::kChecked | s::kFocused},
+      {"option 2/0", Option(2, 0), s::kVisible | s::kCheckable, s::kShowing | s::kChecked},
       {"tile 3", &Tile(3), s::kShowing | s::kVisible, s::kFocusable},
       {"button", &*Frame().Child(23), s::kShowing | s::kFocusable | s::kEnabled, s::kFocused | s::kPressed},
   };
@@ -137,11 +147,11 @@ TEST_F(AccessibilityTest, ActionsAnswerAsClicksDoAndTheTreeFollows) {
   EXPECT_EQ(Tabs().SelectedChild(), 2);
   EXPECT_TRUE(Has(Tab(3), s::kSelected));
   EXPECT_FALSE(Has(Tab(1), s::kSelected));
-  EXPECT_TRUE(Has(*Group(3).Child(1), s::kShowing));
-  EXPECT_FALSE(Has(*Group(1).Child(1), s::kShowing));
+  EXPECT_TRUE(Has(*Option(3, 1), s::kShowing));
+  EXPECT_FALSE(Has(*Option(1, 1), s::kShowing));
 
   // The right option's action: the group and tile 3 go from the tree and from the screen.
-  Node& right = *Group(3).Child(1);
+  Node& right = *Option(3, 1);
   EXPECT_EQ(right.Name(), "1- истина, 0 - ложь");
   EXPECT_EQ(right.ActionCount(), 1);
   EXPECT_FALSE(right.DoAction(1));
@@ -158,14 +168,14 @@ TEST_F(AccessibilityTest, ActionsAnswerAsClicksDoAndTheTreeFollows) {
   EXPECT_FALSE(Has(Tile(3), s::kShowing));
   // The focus went back to the page's tab; the answered group takes no second answer.
   EXPECT_EQ(&form_->ActiveControl()->FocusedAccessible(), &Tab(3));
-  EXPECT_FALSE(Group(3).Child(0)->DoAction(0));
+  EXPECT_FALSE(Option(3, 0)->DoAction(0));
   EXPECT_EQ(form_->RadioGroup3->ItemIndex(), 1);
 
   // Page 2 by selection, a wrong answer: the group goes, tile 2 stays.
   ASSERT_TRUE(Tabs().SelectChild(1));
   EXPECT_FALSE(Tabs().SelectChild(20));
   EXPECT_FALSE(Tabs().SelectChild(-1));
-  ASSERT_TRUE(Group(2).Child(2)->DoAction(0));
+  ASSERT_TRUE(Option(2, 2)->DoAction(0));
   EXPECT_FALSE(form_->RadioGroup2->Visible());
   EXPECT_TRUE(Has(Tile(2), s::kShowing));
   EXPECT_EQ(Tile(2).Bounds(), (tk::Rect{872, 88, 169, 41}));
@@ -173,7 +183,7 @@ TEST_F(AccessibilityTest, ActionsAnswerAsClicksDoAndTheTreeFollows) {
   // Out of range, nothing.
   EXPECT_EQ(Tabs().Child(20), nullptr);
   EXPECT_EQ(Tabs().Child(-1), nullptr);
-  EXPECT_EQ(Group(1).Child(3), nullptr);
+  EXPECT_EQ(Option(1, 3), nullptr);
 
   // The button's action presses it: the window closes.
   ASSERT_TRUE(Frame().Child(22)->DoAction(0));
@@ -222,7 +232,7 @@ TEST_F(AccessibilityTest, TheObserverHearsOfEachChangeAndWhereTheFocusGoes) {
   EXPECT_FALSE(form_->RadioGroup2->Visible());
 
   // Nodes going with their window say so, so that no reference outlives them.
-  for (int n = 1; n <= 20; ++n) Group(n).Child(0);  // options are made when first asked for
+  for (int n = 1; n <= 20; ++n) Option(n, 0);  // options are made when first asked for
   view_.reset();
   form_.reset();
   EXPECT_GE(recorder.destroyed, 20 + 57);  // at least every group and every option

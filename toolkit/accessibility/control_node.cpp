@@ -27,6 +27,8 @@ States ControlNode::GetStates() const {
   return s;
 }
 
+std::string ControlNode::Description() const { return control_.Hint(); }
+
 Rect ControlNode::Bounds() const { return control_.RectInForm(); }
 
 Node* ControlNode::Parent() const {

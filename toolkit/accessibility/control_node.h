@@ -18,6 +18,8 @@ class ControlNode : public Node {
 
   Role GetRole() const override { return Role::Filler; }
   std::string Name() const override { return {}; }
+  // The control's hint.
+  std::string Description() const override;
   // Enabled always; visible, showing, focusable and focused as the control is.
   States GetStates() const override;
   Rect Bounds() const override;

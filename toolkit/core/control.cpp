@@ -35,7 +35,8 @@ const PropertyTable& TControl::ClassProperties() {
                                                    .Add("Visible", &TControl::SetVisible)
                                                    .Add("Font", &TControl::SetFont)
                                                    .Add("Color", &TControl::SetColor)
-                                                   .Add("TabOrder", &TControl::SetTabOrder));
+                                                   .Add("TabOrder", &TControl::SetTabOrder)
+                                                   .Add("Hint", &TControl::SetHint));
   return table;
 }
 
@@ -44,6 +45,12 @@ void TControl::SetBounds(Rect r) {
   Invalidate();
   bounds_ = r;
   Invalidate();
+}
+
+void TControl::SetHint(const std::string& hint) {
+  if (hint == hint_) return;
+  hint_ = hint;
+  a11y::NotifyChanged();  // nothing repaints for it
 }
 
 void TControl::SetVisible(bool v) {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/core/geometry.h"
+#include "toolkit/base/geometry.h"
 
 namespace tk::a11y {
 

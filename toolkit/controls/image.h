@@ -7,11 +7,7 @@
 namespace tk {
 
 class TImage : public TControl {
- public:
-  static const PropertyTable& ClassProperties();
-  const PropertyTable& Properties() const override { return ClassProperties(); }
-  static constexpr std::string_view kClassName = "TImage";
-  std::string_view ClassName() const override { return kClassName; }
+  TK_CONTROL_CLASS(TImage, Image)
 
   // Loads the picture with the format its name's extension selects; throws for an unknown extension
   // or a picture the format refuses, and then keeps the picture it had. (A JPEG is decoded when first
@@ -20,9 +16,10 @@ class TImage : public TControl {
   const TPicture& Picture() const { return picture_; }
 
   void Paint(TCanvas& canvas) override;
+  // A picture has no words of its own: its hint names it (what the picture shows).
+  std::string AccessibleName() const override { return Hint(); }
 
  protected:
-  std::unique_ptr<a11y::Node> CreateAccessible() override;
 
  private:
   TPicture picture_;

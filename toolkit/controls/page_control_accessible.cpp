@@ -1,7 +1,7 @@
 // A notebook is a page tab list holding every page's tab, shown or not; the shown page is its
 // selection. While the notebook has the focus, the shown page's tab is what has it for a reader.
-#include "toolkit/accessibility/control_node.h"
 #include "toolkit/controls/page_control.h"
+#include "toolkit/core/control_accessible.h"
 #include "toolkit/core/exceptions.h"
 
 namespace tk {
@@ -10,7 +10,6 @@ namespace {
 class PageControlNode : public a11y::ControlNode {
  public:
   explicit PageControlNode(TPageControl& notebook) : ControlNode(notebook) {}
-  a11y::Role GetRole() const override { return a11y::Role::PageTabList; }
   a11y::States GetStates() const override { return ControlNode::GetStates() & ~a11y::kFocused; }
   int ChildCount() const override { return Notebook().PageCount(); }
   a11y::Node* Child(int index) const override {

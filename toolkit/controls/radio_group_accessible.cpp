@@ -4,11 +4,11 @@
 // the arrows move the mark; an option's action chooses it, as a click on it does, and that is the answer.
 #include <vector>
 
-#include "toolkit/accessibility/control_node.h"
-#include "toolkit/accessibility/notify.h"
 #include "toolkit/controls/radio_group.h"
+#include "toolkit/core/control_accessible.h"
 #include "toolkit/core/exceptions.h"
 #include "toolkit/core/form.h"
+#include "toolkit/core/notify.h"
 
 namespace tk {
 
@@ -116,8 +116,6 @@ class OptionNode : public PartNode {
 class RadioGroupNode : public a11y::ControlNode {
  public:
   explicit RadioGroupNode(TRadioGroup& group) : ControlNode(group) {}
-  a11y::Role GetRole() const override { return a11y::Role::Panel; }
-  std::string Name() const override { return Group().Caption(); }
   // The options take the focus; the group only while it has none.
   a11y::States GetStates() const override {
     a11y::States s = ControlNode::GetStates();

@@ -1,8 +1,8 @@
 // A notebook's page reads as its tab: a page tab named with the caption, selected while shown, holding
 // what the page holds. Its action shows the page, as a click on the tab does.
-#include "toolkit/accessibility/control_node.h"
 #include "toolkit/controls/page_control.h"
 #include "toolkit/controls/tab_sheet.h"
+#include "toolkit/core/control_accessible.h"
 #include "toolkit/core/exceptions.h"
 #include "toolkit/core/form.h"
 
@@ -12,8 +12,6 @@ namespace {
 class TabSheetNode : public a11y::ControlNode {
  public:
   explicit TabSheetNode(TTabSheet& page) : ControlNode(page) {}
-  a11y::Role GetRole() const override { return a11y::Role::PageTab; }
-  std::string Name() const override { return Page().Caption(); }
 
   a11y::States GetStates() const override {
     TPageControl* notebook = Page().PageControl();

@@ -1,6 +1,5 @@
-// A form is a frame named with its title; its parent is the application.
-#include "toolkit/accessibility/control_node.h"
-#include "toolkit/core/application.h"
+// A form is a frame named with its title; its parent is the application, which sets it.
+#include "toolkit/core/control_accessible.h"
 #include "toolkit/core/form.h"
 
 namespace tk {
@@ -9,8 +8,6 @@ namespace {
 class FormNode : public a11y::ControlNode {
  public:
   explicit FormNode(TForm& form) : ControlNode(form) {}
-  a11y::Role GetRole() const override { return a11y::Role::Frame; }
-  std::string Name() const override { return Form().Caption(); }
   a11y::States GetStates() const override {
     a11y::States s = a11y::kEnabled | a11y::kResizable;
     if (Form().IsShown() && Form().Visible()) s |= a11y::kVisible | a11y::kShowing;
@@ -18,7 +15,7 @@ class FormNode : public a11y::ControlNode {
     return s;
   }
   Rect Bounds() const override { return {0, 0, Form().ClientWidth(), Form().ClientHeight()}; }
-  a11y::Node* Parent() const override { return &Application->Accessible(); }
+  a11y::Node* Parent() const override { return Form().AccessibleParent(); }
 
  private:
   const TForm& Form() const { return static_cast<const TForm&>(control_); }

@@ -1,7 +1,7 @@
-#include "toolkit/accessibility/control_node.h"
+#include "toolkit/core/control_accessible.h"
 
-#include "toolkit/accessibility/notify.h"
 #include "toolkit/core/form.h"
+#include "toolkit/core/notify.h"
 
 namespace tk::a11y {
 namespace {
@@ -18,6 +18,10 @@ ControlNode::~ControlNode() {
   if (Observer* o = CurrentObserver()) o->NodeDestroyed(*this);
 }
 
+Role ControlNode::GetRole() const { return control_.AccessibleRole(); }
+
+std::string ControlNode::Name() const { return control_.AccessibleName(); }
+
 States ControlNode::GetStates() const {
   States s = kEnabled;
   if (control_.Visible()) s |= kVisible;
@@ -27,7 +31,10 @@ States ControlNode::GetStates() const {
   return s;
 }
 
-std::string ControlNode::Description() const { return control_.Hint(); }
+std::string ControlNode::Description() const {
+  const std::string& hint = control_.Hint();
+  return hint == Name() ? std::string() : hint;
+}
 
 Rect ControlNode::Bounds() const { return control_.RectInForm(); }
 

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "backend/headless/headless_window.h"
+#include "tests/support/quiz_facts.h"
 #include "tests/support/quiz_harness.h"
 #include "toolkit/core/notify.h"
 
@@ -188,6 +190,69 @@ TEST_F(AccessibilityTest, ActionsAnswerAsClicksDoAndTheTreeFollows) {
   // The button's action presses it: the window closes.
   ASSERT_TRUE(Frame().Child(22)->DoAction(0));
   EXPECT_TRUE(form_->Closed());
+}
+
+template <class... Numbers>
+std::string Words(const char* pattern, Numbers... numbers) {
+  char text[256];
+  std::snprintf(text, sizeof text, pattern, numbers...);
+  return text;
+}
+
+TEST_F(AccessibilityTest, TheRewardIsToldOnTheAnsweredPagesTabAndByThePicture) {
+  using testing_support::kPictureWords;
+  Node& picture = *Frame().Child(0);
+  EXPECT_EQ(picture.GetRole(), Role::Image);
+  EXPECT_EQ(picture.Name(), Words(kPictureWords, 0));
+  EXPECT_EQ(picture.Description(), "");
+  for (int n = 1; n <= 20; ++n) EXPECT_EQ(Tab(n).Description(), "") << n;
+
+  // Question 3 right, then question 2 wrong, then question 20 right, each by its option's action.
+  struct Answer {
+    int question, option;
+    bool right;
+  } answers[] = {{3, testing_support::kRightOption[2], true},
+                 {2, testing_support::kRightOption[1] + 1, false},
+                 {20, testing_support::kRightOption[19], true}};
+  int open = 0;
+  for (const Answer& a : answers) {
+    ASSERT_TRUE(Tab(a.question).DoAction(0));
+    ASSERT_TRUE(Option(a.question, a.option)->DoAction(0));
+    open += a.right ? 1 : 0;
+    const char* words = a.right ? testing_support::kRightAnswerWords : testing_support::kWrongAnswerWords;
+    EXPECT_EQ(Tab(a.question).Description(), Words(words, a.question, a.question)) << a.question;
+    EXPECT_EQ(picture.Name(), Words(kPictureWords, open)) << a.question;
+  }
+  // The words stay with the tab, where the focus comes back after the answer and whenever it is reached.
+  EXPECT_EQ(&form_->ActiveControl()->FocusedAccessible(), &Tab(20));
+  ASSERT_TRUE(Tab(1).DoAction(0));
+  EXPECT_EQ(Tab(1).Description(), "");
+  EXPECT_EQ(Tab(2).Description(), Words(testing_support::kWrongAnswerWords, 2, 2));
+  EXPECT_NE(Tab(2).Description(), Tab(3).Description());
+}
+
+TEST_F(AccessibilityTest, OptionsKnowTheirPlaceInTheirSetAndTheQuestionNamesItsGroup) {
+  Node& group = Group(4);  // two options
+  Node& question = *group.Child(0);
+  EXPECT_EQ(question.Relations().size(), 1u);
+  EXPECT_EQ(question.Relations()[0].type, s::RelationType::LabelFor);
+  EXPECT_EQ(question.Relations()[0].targets, std::vector<Node*>{&group});
+  ASSERT_EQ(group.Relations().size(), 1u);
+  EXPECT_EQ(group.Relations()[0].type, s::RelationType::LabelledBy);
+  EXPECT_EQ(group.Relations()[0].targets, std::vector<Node*>{&question});
+  std::vector<Node*> set{Option(4, 0), Option(4, 1)};
+  for (int i = 0; i < 2; ++i) {
+    Node& option = *set[i];
+    EXPECT_EQ(option.GetAttributes(),
+              (s::Attributes{{"posinset", std::to_string(i + 1)}, {"setsize", "2"}})) << i;
+    ASSERT_EQ(option.Relations().size(), 1u);
+    EXPECT_EQ(option.Relations()[0].type, s::RelationType::MemberOf);
+    EXPECT_EQ(option.Relations()[0].targets, set);
+  }
+  // The author line is a label too, with nothing to name.
+  Node& author = *Frame().Child(1);
+  EXPECT_EQ(author.GetRole(), Role::Label);
+  EXPECT_TRUE(author.Relations().empty());
 }
 
 // What the toolkit tells an observer while the pupil works by keyboard: that something changed, and

@@ -265,6 +265,7 @@ void AtspiBridge::Tell(Known& k) {
         break;
       case Change::kDescription:
         Emit(node, kEventObject, "PropertyChange", "accessible-description", 0, 0, "s", now.description.c_str());
+        if (!now.description.empty() && (now.states & tk::a11y::kShowing)) described_.push_back(node.Id());
         break;
       case Change::kState:
         for (const StateInfo& s : kStates)
@@ -310,8 +311,12 @@ void AtspiBridge::EmitFocus(Node* focused) {
 }
 
 void AtspiBridge::Flush() {
-  if (!bus_) {
-    dirty_ = focus_pending_ = false;
+  if (!bus_ || !embed_sent_) {
+    // Nothing to compare with until a client is told of anything; the focus is told once there is
+    // a bus (a reader that has just found us asks nothing about it: the keys pressed while we
+    // connected would otherwise leave it silent).
+    dirty_ = false;
+    described_.clear();
     return;
   }
   if (dirty_) {
@@ -325,11 +330,21 @@ void AtspiBridge::Flush() {
     for (uint64_t id : ids)
       if (auto it = known_.find(id); it != known_.end()) Tell(it->second);
   }
+  uint64_t was_focus = told_focus_;
   if (focus_pending_) {
     focus_pending_ = false;
     // Only a focused node is told as focused (a window in the background keeps its focus quietly).
     EmitFocus(focus_ && (focus_->GetStates() & tk::a11y::kFocused) ? focus_ : nullptr);
   }
+  // Readers speak a description as the focus reaches its node. New words on a node the focus has not
+  // just reached would go unheard (an answer by a reader's action leaves the focus where it was), so
+  // readers that take announcements are given them, politely; the words of a node just focused are
+  // not announced too, or they would be heard twice.
+  uint64_t just_focused = told_focus_ != was_focus ? told_focus_ : 0;
+  for (uint64_t id : described_)
+    if (auto it = known_.find(id); it != known_.end() && id != just_focused)
+      Emit(*it->second.node, kEventObject, "Announcement", "", kPolite, 0, "s", it->second.told.description.c_str());
+  described_.clear();
 }
 
 }  // namespace atspi

@@ -90,6 +90,7 @@ class AtspiBridge : public tk::a11y::Bridge {
   bool focus_pending_ = false;
   Node* focus_ = nullptr;            // as the toolkit last said
   std::uint64_t told_focus_ = 0;     // as a client was last told
+  std::vector<std::uint64_t> described_;  // showing nodes whose description changed in this flush
 };
 
 }  // namespace atspi

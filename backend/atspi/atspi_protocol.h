@@ -27,6 +27,9 @@ inline constexpr char kEventWindow[] = "org.a11y.atspi.Event.Window";
 inline constexpr char kRegistry[] = "org.a11y.atspi.Registry";
 inline constexpr char kSocket[] = "org.a11y.atspi.Socket";
 
+// An announcement's politeness: said after what is being said.
+inline constexpr int kPolite = 1;
+
 // Coordinate types of the Component interface.
 enum CoordType : std::uint32_t { kScreen = 0, kWindow = 1, kParent = 2 };
 

@@ -198,6 +198,16 @@ def sweep(app):
     print("swept", len(nodes), "nodes", flush=True)
 
 
+def heard(tab, words):
+    told = [i for i, e in enumerate(events) if e[0] == "object:property-change:accessible-description" and
+            e[1] == tab]
+    if not told:
+        return False
+    after = events[told[-1]:]
+    return any(e[0] == "object:state-changed:focused" and e[1] == tab and e[2] for e in after) or \
+        any(e[0] == "object:announcement" and e[1] == tab and e[3] == words for e in after)
+
+
 def play(app):
     tabs = find(app, "page tab list")
     frame = find(app, "frame")
@@ -230,6 +240,9 @@ def play(app):
     wait_for(lambda: "showing" not in states(tile3), "the removed tile's states")
     # The reward in words: on the page's tab, told again whenever it is reached, and on the picture.
     wait_for(lambda: tab3.description == RIGHT % (3, 3), "the words of a right answer on tab 3")
+    # Heard at once: the focus comes back to the tab (a reader speaks its description), or, where the
+    # window is not the active one and no focus is told, they are announced.
+    wait_for(lambda: heard(tab3, RIGHT % (3, 3)), "the words of tab 3 heard, by focus or announcement")
     wait_for(lambda: find(frame, "image").name == PICTURE % 1, "the picture's words with one tile open")
 
     # Page 2 by the tab list's selection, answered wrongly: its group goes, tile 2 stays.
@@ -386,7 +399,7 @@ def exit_by_action(app):
 def main():
     pid, phase = int(sys.argv[1]), sys.argv[2]
     pyatspi.Registry.registerEventListener(on_event, "object:state-changed", "object:children-changed",
-                                           "object:selection-changed", "object:property-change", "focus:")
+                                           "object:selection-changed", "object:property-change", "object:announcement", "focus:")
 
     def run():
         try:

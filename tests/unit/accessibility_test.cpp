@@ -20,6 +20,12 @@ namespace {
 using tk::a11y::Node;
 using tk::a11y::Role;
 namespace s = tk::a11y;
+using testing_support::kClientHeight;
+using testing_support::kClientWidth;
+using testing_support::kExitButton;
+using testing_support::kNotebook;
+using testing_support::kPictureFrame;
+using testing_support::kQuizTitle;
 
 // The protocol's view of a window that is shown (the first tab stop, the notebook, has the focus).
 class AccessibilityTest : public testing::Test {
@@ -32,9 +38,8 @@ class AccessibilityTest : public testing::Test {
   Node& Frame() { return form_->Accessible(); }
   Node& Tabs() { return form_->PageControl1->Accessible(); }
   Node& Tab(int n) { return *Tabs().Child(n - 1); }
-  tk::TControl& Control(const std::string& name) { return dynamic_cast<tk::TControl&>(*form_->FindComponent(name)); }
-  Node& Group(int n) { return Control("RadioGroup" + std::to_string(n)).Accessible(); }
-  Node& Tile(int n) { return Control("Panel" + std::to_string(n)).Accessible(); }
+  Node& Group(int n) { return testing_support::Group(*form_, n)->Accessible(); }
+  Node& Tile(int n) { return testing_support::Tile(*form_, n)->Accessible(); }
   // Option k (from 0) of question n: after the question's own label.
   Node* Option(int n, int k) { return Group(n).Child(k + 1); }
   static std::vector<Node*> Children(Node& node) {
@@ -50,14 +55,14 @@ class AccessibilityTest : public testing::Test {
 
 TEST_F(AccessibilityTest, TheTreeMirrorsTheWindowWithItsRolesNamesAndPlaces) {
   EXPECT_EQ(Frame().GetRole(), Role::Frame);
-  EXPECT_EQ(Frame().Name(), "Тест по теме \"Основы логики\"");
-  EXPECT_EQ(Frame().Bounds(), (tk::Rect{0, 0, 1137, 527}));
+  EXPECT_EQ(Frame().Name(), kQuizTitle);
+  EXPECT_EQ(Frame().Bounds(), (tk::Rect{0, 0, kClientWidth, kClientHeight}));
 
   // The window's children in creation order: picture, author line, twenty tiles, notebook, button.
   std::vector<Node*> children = Children(Frame());
   ASSERT_EQ(children.size(), 24u);
   EXPECT_EQ(children[0]->GetRole(), Role::Image);
-  EXPECT_EQ(children[0]->Bounds(), (tk::Rect{736, 88, 377, 353}));
+  EXPECT_EQ(children[0]->Bounds(), kPictureFrame);
   EXPECT_EQ(children[1]->GetRole(), Role::Label);
   EXPECT_EQ(children[1]->Name(), "Автор работы: Тиралова");
   EXPECT_EQ(children[1]->Bounds().x, 8);
@@ -70,10 +75,10 @@ TEST_F(AccessibilityTest, TheTreeMirrorsTheWindowWithItsRolesNamesAndPlaces) {
   EXPECT_EQ(Tile(12).Bounds(), (tk::Rect{736, 304, 105, 49}));
   EXPECT_EQ(children[22], &Tabs());
   EXPECT_EQ(Tabs().GetRole(), Role::PageTabList);
-  EXPECT_EQ(Tabs().Bounds(), (tk::Rect{16, 88, 697, 417}));
+  EXPECT_EQ(Tabs().Bounds(), kNotebook);
   EXPECT_EQ(children[23]->GetRole(), Role::PushButton);
   EXPECT_EQ(children[23]->Name(), "Выход");
-  EXPECT_EQ(children[23]->Bounds(), (tk::Rect{928, 456, 177, 49}));
+  EXPECT_EQ(children[23]->Bounds(), kExitButton);
 
   // Twenty page tabs, each holding its question's group with one radio button per option.
   ASSERT_EQ(Tabs().ChildCount(), 20);
@@ -89,7 +94,7 @@ TEST_F(AccessibilityTest, TheTreeMirrorsTheWindowWithItsRolesNamesAndPlaces) {
     EXPECT_EQ(group.GetRole(), Role::Panel);
     int options = n == 4 || n == 14 || n == 15 ? 2 : 3;
     EXPECT_EQ(group.ChildCount(), 1 + options) << n;
-    auto& control = Control("RadioGroup" + std::to_string(n));
+    tk::TRadioGroup& control = *testing_support::Group(*form_, n);
     tk::Rect in_form = control.RectInForm();
     // First the question, a label over the frame's top edge naming the group.
     Node& question = *group.Child(0);
@@ -103,7 +108,7 @@ TEST_F(AccessibilityTest, TheTreeMirrorsTheWindowWithItsRolesNamesAndPlaces) {
       EXPECT_EQ(option.GetRole(), Role::RadioButton);
       EXPECT_EQ(option.Parent(), &group);
       EXPECT_EQ(option.IndexInParent(), i + 1);
-      tk::Rect row = static_cast<tk::TRadioGroup&>(control).ItemRect(i);
+      tk::Rect row = control.ItemRect(i);
       EXPECT_EQ(option.Bounds(), row.Offset(in_form.x, in_form.y)) << n << "/" << i;
     }
   }

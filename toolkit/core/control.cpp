@@ -59,7 +59,6 @@ void TControl::SetVisible(bool v) {
   visible_ = v;
   if (v) Invalidate();
   if (TForm* form = ParentForm(); form && !v) form->ControlHidden(this);
-  VisibilityChanged();
 }
 
 bool TControl::Showing() const {

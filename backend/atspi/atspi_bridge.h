@@ -4,14 +4,16 @@
 //
 // Implemented: finding the bus (the session bus's org.a11y.Bus, only when someone runs it and it says
 // accessibility is on, and watching for it to be turned on later; else the address the display
-// published); registering with the registry (Socket.Embed); the Accessible, Component, Action,
-// Application and Selection interfaces, and an empty Cache; events for focus, states, names, children,
-// bounds, selection and the window's activation, worked out by comparing what a client was told with
-// what the nodes say now (atspi_diff.h): the toolkit only says that something may have changed. Everything runs on the event loop's thread, driven by the loop's one wait;
-// nothing blocks. A bus that refuses, dies or sends nonsense costs the program nothing: the bridge
-// answers what it can and goes quiet when the connection is gone.
-// Missing: Text, Value, Table and Collection interfaces (no control here needs them), relations,
-// reconnecting after the accessibility bus restarts.
+// published); registering with the registry (Socket.Embed); the Accessible (with relations and
+// attributes), Component, Action, Application, Selection and Text (labels) interfaces, and an empty
+// Cache; events for focus, states, names, descriptions, children, bounds, selection and the window's
+// activation, worked out by comparing what a client was told with what the nodes say now
+// (atspi_diff.h): the toolkit only says that something may have changed. New words on a node the
+// focus has not just reached are also announced. Everything runs on the event loop's thread, driven
+// by the loop's one wait; nothing blocks. A bus that refuses, dies or sends nonsense costs the
+// program nothing: the bridge answers what it can and goes quiet when the connection is gone.
+// Missing: Value, Table and Collection interfaces (no control here needs them), reconnecting after
+// the accessibility bus restarts.
 #include <systemd/sd-bus.h>
 
 #include <cstdint>

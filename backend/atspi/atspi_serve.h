@@ -18,10 +18,6 @@ struct Call {
   sd_bus_error* error;
 };
 
-namespace serve {
-
-}  // namespace serve
-
 // A boolean argument: D-Bus reads it into an int.
 struct Flag {
   int value = 0;
@@ -50,6 +46,7 @@ inline int NoSuchObject(sd_bus_error* error) {
 
 template <class... Args>
 int Serve(sd_bus_message* m, void* bridge, sd_bus_error* error, int (*handler)(Call&, sd_bus_message*, Args...)) {
+  static_assert(((kType<Args> != 0) && ...), "an argument of a type D-Bus has no letter for");
   Node* node = Resolve(bridge, sd_bus_message_get_path(m));
   if (!node) return NoSuchObject(error);
   std::tuple<Args...> args{};

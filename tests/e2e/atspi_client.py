@@ -16,7 +16,7 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Atspi, GLib
 
 DEADLINE = 20.0
 # The reward's words, as the pupil hears them.
@@ -186,6 +186,15 @@ def sweep(app):
             text = node.queryText()
             check(text.getText(0, -1) == node.name and text.characterCount == len(node.name),
                   f"{where}: its text {text.getText(0, -1)!r}")
+            # Flat review's and say-all's questions: the first word, its first letter, where it lies.
+            first = node.name.split(" ")[0]
+            word = text.getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_WORD_START)
+            check(word[0].rstrip() == first and word[1] == 0, f"{where}: its first word {word}")
+            check(text.getStringAtOffset(0, Atspi.TextGranularity.WORD)[0] == first, f"{where}: word string")
+            check(text.getCharacterAtOffset(0) == ord(node.name[0]), f"{where}: its first letter")
+            box = text.getCharacterExtents(0, pyatspi.DESKTOP_COORDS)
+            whole = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            check(box[2] > 0 and whole.x <= box[0] < whole.x + whole.width, f"{where}: its first letter's place {box}")
         # Nothing under a page that is not shown is showing; nothing shows inside what does not.
         showing = "showing" in states(node)
         parent = node.parent

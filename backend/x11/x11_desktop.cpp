@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "backend/fonts/fontconfig_fonts.h"
+#include "backend/x11/descriptor_set.h"
 #include "backend/x11/x11_accessibility.h"
 #include "backend/x11/x11_keys.h"
 #include "backend/x11/x11_window.h"
@@ -97,6 +98,7 @@ void X11Desktop::Run(tk::TForm& form) {
   window.Repaint();  // the whole window into the buffer, ready for the first Expose
 
   X11Accessibility accessibility(display, window.Id(), form);
+  DescriptorSet waits;
   while (!form.Closed()) {
     if (!XPending(display)) {
       window.Repaint();
@@ -104,7 +106,14 @@ void X11Desktop::Run(tk::TForm& form) {
       XFlush(display);
       // The first frame is on the screen once the window has been exposed and painted; only then.
       if (window.Exposed()) accessibility.Start();
-      if (!XPending(display)) accessibility.WaitForDisplay();  // blocks while nothing happens
+      if (XPending(display)) continue;
+      // Blocks while nothing happens; then back to the top: the display has input, or what the
+      // bridge did needs painting and telling.
+      waits.Clear();
+      waits.Add(ConnectionNumber(display), POLLIN);
+      DescriptorSet::Range bridge = accessibility.AddDescriptors(waits);
+      if (waits.Wait(!accessibility.Pending()) && (waits.Ready(bridge) || accessibility.Pending()))
+        accessibility.Dispatch();
       continue;
     }
     XEvent event;
@@ -157,6 +166,9 @@ void X11Desktop::Run(tk::TForm& form) {
         form.HandleKey(k);
         break;
       }
+      case PropertyNotify:  // only the root window's are asked for
+        if (event.xproperty.window == DefaultRootWindow(display)) accessibility.RootPropertyChanged(event.xproperty);
+        break;
       case DestroyNotify:  // destroyed from outside: there is nothing left to run
         if (event.xdestroywindow.window == window.Id()) form.Close();
         break;

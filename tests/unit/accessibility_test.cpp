@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -191,6 +192,8 @@ TEST_F(AccessibilityTest, ActionsAnswerAsClicksDoAndTheTreeFollows) {
   EXPECT_EQ(Tabs().Child(20), nullptr);
   EXPECT_EQ(Tabs().Child(-1), nullptr);
   EXPECT_EQ(Option(1, 3), nullptr);
+  EXPECT_EQ(Group(1).Child(INT_MIN), nullptr);  // a client may send any int
+  EXPECT_EQ(Group(1).Child(-1), nullptr);
 
   // The button's action presses it: the window closes.
   ASSERT_TRUE(Frame().Child(22)->DoAction(0));

@@ -129,6 +129,7 @@ class RadioGroupNode : public a11y::ControlNode {
   a11y::Node* Child(int index) const override {
     if (Title()) {
       if (index == 0) return Title();
+      if (index < 0) return nullptr;  // one below the lowest int is no index
       --index;
     }
     return Option(index);

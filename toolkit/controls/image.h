@@ -17,6 +17,8 @@ class TImage : public TControl {
 
   void Paint(TCanvas& canvas) override;
   void PrepareForDrawing() override { picture_.Prepare(); }
+  // A picture has no words of its own: its hint names it (what the picture shows).
+  std::string AccessibleName() const override { return Hint(); }
 
  protected:
 

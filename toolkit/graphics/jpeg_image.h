@@ -2,7 +2,8 @@
 // JPEG pictures, shown in grey: decoded once at full scale and kept at one byte a pixel (an 8-bit
 // alpha surface, a quarter of a colour copy); each grey level g is painted as the colour (g, g, g).
 // Loading checks the picture's header and ends and keeps the compressed bytes; the pixels are decoded
-// when first drawn, so a picture still hidden when the window first shows costs its start nothing.
+// when first drawn or prepared (after the first frame), so a picture still hidden when the window
+// first shows costs its start nothing.
 #include <cairo.h>
 
 #include <exception>

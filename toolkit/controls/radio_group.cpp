@@ -54,22 +54,33 @@ void PaintScaledCircle(TCanvas& canvas, Rect at, int ring, bool pushed, bool che
 void PaintCircle(TCanvas& canvas, Rect at, int ring, bool pushed, bool checked) {
   int size = static_cast<int>(kCircle.size());
   if (at.w != size) return PaintScaledCircle(canvas, at, ring, pushed, checked);
+  // Runs of one colour along each row, each colour filled at once: a fill per pixel was a fifth of
+  // what showing a page cost.
+  const TColor inside = pushed ? clBtnFace : clWindow;
+  const std::array<TColor, 5> colours{clBtnShadow, clBtnHighlight, cl3DDkShadow, cl3DLight, inside};
+  std::array<std::vector<Rect>, 5> runs;
+  auto colour_at = [&](int x, int y) -> int {
+    char c = kCircle[y][x];
+    if (c == ' ') return -1;
+    bool upper_left = x + y < size - 1;
+    return c == 'o' ? (upper_left ? 0 : 1) : c == 'i' ? (upper_left ? 2 : 3) : 4;
+  };
   for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      char c = kCircle[y][x];
-      if (c == ' ') continue;
-      bool upper_left = x + y < size - 1;
-      TColor color = c == 'o'   ? (upper_left ? clBtnShadow : clBtnHighlight)
-                     : c == 'i' ? (upper_left ? cl3DDkShadow : cl3DLight)
-                                : (pushed ? clBtnFace : clWindow);
-      canvas.FillRect({at.x + x, at.y + y, 1, 1}, color);
+    for (int x = 0; x < size;) {
+      int colour = colour_at(x, y), end = x + 1;
+      while (end < size && colour_at(end, y) == colour) ++end;
+      if (colour >= 0) runs[colour].push_back({at.x + x, at.y + y, end - x, 1});
+      x = end;
     }
   }
+  for (size_t i = 0; i < colours.size(); ++i) canvas.FillRects(runs[i], colours[i]);
   if (!checked) return;
   int offset = (size - static_cast<int>(kDot.size())) / 2;
+  std::vector<Rect> dot;
   for (int y = 0; y < static_cast<int>(kDot.size()); ++y)
     for (int x = 0; kDot[y][x]; ++x)
-      if (kDot[y][x] == 'x') canvas.FillRect({at.x + offset + x, at.y + offset + y, 1, 1}, clWindowText);
+      if (kDot[y][x] == 'x') dot.push_back({at.x + offset + x, at.y + offset + y, 1, 1});
+  canvas.FillRects(dot, clWindowText);
 }
 
 // Where option `index`'s circle lies: centred on its row, and past its edges in a row lower than itself.

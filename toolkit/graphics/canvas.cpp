@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <numbers>
 #include <string>
@@ -129,6 +130,18 @@ void TCanvas::FillRect(Rect r, TColor color) {
   cairo_fill(cr_);
 }
 
+void TCanvas::FillRects(const std::vector<Rect>& rects, TColor color) {
+  bool any = false;
+  for (const Rect& r : rects) {
+    if (r.Empty()) continue;
+    cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
+    any = true;
+  }
+  if (!any) return;
+  SetColor(color);
+  cairo_fill(cr_);
+}
+
 void TCanvas::FillSplitDisc(double cx, double cy, double radius, TColor upper_left, TColor lower_right) {
   for (bool upper : {true, false}) {
     cairo_save(cr_);
@@ -157,16 +170,37 @@ Rect TCanvas::InsideBevel(BevelKind kind, Rect r) {
 }
 
 void TCanvas::DottedFocusRect(Rect r, int dot) {
-  SetColor(clBlack);
-  for (int x = r.x; x < r.Right(); x += 2 * dot) {
-    cairo_rectangle(cr_, x, r.y, std::min(dot, r.Right() - x), dot);
-    cairo_rectangle(cr_, x, r.Bottom() - dot, std::min(dot, r.Right() - x), dot);
+  if (r.Empty() || dot < 1) return;
+  // Each side is one rectangle filled with a repeating tile (a black dot, then a clear gap as wide),
+  // not a rectangle per dot: building a path of hundreds of dots was most of what an answer cost.
+  for (bool across : {true, false}) {
+    int tile_w = across ? 2 * dot : dot, tile_h = across ? dot : 2 * dot;
+    cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, tile_w, tile_h);
+    cairo_surface_flush(tile);
+    unsigned char* data = cairo_image_surface_get_data(tile);
+    int stride = cairo_image_surface_get_stride(tile);
+    for (int y = 0; y < tile_h; ++y)
+      for (int x = 0; x < tile_w; ++x)
+        *reinterpret_cast<uint32_t*>(data + y * stride + x * 4) = (across ? x : y) < dot ? 0xFF000000u : 0u;
+    cairo_surface_mark_dirty(tile);
+    cairo_pattern_t* dots = cairo_pattern_create_for_surface(tile);
+    cairo_pattern_set_extend(dots, CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(dots, CAIRO_FILTER_NEAREST);
+    cairo_matrix_t at;
+    cairo_matrix_init_translate(&at, -r.x, -r.y);  // the first dot at the corner
+    cairo_pattern_set_matrix(dots, &at);
+    cairo_set_source(cr_, dots);
+    if (across) {
+      cairo_rectangle(cr_, r.x, r.y, r.w, dot);
+      cairo_rectangle(cr_, r.x, r.Bottom() - dot, r.w, dot);
+    } else {
+      cairo_rectangle(cr_, r.x, r.y, dot, r.h);
+      cairo_rectangle(cr_, r.Right() - dot, r.y, dot, r.h);
+    }
+    cairo_fill(cr_);
+    cairo_pattern_destroy(dots);
+    cairo_surface_destroy(tile);
   }
-  for (int y = r.y; y < r.Bottom(); y += 2 * dot) {
-    cairo_rectangle(cr_, r.x, y, dot, std::min(dot, r.Bottom() - y));
-    cairo_rectangle(cr_, r.Right() - dot, y, dot, std::min(dot, r.Bottom() - y));
-  }
-  cairo_fill(cr_);
 }
 
 void TCanvas::TextOut(int x, int y, std::string_view utf8, const TFont& font) {

@@ -55,6 +55,9 @@ class TCanvas {
   Rect ClipBounds() const;
 
   void FillRect(Rect r, TColor color);
+  // Rectangles in one colour filled at once, as one path: the same pixels as one FillRect each when
+  // they do not overlap, for a fraction of the cost when there are many small ones.
+  void FillRects(const std::vector<Rect>& rects, TColor color);
   // A disc split along the diagonal from its lower left to its upper right: the upper left half in
   // one colour, the lower right in the other (a radio circle's rings at any size).
   void FillSplitDisc(double cx, double cy, double radius, TColor upper_left, TColor lower_right);

@@ -317,8 +317,8 @@ void TPageControl::Paint(TCanvas& canvas) {
   }
 
   if (scrolls) {
-    PaintScrollButton(canvas, false);
-    PaintScrollButton(canvas, true);
+    for (bool forward : {false, true})
+      if (canvas.Touches(ScrollButtonRect(forward))) PaintScrollButton(canvas, forward);
   }
 }
 

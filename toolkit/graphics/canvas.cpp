@@ -11,7 +11,8 @@
 namespace tk {
 namespace {
 
-// One ring of a bevel: the colour of its top and left edges, then of its bottom and right edges.
+// One ring of a bevel: the colour of its top and left edges, then of its bottom and right edges. Only
+// system colours: the desktop decides the shades (a high-contrast desktop makes them all one edge colour).
 struct Ring {
   TColor top_left;
   TColor bottom_right;
@@ -149,7 +150,8 @@ void TCanvas::FillSplitDisc(double cx, double cy, double radius, TColor upper_le
 Rect TCanvas::DrawBevel(BevelKind kind, Rect r) { return kBevels[static_cast<size_t>(kind)](*this, r); }
 
 void TCanvas::DottedFocusRect(Rect r, int dot) {
-  SetColor(clBlack);
+  // In the text's colour: it marks text, and stays as readable as the text whatever the desktop's colours.
+  SetColor(clWindowText);
   for (int x = r.x; x < r.Right(); x += 2 * dot) {
     cairo_rectangle(cr_, x, r.y, std::min(dot, r.Right() - x), dot);
     cairo_rectangle(cr_, x, r.Bottom() - dot, std::min(dot, r.Right() - x), dot);

@@ -53,7 +53,7 @@ class TCanvas {
   void FillSplitDisc(double cx, double cy, double radius, TColor upper_left, TColor lower_right);
   // Draws the bevel's edges along `r`; returns the area inside them.
   Rect DrawBevel(BevelKind kind, Rect r);
-  // Dots `dot` pixels square, a dot's width apart.
+  // Dots `dot` pixels square, a dot's width apart, in the text's colour.
   void DottedFocusRect(Rect r, int dot = 1);
 
   // Text with the top of its cell at y.

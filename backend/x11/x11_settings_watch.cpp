@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "backend/x11/xsettings.h"
+#include "backend/xsettings/xsettings.h"
 
 namespace backend {
 namespace {

@@ -1,4 +1,4 @@
-#include "backend/x11/xsettings.h"
+#include "backend/xsettings/xsettings.h"
 
 namespace backend {
 namespace {

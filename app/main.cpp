@@ -1,7 +1,7 @@
 // The quiz's entry: the platform's start-up, then the application object creates the main window from
 // its description and runs until that window closes.
 #include "app/startup.h"
-#include "toolkit/core/application.h"
+#include "toolkit/app/application.h"
 #include "ui/Unit1.h"
 
 int main() {

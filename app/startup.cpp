@@ -7,7 +7,7 @@
 
 #include "backend/x11/x11_desktop.h"
 #include "resources/built_in.h"
-#include "toolkit/core/application.h"
+#include "toolkit/app/application.h"
 #include "toolkit/graphics/jpeg_image.h"
 
 namespace app {

@@ -6,7 +6,7 @@
 // The form's headers come before Xlib's, whose macros (Button1, None...) would clash with them.
 #include "backend/fonts/fontconfig_fonts.h"
 #include "resources/built_in.h"
-#include "toolkit/controls/registry.h"
+#include "toolkit/app/registry.h"
 #include "toolkit/graphics/jpeg_image.h"
 #include "toolkit/reader/form_reader.h"
 #include "ui/Unit1.h"

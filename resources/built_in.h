@@ -1,6 +1,6 @@
 #pragma once
 // The files of this folder as compiled into the program (see cmake/EmbedResources.cmake).
-#include "toolkit/core/resources.h"
+#include "toolkit/base/resources.h"
 
 namespace quiz {
 const tk::ResourceList& BuiltInResources();

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "backend/headless/headless_window.h"
-#include "toolkit/core/application.h"
+#include "toolkit/app/application.h"
 
 namespace backend {
 

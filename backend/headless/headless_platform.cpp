@@ -1,6 +1,6 @@
 #include "backend/headless/headless_platform.h"
 
-#include "toolkit/controls/registry.h"
+#include "toolkit/app/registry.h"
 #include "toolkit/graphics/jpeg_image.h"
 
 namespace backend {

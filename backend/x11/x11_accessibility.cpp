@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "toolkit/accessibility/notify.h"
-#include "toolkit/core/application.h"
+#include "toolkit/app/application.h"
+#include "toolkit/core/notify.h"
 
 namespace backend {
 namespace {

@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "toolkit/core/application.h"
+#include "toolkit/app/application.h"
 
 namespace backend {
 

@@ -2,7 +2,7 @@
 // Translation of X key and button events into the control library's input.
 #include <X11/Xlib.h>
 
-#include "toolkit/core/input.h"
+#include "toolkit/base/input.h"
 
 namespace backend {
 

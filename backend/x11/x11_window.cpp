@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "toolkit/core/placement.h"
+#include "toolkit/base/placement.h"
 
 namespace backend {
 namespace {

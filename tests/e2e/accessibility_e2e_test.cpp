@@ -9,13 +9,13 @@
 #include <fstream>
 #include <thread>
 
-#include "tests/support/quiz_harness.h"
-#include "backend/headless/headless_window.h"
-#include "tests/support/picture.h"
 #include "accessibility_bus.h"
 #include "backend/atspi/atspi_protocol.h"
-#include "toolkit/core/application.h"
+#include "backend/headless/headless_window.h"
 #include "quiz_fixture.h"
+#include "tests/support/picture.h"
+#include "tests/support/quiz_harness.h"
+#include "toolkit/app/application.h"
 
 namespace e2e {
 namespace {

@@ -16,7 +16,7 @@
 #include "quiz_fixture.h"
 #include "resources/built_in.h"
 #include "tests/support/quiz_harness.h"
-#include "toolkit/core/application.h"
+#include "toolkit/app/application.h"
 #include "toolkit/core/exceptions.h"
 
 namespace e2e {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "toolkit/core/colors.h"
+#include "toolkit/base/colors.h"
 #include "toolkit/graphics/jpeg_decoder.h"
 
 namespace testing_support {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/core/colors.h"
+#include "toolkit/base/colors.h"
 
 namespace testing_support {
 

@@ -4,8 +4,8 @@
 // difference from these.
 #include <array>
 
-#include "toolkit/core/colors.h"
-#include "toolkit/core/geometry.h"
+#include "toolkit/base/colors.h"
+#include "toolkit/base/geometry.h"
 
 namespace testing_support {
 

@@ -12,7 +12,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/picture.h"
-#include "toolkit/core/geometry.h"
+#include "toolkit/base/geometry.h"
 
 struct _XDisplay;  // Xlib's Display; Xlib's macros (None, Bool, Status...) stay out of the callers
 

@@ -9,7 +9,7 @@
 
 #include "backend/headless/headless_window.h"
 #include "tests/support/quiz_harness.h"
-#include "toolkit/accessibility/notify.h"
+#include "toolkit/core/notify.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // moved left and up just enough, never past the work area's top-left corner.
 #include <gtest/gtest.h>
 
-#include "toolkit/core/placement.h"
+#include "toolkit/base/placement.h"
 
 namespace {
 

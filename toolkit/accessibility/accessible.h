@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "toolkit/core/geometry.h"
+#include "toolkit/base/geometry.h"
 
 namespace tk::a11y {
 

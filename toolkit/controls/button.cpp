@@ -1,6 +1,6 @@
 #include "toolkit/controls/button.h"
 
-#include "toolkit/accessibility/notify.h"
+#include "toolkit/core/notify.h"
 #include "toolkit/graphics/canvas.h"
 
 namespace tk {

@@ -1,6 +1,6 @@
 // A push button reads as its caption; its one action presses it, as a click does.
-#include "toolkit/accessibility/control_node.h"
 #include "toolkit/controls/button.h"
+#include "toolkit/core/control_accessible.h"
 #include "toolkit/core/exceptions.h"
 
 namespace tk {

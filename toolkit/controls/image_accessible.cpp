@@ -1,6 +1,6 @@
 // A picture view is an image; the window description gives it no words, so it has no name.
-#include "toolkit/accessibility/control_node.h"
 #include "toolkit/controls/image.h"
+#include "toolkit/core/control_accessible.h"
 
 namespace tk {
 namespace {

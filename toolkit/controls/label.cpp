@@ -1,6 +1,6 @@
 #include "toolkit/controls/label.h"
 
-#include "toolkit/accessibility/notify.h"
+#include "toolkit/core/notify.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/fonts.h"
 

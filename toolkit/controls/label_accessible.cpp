@@ -1,6 +1,6 @@
 // A label reads as its caption.
-#include "toolkit/accessibility/control_node.h"
 #include "toolkit/controls/label.h"
+#include "toolkit/core/control_accessible.h"
 
 namespace tk {
 namespace {

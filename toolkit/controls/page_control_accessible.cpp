@@ -1,7 +1,7 @@
 // A notebook is a page tab list holding every page's tab, shown or not; the shown page is its
 // selection. While the notebook has the focus, the shown page's tab is what has it for a reader.
-#include "toolkit/accessibility/control_node.h"
 #include "toolkit/controls/page_control.h"
+#include "toolkit/core/control_accessible.h"
 #include "toolkit/core/exceptions.h"
 
 namespace tk {

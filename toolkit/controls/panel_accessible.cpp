@@ -1,6 +1,6 @@
 // A panel reads as its caption (a tile over the picture: its number).
-#include "toolkit/accessibility/control_node.h"
 #include "toolkit/controls/panel.h"
+#include "toolkit/core/control_accessible.h"
 
 namespace tk {
 namespace {

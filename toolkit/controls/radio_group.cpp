@@ -4,7 +4,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "toolkit/accessibility/notify.h"
+#include "toolkit/core/notify.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/fonts.h"
 

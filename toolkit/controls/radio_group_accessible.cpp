@@ -3,11 +3,11 @@
 // the arrows move the mark; an option's action chooses it, as a click on it does, and that is the answer.
 #include <vector>
 
-#include "toolkit/accessibility/control_node.h"
-#include "toolkit/accessibility/notify.h"
 #include "toolkit/controls/radio_group.h"
+#include "toolkit/core/control_accessible.h"
 #include "toolkit/core/exceptions.h"
 #include "toolkit/core/form.h"
+#include "toolkit/core/notify.h"
 
 namespace tk {
 

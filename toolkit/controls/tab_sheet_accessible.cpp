@@ -1,8 +1,8 @@
 // A notebook's page reads as its tab: a page tab named with the caption, selected while shown, holding
 // what the page holds. Its action shows the page, as a click on the tab does.
-#include "toolkit/accessibility/control_node.h"
 #include "toolkit/controls/page_control.h"
 #include "toolkit/controls/tab_sheet.h"
+#include "toolkit/core/control_accessible.h"
 #include "toolkit/core/exceptions.h"
 #include "toolkit/core/form.h"
 

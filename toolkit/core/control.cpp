@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "toolkit/accessibility/control_node.h"
-#include "toolkit/accessibility/notify.h"
+#include "toolkit/core/control_accessible.h"
 #include "toolkit/core/form.h"
+#include "toolkit/core/notify.h"
 #include "toolkit/core/win_control.h"
 
 namespace tk {

@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "toolkit/accessibility/accessible.h"
+#include "toolkit/base/font.h"
+#include "toolkit/base/geometry.h"
+#include "toolkit/base/input.h"
 #include "toolkit/core/component.h"
-#include "toolkit/core/font.h"
-#include "toolkit/core/geometry.h"
-#include "toolkit/core/input.h"
 #include "toolkit/core/properties.h"
 
 namespace tk {

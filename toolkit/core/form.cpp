@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "toolkit/accessibility/notify.h"
 #include "toolkit/core/exceptions.h"
+#include "toolkit/core/notify.h"
 #include "toolkit/graphics/canvas.h"
 
 namespace tk {

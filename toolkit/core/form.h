@@ -2,13 +2,14 @@
 // A top-level window. Its Left/Top/Width/Height are the outer frame on the screen; its children live
 // in the client area inside the frame. The form routes input to its controls, keeps the keyboard
 // focus, and collects the rectangles that need repainting.
-#include <cairo.h>
-
 #include <string>
 #include <vector>
 
 #include "toolkit/core/form_bindings.h"
 #include "toolkit/core/win_control.h"
+
+// The backend's surface, as cairo names it; the form paints into it without needing cairo's header.
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace tk {
 
@@ -82,6 +83,9 @@ class TForm : public TWinControl {
   std::vector<Rect> PaintDamage(cairo_surface_t* target);
 
   void Paint(TCanvas& canvas) override;
+  // The node above the form's own for assistive technology: the application's, once it holds the form.
+  a11y::Node* AccessibleParent() const { return accessible_parent_; }
+  void SetAccessibleParent(a11y::Node* parent) { accessible_parent_ = parent; }
   // Also sets the factor ScaledLength uses.
   void ScaleBy(int m, int d) override;
   int ScaledLength(int length) const { return MulDiv(length, scale_m_, scale_d_); }
@@ -105,6 +109,7 @@ class TForm : public TWinControl {
   bool active_window_ = false;
   TControl* active_ = nullptr;
   TControl* capture_ = nullptr;
+  a11y::Node* accessible_parent_ = nullptr;
   std::vector<Rect> damage_;
 };
 

@@ -1,6 +1,5 @@
-// A form is a frame named with its title; its parent is the application.
-#include "toolkit/accessibility/control_node.h"
-#include "toolkit/core/application.h"
+// A form is a frame named with its title; its parent is the application, which sets it.
+#include "toolkit/core/control_accessible.h"
 #include "toolkit/core/form.h"
 
 namespace tk {
@@ -18,7 +17,7 @@ class FormNode : public a11y::ControlNode {
     return s;
   }
   Rect Bounds() const override { return {0, 0, Form().ClientWidth(), Form().ClientHeight()}; }
-  a11y::Node* Parent() const override { return &Application->Accessible(); }
+  a11y::Node* Parent() const override { return Form().AccessibleParent(); }
 
  private:
   const TForm& Form() const { return static_cast<const TForm&>(control_); }

@@ -10,10 +10,10 @@
 #include <variant>
 #include <vector>
 
-#include "toolkit/core/colors.h"
+#include "toolkit/base/colors.h"
+#include "toolkit/base/font.h"
+#include "toolkit/base/resources.h"
 #include "toolkit/core/component.h"
-#include "toolkit/core/font.h"
-#include "toolkit/core/resources.h"
 
 namespace tk {
 

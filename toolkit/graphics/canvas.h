@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/core/colors.h"
-#include "toolkit/core/font.h"
-#include "toolkit/core/geometry.h"
+#include "toolkit/base/colors.h"
+#include "toolkit/base/font.h"
+#include "toolkit/base/geometry.h"
 
 namespace tk {
 

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "toolkit/core/font.h"
+#include "toolkit/base/font.h"
 
 namespace tk {
 

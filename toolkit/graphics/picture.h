@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/core/geometry.h"
-#include "toolkit/core/resources.h"
+#include "toolkit/base/geometry.h"
+#include "toolkit/base/resources.h"
 
 namespace tk {
 

@@ -11,8 +11,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "toolkit/base/resources.h"
 #include "toolkit/core/form.h"
-#include "toolkit/core/resources.h"
 
 namespace tk {
 

@@ -1,7 +1,7 @@
-#include "toolkit/accessibility/control_node.h"
+#include "toolkit/core/control_accessible.h"
 
-#include "toolkit/accessibility/notify.h"
 #include "toolkit/core/form.h"
+#include "toolkit/core/notify.h"
 
 namespace tk::a11y {
 namespace {

@@ -1,4 +1,4 @@
-#include "toolkit/core/colors.h"
+#include "toolkit/base/colors.h"
 
 #include <charconv>
 

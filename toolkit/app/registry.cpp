@@ -1,4 +1,4 @@
-#include "toolkit/controls/registry.h"
+#include "toolkit/app/registry.h"
 
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/image.h"

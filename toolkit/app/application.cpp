@@ -1,9 +1,9 @@
-#include "toolkit/core/application.h"
+#include "toolkit/app/application.h"
 
 #include <cstdio>
 #include <exception>
 
-#include "toolkit/controls/registry.h"
+#include "toolkit/app/registry.h"
 #include "toolkit/core/exceptions.h"
 #include "toolkit/reader/form_reader.h"
 

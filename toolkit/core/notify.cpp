@@ -1,4 +1,4 @@
-#include "toolkit/accessibility/notify.h"
+#include "toolkit/core/notify.h"
 
 #include "toolkit/core/control.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "toolkit/accessibility/accessible.h"
+#include "toolkit/base/resources.h"
 #include "toolkit/core/form.h"
-#include "toolkit/core/resources.h"
 
 namespace tk {
 
@@ -33,6 +33,7 @@ class TApplication {
   void CreateForm(F*& ref) {
     auto form = std::make_unique<F>();
     if (!Load(*form)) return;
+    form->SetAccessibleParent(&Accessible());
     ref = form.get();
     forms_.push_back(std::move(form));
   }

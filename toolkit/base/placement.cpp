@@ -1,4 +1,4 @@
-#include "toolkit/core/placement.h"
+#include "toolkit/base/placement.h"
 
 #include <algorithm>
 

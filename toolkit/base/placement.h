@@ -2,7 +2,7 @@
 // Where a window's outer frame goes on the desktop: where it was designed whenever it fits, else moved
 // left and up just enough to fit the work area, and never past the work area's top-left corner (a
 // window larger than the work area keeps its title bar and its left edge in reach).
-#include "toolkit/core/geometry.h"
+#include "toolkit/base/geometry.h"
 
 namespace tk {
 

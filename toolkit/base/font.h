@@ -3,7 +3,7 @@
 // the internal leading that the full text height (ascent + descent) adds on top.
 #include <string>
 
-#include "toolkit/core/colors.h"
+#include "toolkit/base/colors.h"
 
 namespace tk {
 

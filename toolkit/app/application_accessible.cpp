@@ -1,7 +1,7 @@
 // The application is the root of the tree: named after the program, holding its shown forms.
 #include <errno.h>
 
-#include "toolkit/core/application.h"
+#include "toolkit/app/application.h"
 
 namespace tk {
 namespace {

@@ -26,7 +26,9 @@ set(below_toolkit_reader toolkit/core ${below_toolkit_core})
 set(below_toolkit_app toolkit/controls toolkit/reader ${below_toolkit_controls})
 set(below_backend_fonts toolkit)
 set(below_backend_headless backend/fonts toolkit)
-set(below_backend_x11 backend/fonts toolkit)
+set(below_backend_theme toolkit/base)
+set(below_backend_xsettings)
+set(below_backend_x11 backend/fonts backend/theme backend/xsettings toolkit)
 set(below_backend_atspi toolkit/accessibility toolkit/base)
 set(below_ui toolkit resources)
 
@@ -35,7 +37,7 @@ set(forbidden_toolkit_base "<cairo")
 set(forbidden_toolkit_core_headers "<cairo")
 
 set(folders toolkit/base toolkit/accessibility toolkit/graphics toolkit/core toolkit/controls toolkit/reader
-            toolkit/app backend/fonts backend/headless backend/x11 backend/atspi ui)
+            toolkit/app backend/fonts backend/theme backend/xsettings backend/headless backend/x11 backend/atspi ui)
 
 set(faults "")
 set(headers "")

@@ -5,7 +5,7 @@
 // black when the name also says "inverse". Any other theme keeps the standard colours.
 #include <string_view>
 
-#include "toolkit/core/colors.h"
+#include "toolkit/base/colors.h"
 
 namespace backend {
 

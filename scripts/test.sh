@@ -62,7 +62,7 @@ else
 fi
 
 # Fuzzing: only the fuzz targets are built, with clang's libFuzzer; each target counts as one test.
-fuzz_targets=(jpeg_fuzz reader_fuzz)
+fuzz_targets=(jpeg_fuzz reader_fuzz xsettings_fuzz)
 if cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZ_FUZZ=ON -DQUIZ_TESTS=OFF \
   -DQUIZ_BENCHMARKS=OFF -DCMAKE_CXX_COMPILER=clang++ &&
   cmake --build build-fuzz -j2 --target "${fuzz_targets[@]}"; then

@@ -17,6 +17,7 @@ trap cleanup EXIT
 targets=(
   "jpeg_fuzz:jpeg:"
   "reader_fuzz:reader:-dict=tests/fuzz/reader.dict"
+  "xsettings_fuzz:xsettings:"
 )
 
 pids=()

@@ -84,10 +84,22 @@ void X11SettingsWatch::ReadSettings() {
 bool X11SettingsWatch::Take(const XEvent& event) {
   Window window = event.xany.window;
   if (window == root_) {
-    if (event.type == ClientMessage && event.xclient.message_type == manager_ &&
-        static_cast<Atom>(event.xclient.data.l[1]) == selection_)
-      FindManager();
-    return true;
+    // What watching the root's structure brings: its own changes and the client messages sent to
+    // its structure listeners, a new manager's among them. Anything else on the root is not ours.
+    switch (event.type) {
+      case ClientMessage:
+        if (event.xclient.message_type == manager_ && static_cast<Atom>(event.xclient.data.l[1]) == selection_)
+          FindManager();
+        return true;
+      case ConfigureNotify:
+      case CirculateNotify:
+      case GravityNotify:
+      case MapNotify:
+      case UnmapNotify:
+      case ReparentNotify:
+      case DestroyNotify: return true;
+      default: return false;
+    }
   }
   if (!owner_ || window != owner_) return false;
   if (event.type == PropertyNotify && event.xproperty.atom == settings_) {

@@ -29,8 +29,8 @@ class X11SettingsWatch {
   // Called after the theme's name has changed while events were taken.
   void OnThemeChanged(std::function<void()> callback) { on_theme_changed_ = std::move(callback); }
 
-  // Takes every event of the root window and of the manager's window, which are the watch's alone;
-  // false for any other event.
+  // Takes the events its watching brings: the root window's structure events and client messages,
+  // and every event of the manager's window; false for any other event.
   bool Take(const XEvent& event);
 
  private:

@@ -5,10 +5,11 @@
 #include <cstdio>
 #include <string>
 
+#include "backend/fonts/fontconfig_fonts.h"
 #include "backend/x11/x11_desktop.h"
 #include "resources/built_in.h"
 #include "toolkit/app/application.h"
-#include "toolkit/graphics/jpeg_image.h"
+#include "toolkit/app/builtins.h"
 
 namespace app {
 
@@ -19,9 +20,9 @@ bool StartPlatform() {
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
     return false;
   }
+  tk::RegisterBuiltins(backend::SharedFontconfigFonts());
   tk::Application->SetDesktop(std::move(desktop));
   tk::Application->SetResources(&quiz::BuiltInResources());
-  tk::RegisterJpegFormat();
   return true;
 }
 

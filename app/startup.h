@@ -3,9 +3,9 @@
 
 namespace app {
 
-// Connects to the desktop, gives the application its desktop and the program's built-in files, and
-// registers the picture formats the window description may use. False (with one line on standard
-// error) when there is no desktop to run on.
+// Connects to the desktop and gives the current toolkit context what the program runs with: the
+// built-in control classes, picture formats and fonts (tk::RegisterBuiltins), the desktop, and the
+// program's built-in files. False (with one line on standard error) when there is no desktop to run on.
 bool StartPlatform();
 
 }  // namespace app

@@ -6,8 +6,8 @@
 // The form's headers come before Xlib's, whose macros (Button1, None...) would clash with them.
 #include "backend/fonts/fontconfig_fonts.h"
 #include "resources/built_in.h"
-#include "toolkit/app/registry.h"
-#include "toolkit/graphics/jpeg_image.h"
+#include "toolkit/app/builtins.h"
+#include "toolkit/app/context.h"
 #include "toolkit/reader/form_reader.h"
 #include "ui/Unit1.h"
 
@@ -53,10 +53,10 @@ int Child(long long forked_at) {
   Display* d = XOpenDisplay(nullptr);
   if (!d) return 1;
   mark(kParts[1]);
-  backend::InstallFontconfigFonts();
+  backend::SharedFontconfigFonts();
   mark(kParts[2]);
-  tk::RegisterStandardControls();
-  tk::RegisterJpegFormat();
+  tk::CreateContext();
+  tk::RegisterBuiltins(backend::SharedFontconfigFonts());
   mark(kParts[3]);
   TForm1 form;
   tk::ReadForm(form, quiz::BuiltInResources(), 96);

@@ -139,6 +139,4 @@ FontconfigFonts& SharedFontconfigFonts() {
   return *fonts;
 }
 
-void InstallFontconfigFonts() { tk::Fonts::SetProvider(&SharedFontconfigFonts()); }
-
 }  // namespace backend

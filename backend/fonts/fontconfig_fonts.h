@@ -38,7 +38,5 @@ FcConfig* CreateShortFontConfiguration();
 
 // The process-wide FontconfigFonts, created (and its configuration started loading) on first use.
 FontconfigFonts& SharedFontconfigFonts();
-// Installs it as the library's font provider (idempotent).
-void InstallFontconfigFonts();
 
 }  // namespace backend

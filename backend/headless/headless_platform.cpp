@@ -1,14 +1,13 @@
 #include "backend/headless/headless_platform.h"
 
-#include "toolkit/app/registry.h"
-#include "toolkit/graphics/jpeg_image.h"
+#include "toolkit/app/builtins.h"
+#include "toolkit/app/context.h"
 
 namespace backend {
 
 void StartHeadlessPlatform(tk::FontProvider& fonts) {
-  tk::RegisterStandardControls();
-  tk::RegisterJpegFormat();
-  tk::Fonts::SetProvider(&fonts);
+  if (!tk::CurrentContext()) tk::CreateContext();
+  tk::RegisterBuiltins(fonts);
 }
 
 }  // namespace backend

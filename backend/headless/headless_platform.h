@@ -1,7 +1,8 @@
 #pragma once
-// The platform's start-up without a display, as the program's own is with one: the control classes
-// the window descriptions name, the picture formats, and a font service. Tests, benchmarks, tools and
-// fuzz targets call it before they build a form; calling it again changes nothing.
+// The platform's start-up without a display, as the program's own is with one: a toolkit context when
+// none is current, then the built-ins (tk::RegisterBuiltins: the control classes the window
+// descriptions name, the picture formats, and a font service). Tests, benchmarks, tools and fuzz
+// targets call it before they build a form; calling it again changes nothing.
 #include "toolkit/graphics/fonts.h"
 
 namespace backend {

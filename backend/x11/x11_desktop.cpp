@@ -77,7 +77,7 @@ struct X11Desktop::Connection {
 
 std::unique_ptr<X11Desktop> X11Desktop::Open(std::string* error) {
   // First: the font service loads its configuration in the background while we connect.
-  InstallFontconfigFonts();
+  SharedFontconfigFonts();
   // The window's title is UTF-8, converted for the legacy WM_NAME in the user's locale.
   std::setlocale(LC_CTYPE, "");
   auto connection = std::make_unique<Connection>();

@@ -132,6 +132,7 @@ TEST(InputStorm, TheQuizsRulesHoldWhateverTheUserDoes) {
   if (int only = EnvInt("QUIZ_STORM_SEED", -1); only >= 0) seeds = {static_cast<unsigned>(only)};
   const int events = EnvInt("QUIZ_STORM_EVENTS", 20000);
 
+  testing_support::StartPlatform();  // the reporter belongs to the toolkit context it starts
   std::vector<std::string> reports;
   auto previous = tk::SetExceptionReporter([&](const std::exception& e) { reports.push_back(e.what()); });
   long survived = 0;

@@ -3,18 +3,14 @@
 #include <cstdio>
 #include <exception>
 
-#include "toolkit/app/registry.h"
 #include "toolkit/core/exceptions.h"
 #include "toolkit/reader/form_reader.h"
 
 namespace tk {
 
-namespace {
-TApplication g_application;
-}
-TApplication* Application = &g_application;
-
-void TApplication::Initialize() { RegisterStandardControls(); }
+// Nothing is left to do here: the platform's start-up has registered the built-in classes, picture
+// formats and fonts (RegisterBuiltins) before the program's entry gets this far.
+void TApplication::Initialize() {}
 
 bool TApplication::Load(TForm& form) {
   if (failed_) return false;

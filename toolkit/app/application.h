@@ -58,6 +58,7 @@ class TApplication {
   int exit_code_ = 0;
 };
 
+// The current toolkit context's application (toolkit/app/context.h); null while there is none.
 extern TApplication* Application;
 
 }  // namespace tk

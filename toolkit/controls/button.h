@@ -8,14 +8,12 @@
 namespace tk {
 
 class TButton : public TWinControl {
- public:
+  TK_CONTROL_CLASS(TButton, PushButton)
+
   TButton();
-  static const PropertyTable& ClassProperties();
-  const PropertyTable& Properties() const override { return ClassProperties(); }
-  static constexpr std::string_view kClassName = "TButton";
-  std::string_view ClassName() const override { return kClassName; }
 
   const std::string& Caption() const { return caption_; }
+  std::string AccessibleName() const override { return caption_; }
   void SetCaption(const std::string& caption);
   bool Pressed() const { return pressed_; }
   // Presses it from code (assistive technology's action): OnClick runs.

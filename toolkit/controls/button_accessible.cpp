@@ -9,8 +9,6 @@ namespace {
 class ButtonNode : public a11y::ControlNode {
  public:
   explicit ButtonNode(TButton& button) : ControlNode(button) {}
-  a11y::Role GetRole() const override { return a11y::Role::PushButton; }
-  std::string Name() const override { return Button().Caption(); }
   a11y::States GetStates() const override {
     return ControlNode::GetStates() | (Button().Pressed() ? a11y::States{a11y::kPressed} : a11y::States{0});
   }

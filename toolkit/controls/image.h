@@ -7,11 +7,7 @@
 namespace tk {
 
 class TImage : public TControl {
- public:
-  static const PropertyTable& ClassProperties();
-  const PropertyTable& Properties() const override { return ClassProperties(); }
-  static constexpr std::string_view kClassName = "TImage";
-  std::string_view ClassName() const override { return kClassName; }
+  TK_CONTROL_CLASS(TImage, Image)
 
   // Loads the picture with the format its name's extension selects; throws for an unknown extension
   // or a picture the format refuses, and then keeps the picture it had. (A JPEG is decoded when first
@@ -22,7 +18,6 @@ class TImage : public TControl {
   void Paint(TCanvas& canvas) override;
 
  protected:
-  std::unique_ptr<a11y::Node> CreateAccessible() override;
 
  private:
   TPicture picture_;

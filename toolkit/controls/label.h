@@ -7,13 +7,10 @@
 namespace tk {
 
 class TLabel : public TControl {
- public:
-  static const PropertyTable& ClassProperties();
-  const PropertyTable& Properties() const override { return ClassProperties(); }
-  static constexpr std::string_view kClassName = "TLabel";
-  std::string_view ClassName() const override { return kClassName; }
+  TK_CONTROL_CLASS(TLabel, Label)
 
   const std::string& Caption() const { return caption_; }
+  std::string AccessibleName() const override { return caption_; }
   void SetCaption(const std::string& caption);
   bool AutoSize() const { return auto_size_; }
   void SetAutoSize(bool v);
@@ -21,7 +18,6 @@ class TLabel : public TControl {
   void Paint(TCanvas& canvas) override;
 
  protected:
-  std::unique_ptr<a11y::Node> CreateAccessible() override;
   void FontChanged() override { AdjustSize(); }
   void Loaded() override { AdjustSize(); }
 

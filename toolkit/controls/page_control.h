@@ -11,12 +11,9 @@
 namespace tk {
 
 class TPageControl : public TWinControl {
- public:
+  TK_CONTROL_CLASS(TPageControl, PageTabList)
+
   TPageControl();
-  static const PropertyTable& ClassProperties();
-  const PropertyTable& Properties() const override { return ClassProperties(); }
-  static constexpr std::string_view kClassName = "TPageControl";
-  std::string_view ClassName() const override { return kClassName; }
 
   // Pages are the only children a notebook takes; it sets their bounds and which one is shown.
   void InsertControl(TControl* child) override;

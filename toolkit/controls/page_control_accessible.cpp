@@ -10,7 +10,6 @@ namespace {
 class PageControlNode : public a11y::ControlNode {
  public:
   explicit PageControlNode(TPageControl& notebook) : ControlNode(notebook) {}
-  a11y::Role GetRole() const override { return a11y::Role::PageTabList; }
   a11y::States GetStates() const override { return ControlNode::GetStates() & ~a11y::kFocused; }
   int ChildCount() const override { return Notebook().PageCount(); }
   a11y::Node* Child(int index) const override {

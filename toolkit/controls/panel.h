@@ -8,21 +8,18 @@
 namespace tk {
 
 class TPanel : public TWinControl {
- public:
+  TK_CONTROL_CLASS(TPanel, Panel)
+
   TPanel();
-  static const PropertyTable& ClassProperties();
-  const PropertyTable& Properties() const override { return ClassProperties(); }
-  static constexpr std::string_view kClassName = "TPanel";
-  std::string_view ClassName() const override { return kClassName; }
 
   const std::string& Caption() const { return caption_; }
+  std::string AccessibleName() const override { return caption_; }
   void SetCaption(const std::string& caption);
 
   void Paint(TCanvas& canvas) override;
   bool Opaque() const override { return true; }  // bevel and face fill it edge to edge
 
  protected:
-  std::unique_ptr<a11y::Node> CreateAccessible() override;
 
  private:
   std::string caption_;

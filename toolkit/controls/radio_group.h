@@ -13,14 +13,12 @@
 namespace tk {
 
 class TRadioGroup : public TWinControl {
- public:
+  TK_CONTROL_CLASS(TRadioGroup, Panel)
+
   TRadioGroup();
-  static const PropertyTable& ClassProperties();
-  const PropertyTable& Properties() const override { return ClassProperties(); }
-  static constexpr std::string_view kClassName = "TRadioGroup";
-  std::string_view ClassName() const override { return kClassName; }
 
   const std::string& Caption() const { return caption_; }
+  std::string AccessibleName() const override { return caption_; }
   void SetCaption(const std::string& caption);
   const std::vector<std::string>& Items() const { return items_; }
   void SetItems(const std::vector<std::string>& items);

@@ -82,8 +82,6 @@ class OptionNode : public a11y::Node {
 class RadioGroupNode : public a11y::ControlNode {
  public:
   explicit RadioGroupNode(TRadioGroup& group) : ControlNode(group) {}
-  a11y::Role GetRole() const override { return a11y::Role::Panel; }
-  std::string Name() const override { return Group().Caption(); }
   // The options take the focus; the group only while it has none.
   a11y::States GetStates() const override {
     a11y::States s = ControlNode::GetStates();

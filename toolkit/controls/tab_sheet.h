@@ -10,14 +10,11 @@ namespace tk {
 class TPageControl;
 
 class TTabSheet : public TWinControl {
- public:
-  static const PropertyTable& ClassProperties();
-  const PropertyTable& Properties() const override { return ClassProperties(); }
-  static constexpr std::string_view kClassName = "TTabSheet";
-  std::string_view ClassName() const override { return kClassName; }
+  TK_CONTROL_CLASS(TTabSheet, PageTab)
 
   // The caption is the text of the page's tab.
   const std::string& Caption() const { return caption_; }
+  std::string AccessibleName() const override { return caption_; }
   void SetCaption(const std::string& caption);
 
   TPageControl* PageControl() const;

@@ -12,8 +12,6 @@ namespace {
 class TabSheetNode : public a11y::ControlNode {
  public:
   explicit TabSheetNode(TTabSheet& page) : ControlNode(page) {}
-  a11y::Role GetRole() const override { return a11y::Role::PageTab; }
-  std::string Name() const override { return Page().Caption(); }
 
   a11y::States GetStates() const override {
     TPageControl* notebook = Page().PageControl();

@@ -1,14 +1,11 @@
 #include "toolkit/core/class_registry.h"
 
-#include <map>
+#include "toolkit/core/core_state.h"
 
 namespace tk {
 namespace {
 
-std::map<std::string, ClassRegistry::Factory, std::less<>>& Classes() {
-  static std::map<std::string, ClassRegistry::Factory, std::less<>> classes;
-  return classes;
-}
+auto& Classes() { return CurrentCore().classes; }
 
 }  // namespace
 

@@ -12,6 +12,15 @@ namespace tk {
 
 class PropertyTable;
 
+// A component class's identity, written once in its class body: the name window descriptions and the
+// class registry know it by, and its property table (ClassProperties, defined in its .cpp).
+#define TK_COMPONENT_CLASS(Name)                                                        \
+ public:                                                                                \
+  static constexpr std::string_view kClassName = #Name;                                 \
+  std::string_view ClassName() const override { return kClassName; }                    \
+  static const ::tk::PropertyTable& ClassProperties();                                  \
+  const ::tk::PropertyTable& Properties() const override { return ClassProperties(); }
+
 class TComponent {
  public:
   TComponent() = default;

@@ -11,6 +11,13 @@
 #include "toolkit/core/component.h"
 #include "toolkit/core/properties.h"
 
+// A control class's identity: TK_COMPONENT_CLASS, and the role that tells assistive technology what
+// kind of thing it is (a11y::Role), as data of the class.
+#define TK_CONTROL_CLASS(Name, role)                                                    \
+  TK_COMPONENT_CLASS(Name)                                                              \
+  static constexpr ::tk::a11y::Role kAccessibleRole = ::tk::a11y::Role::role;           \
+  ::tk::a11y::Role AccessibleRole() const override { return kAccessibleRole; }
+
 namespace tk {
 
 class TCanvas;
@@ -96,13 +103,19 @@ class TControl : public TComponent {
   // scale, so the right edge is the scaled left + width.
   virtual void ScaleBy(int m, int d);
 
+  // What assistive technology is told first: its kind (set by TK_CONTROL_CLASS) and its name (a
+  // control with a caption gives that).
+  virtual a11y::Role AccessibleRole() const { return a11y::Role::Filler; }
+  virtual std::string AccessibleName() const { return {}; }
   // Its description for assistive technology, made when first asked for.
   a11y::Node& Accessible();
   // The node that has the focus while this control has it: an option inside a group, say.
   virtual a11y::Node& FocusedAccessible() { return Accessible(); }
 
  protected:
-  // Each control kind describes itself in its own *_accessible.cpp.
+  // A ControlNode, which tells the role, the name, the place, the states and the children. A control
+  // kind whose node says more (its actions, its own states or children) makes it in its own
+  // *_accessible.cpp.
   virtual std::unique_ptr<a11y::Node> CreateAccessible();
   virtual void Click();
   // Called after the font a control draws with may have changed (own or inherited).

@@ -18,6 +18,10 @@ ControlNode::~ControlNode() {
   if (Observer* o = CurrentObserver()) o->NodeDestroyed(*this);
 }
 
+Role ControlNode::GetRole() const { return control_.AccessibleRole(); }
+
+std::string ControlNode::Name() const { return control_.AccessibleName(); }
+
 States ControlNode::GetStates() const {
   States s = kEnabled;
   if (control_.Visible()) s |= kVisible;

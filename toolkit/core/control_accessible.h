@@ -1,7 +1,7 @@
 #pragma once
 // The part of every control's description that follows from the control itself: its place, whether it
-// shows, whether it has the focus, and its children. Each control kind derives from it in its own file
-// to add its role, its name and its actions.
+// shows, whether it has the focus, its children, and the role and name the control gives. A control kind
+// whose description says more derives from it in its own *_accessible.cpp.
 #include "toolkit/accessibility/accessible.h"
 
 namespace tk {
@@ -16,8 +16,9 @@ class ControlNode : public Node {
   // Tells the observer, so that no reference to this node outlives it.
   ~ControlNode() override;
 
-  Role GetRole() const override { return Role::Filler; }
-  std::string Name() const override { return {}; }
+  // As the control's class and the control say.
+  Role GetRole() const override;
+  std::string Name() const override;
   // Enabled always; visible, showing, focusable and focused as the control is.
   States GetStates() const override;
   Rect Bounds() const override;

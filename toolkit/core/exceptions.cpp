@@ -4,26 +4,21 @@
 #include <cstdio>
 #include <typeinfo>
 
+#include "toolkit/core/core_state.h"
+
 namespace tk {
-namespace {
-
-ExceptionReporter& Reporter() {
-  static ExceptionReporter reporter;
-  return reporter;
-}
-
-}  // namespace
 
 void ReportException(const std::exception& e) {
-  if (Reporter()) {
-    Reporter()(e);
+  CoreState* core = CurrentCoreIfAny();
+  if (core && core->exception_reporter) {
+    core->exception_reporter(e);
     return;
   }
   std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, e.what());
 }
 
 ExceptionReporter SetExceptionReporter(ExceptionReporter reporter) {
-  std::swap(Reporter(), reporter);
+  std::swap(CurrentCore().exception_reporter, reporter);
   return reporter;
 }
 

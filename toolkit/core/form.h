@@ -34,6 +34,8 @@ class TForm : public TWinControl {
   virtual std::string_view DescriptionName() const = 0;
 
   const std::string& Caption() const { return caption_; }
+  a11y::Role AccessibleRole() const override { return a11y::Role::Frame; }
+  std::string AccessibleName() const override { return caption_; }
   void SetCaption(const std::string& c);
   const ResourceRef& Icon() const { return icon_; }
   void SetIcon(const ResourceRef& icon) { icon_ = icon; }

@@ -8,8 +8,6 @@ namespace {
 class FormNode : public a11y::ControlNode {
  public:
   explicit FormNode(TForm& form) : ControlNode(form) {}
-  a11y::Role GetRole() const override { return a11y::Role::Frame; }
-  std::string Name() const override { return Form().Caption(); }
   a11y::States GetStates() const override {
     a11y::States s = a11y::kEnabled | a11y::kResizable;
     if (Form().IsShown() && Form().Visible()) s |= a11y::kVisible | a11y::kShowing;

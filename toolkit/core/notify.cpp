@@ -1,32 +1,33 @@
 #include "toolkit/core/notify.h"
 
 #include "toolkit/core/control.h"
+#include "toolkit/core/core_state.h"
 
 namespace tk::a11y {
-namespace {
-Observer* g_observer = nullptr;
-}
 
-void SetObserver(Observer* observer) { g_observer = observer; }
-Observer* CurrentObserver() { return g_observer; }
+void SetObserver(Observer* observer) { CurrentCore().accessibility_observer = observer; }
+Observer* CurrentObserver() {
+  CoreState* core = CurrentCoreIfAny();
+  return core ? core->accessibility_observer : nullptr;
+}
 
 void NotifyStates(TControl& control) {
-  if (g_observer) g_observer->StatesChanged(control.Accessible());
+  if (Observer* o = CurrentObserver()) o->StatesChanged(control.Accessible());
 }
 void NotifyChildren(TControl& control) {
-  if (g_observer) g_observer->ChildrenChanged(control.Accessible());
+  if (Observer* o = CurrentObserver()) o->ChildrenChanged(control.Accessible());
 }
 void NotifyBounds(TControl& control) {
-  if (g_observer) g_observer->BoundsChanged(control.Accessible());
+  if (Observer* o = CurrentObserver()) o->BoundsChanged(control.Accessible());
 }
 void NotifyName(TControl& control) {
-  if (g_observer) g_observer->NameChanged(control.Accessible());
+  if (Observer* o = CurrentObserver()) o->NameChanged(control.Accessible());
 }
 void NotifySelection(TControl& control) {
-  if (g_observer) g_observer->SelectionChanged(control.Accessible());
+  if (Observer* o = CurrentObserver()) o->SelectionChanged(control.Accessible());
 }
 void NotifyFocus(TControl* control) {
-  if (g_observer) g_observer->FocusChanged(control ? &control->FocusedAccessible() : nullptr);
+  if (Observer* o = CurrentObserver()) o->FocusChanged(control ? &control->FocusedAccessible() : nullptr);
 }
 
 }  // namespace tk::a11y

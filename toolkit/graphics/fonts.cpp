@@ -1,33 +1,13 @@
 #include "toolkit/graphics/fonts.h"
 
 #include <cmath>
-#include <map>
 #include <stdexcept>
 #include <string>
-#include <tuple>
+
+#include "toolkit/graphics/graphics_state.h"
 
 namespace tk {
 namespace {
-
-FontProvider* g_provider = nullptr;
-
-struct ScaledKey {
-  std::string name;
-  int height;
-  bool bold;
-  auto operator<=>(const ScaledKey&) const = default;
-};
-
-struct ScaledEntry {
-  cairo_scaled_font_t* font;
-  FontMetrics metrics;
-};
-
-// Never destroyed: controls released late at exit may still measure text.
-std::map<ScaledKey, ScaledEntry>& Cache() {
-  static auto* cache = new std::map<ScaledKey, ScaledEntry>;
-  return *cache;
-}
 
 // Text is hinted to whole pixels and antialiased in grey, so that glyphs sit on the pixel grid.
 cairo_font_options_t* Options() {
@@ -41,12 +21,13 @@ cairo_font_options_t* Options() {
   return options;
 }
 
-const ScaledEntry& Entry(const TFont& font) {
-  ScaledKey key{font.Name, font.Height, font.Bold};
-  auto& cache = Cache();
+const GraphicsState::ScaledEntry& Entry(const TFont& font) {
+  GraphicsState& state = CurrentGraphics();
+  GraphicsState::ScaledKey key{font.Name, font.Height, font.Bold};
+  auto& cache = state.scaled_fonts;
   if (auto it = cache.find(key); it != cache.end()) return it->second;
-  if (!g_provider) throw std::logic_error("no font provider installed");
-  cairo_font_face_t* face = g_provider->Face(font.Name, font.Bold);
+  if (!state.font_provider) throw std::logic_error("no font provider installed");
+  cairo_font_face_t* face = state.font_provider->Face(font.Name, font.Bold);
   cairo_matrix_t size, identity;
   cairo_matrix_init_scale(&size, font.Height, font.Height);
   cairo_matrix_init_identity(&identity);
@@ -55,19 +36,19 @@ const ScaledEntry& Entry(const TFont& font) {
   cairo_scaled_font_extents(scaled, &extents);
   FontMetrics metrics{static_cast<int>(std::lround(extents.ascent)),
                       static_cast<int>(std::lround(extents.descent))};
-  return cache.emplace(key, ScaledEntry{scaled, metrics}).first->second;
+  return cache.emplace(key, GraphicsState::ScaledEntry{scaled, metrics}).first->second;
 }
 
 }  // namespace
 
 void Fonts::SetProvider(FontProvider* provider) {
-  if (provider == g_provider) return;
-  for (auto& [key, entry] : Cache()) cairo_scaled_font_destroy(entry.font);
-  Cache().clear();
-  g_provider = provider;
+  GraphicsState& state = CurrentGraphics();
+  if (provider == state.font_provider) return;
+  state.DropScaledFonts();
+  state.font_provider = provider;
 }
 
-FontProvider* Fonts::Provider() { return g_provider; }
+FontProvider* Fonts::Provider() { return CurrentGraphics().font_provider; }
 
 cairo_scaled_font_t* Fonts::Scaled(const TFont& font) { return Entry(font).font; }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Fonts as the controls use them: faces come from the desktop's font service (a FontProvider the
 // backend installs), sized to a character height and cached, so each face is loaded and each size
-// set up once per run.
+// set up once per toolkit context.
 #include <cairo.h>
 
 #include <string_view>

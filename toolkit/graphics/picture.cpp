@@ -3,6 +3,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "toolkit/graphics/graphics_state.h"
+
 namespace tk {
 namespace {
 
@@ -13,10 +15,7 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-std::map<std::string, PictureFileFormat, std::less<>>& Formats() {
-  static std::map<std::string, PictureFileFormat, std::less<>> formats;
-  return formats;
-}
+auto& Formats() { return CurrentGraphics().picture_formats; }
 
 // What follows the last dot of the file name proper; empty when there is none.
 std::string_view ExtensionOf(std::string_view name) {

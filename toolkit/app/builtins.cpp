@@ -1,4 +1,4 @@
-#include "toolkit/app/registry.h"
+#include "toolkit/app/builtins.h"
 
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/image.h"
@@ -8,10 +8,11 @@
 #include "toolkit/controls/radio_group.h"
 #include "toolkit/controls/tab_sheet.h"
 #include "toolkit/core/class_registry.h"
+#include "toolkit/graphics/jpeg_image.h"
 
 namespace tk {
 
-void RegisterStandardControls() {
+void RegisterBuiltins(FontProvider& fonts) {
   ClassRegistry::Register<TLabel>();
   ClassRegistry::Register<TButton>();
   ClassRegistry::Register<TPanel>();
@@ -19,6 +20,8 @@ void RegisterStandardControls() {
   ClassRegistry::Register<TPageControl>();
   ClassRegistry::Register<TTabSheet>();
   ClassRegistry::Register<TRadioGroup>();
+  RegisterJpegFormat();
+  Fonts::SetProvider(&fonts);
 }
 
 }  // namespace tk

@@ -1,0 +1,28 @@
+#pragma once
+// Everything the toolkit keeps for the whole process, in one object that the program's entry (or a
+// test) creates and destroys explicitly: the application, the component classes, the exception
+// reporter and the accessibility observer (core's part), the fonts and picture formats (graphics'
+// part). Each layer reaches only its own part of the current context; two contexts share nothing.
+#include "toolkit/app/application.h"
+#include "toolkit/core/core_state.h"
+#include "toolkit/graphics/graphics_state.h"
+
+namespace tk {
+
+struct Context {
+  GraphicsState graphics;
+  CoreState core;
+  // Last, so that it goes first: its forms are released while the fonts they use still exist.
+  TApplication application;
+};
+
+// A new, empty context; it becomes the current one when none is.
+Context* CreateContext();
+// Ends `context`; when it was the current one, no context is current after.
+void DestroyContext(Context* context);
+// Null when none.
+Context* CurrentContext();
+// Makes `context` (or none) current: its parts, and `Application`, are what the toolkit then uses.
+void SetCurrentContext(Context* context);
+
+}  // namespace tk

@@ -1,0 +1,19 @@
+#include "toolkit/core/core_state.h"
+
+#include <stdexcept>
+
+namespace tk {
+namespace {
+CoreState* g_current = nullptr;
+}
+
+CoreState& CurrentCore() {
+  if (!g_current) throw std::logic_error("no toolkit context: create one (tk::CreateContext) first");
+  return *g_current;
+}
+
+CoreState* CurrentCoreIfAny() { return g_current; }
+
+void SetCurrentCore(CoreState* state) { g_current = state; }
+
+}  // namespace tk

@@ -1,0 +1,27 @@
+#pragma once
+// The core layer's part of the toolkit context (toolkit/app/context.h): the component classes by
+// name, the exception reporter, and whoever listens for accessibility changes. The class registry,
+// ReportException and the notices reach the current context's part through CurrentCore(); the
+// context makes its own part current.
+#include <map>
+#include <string>
+
+#include "toolkit/accessibility/accessible.h"
+#include "toolkit/core/class_registry.h"
+#include "toolkit/core/exceptions.h"
+
+namespace tk {
+
+struct CoreState {
+  std::map<std::string, ClassRegistry::Factory, std::less<>> classes;
+  ExceptionReporter exception_reporter;  // empty: one line on standard error
+  a11y::Observer* accessibility_observer = nullptr;
+};
+
+// Throws std::logic_error when no context is current.
+CoreState& CurrentCore();
+// Null when no context is current: for what may run after the last context has gone.
+CoreState* CurrentCoreIfAny();
+void SetCurrentCore(CoreState* state);
+
+}  // namespace tk

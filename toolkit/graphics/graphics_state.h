@@ -1,0 +1,42 @@
+#pragma once
+// The graphics layer's part of the toolkit context (toolkit/app/context.h): the desktop's font
+// service, the fonts sized from it, and the picture formats. Fonts and TPicture reach the current
+// context's part through CurrentGraphics(); the context makes its own part current.
+#include <cairo.h>
+
+#include <map>
+#include <string>
+
+#include "toolkit/graphics/fonts.h"
+#include "toolkit/graphics/picture.h"
+
+namespace tk {
+
+struct GraphicsState {
+  struct ScaledKey {
+    std::string name;
+    int height;
+    bool bold;
+    auto operator<=>(const ScaledKey&) const = default;
+  };
+  struct ScaledEntry {
+    cairo_scaled_font_t* font;
+    FontMetrics metrics;
+  };
+
+  GraphicsState() = default;
+  GraphicsState(const GraphicsState&) = delete;
+  GraphicsState& operator=(const GraphicsState&) = delete;
+  ~GraphicsState() { DropScaledFonts(); }
+  void DropScaledFonts();
+
+  FontProvider* font_provider = nullptr;
+  std::map<ScaledKey, ScaledEntry> scaled_fonts;
+  std::map<std::string, PictureFileFormat, std::less<>> picture_formats;
+};
+
+// Throws std::logic_error when no context is current.
+GraphicsState& CurrentGraphics();
+void SetCurrentGraphics(GraphicsState* state);
+
+}  // namespace tk

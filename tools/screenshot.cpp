@@ -19,6 +19,7 @@
 #include "backend/theme/desktop_theme.h"
 #include "tests/support/picture.h"
 #include "tests/support/quiz_harness.h"
+#include "toolkit/graphics/system_colors.h"
 
 namespace {
 
@@ -99,9 +100,10 @@ bool ParseJobs(int argc, char** argv, std::vector<Job>* jobs) {
 }
 
 bool Draw(const Job& job) {
-  tk::SetSystemColors(backend::SystemColorsFor(backend::ContrastOfTheme(job.theme)));
   std::unique_ptr<TForm1> form;
   try {
+    testing_support::StartPlatform();
+    tk::SetSystemColors(backend::SystemColorsFor(backend::ContrastOfTheme(job.theme)));
     form = testing_support::BuildQuizForm();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "quiz-screenshot: %s\n", e.what());

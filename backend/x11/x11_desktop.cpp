@@ -18,6 +18,7 @@
 #include "backend/x11/x11_keys.h"
 #include "backend/x11/x11_settings_watch.h"
 #include "backend/x11/x11_window.h"
+#include "toolkit/graphics/system_colors.h"
 
 namespace backend {
 namespace {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "toolkit/base/placement.h"
+#include "toolkit/graphics/system_colors.h"
 
 namespace backend {
 namespace {

@@ -15,6 +15,7 @@
 #include "quiz_fixture.h"
 #include "settings_manager.h"
 #include "tests/support/quiz_harness.h"
+#include "toolkit/graphics/system_colors.h"
 
 namespace e2e {
 namespace {
@@ -27,11 +28,12 @@ class DesktopColorsTest : public QuizTest {
  protected:
   void TearDown() override {
     QuizTest::TearDown();
-    tk::SetSystemColors(tk::SystemColorTable::Standard());
+    if (copy_) tk::SetSystemColors(tk::SystemColorTable::Standard());
   }
 
   // Starts the quiz and a headless copy of its window, both in the theme's colours.
   void StartWithTheme(const std::string& theme) {
+    testing_support::StartPlatform();
     tk::SetSystemColors(backend::SystemColorsFor(backend::ContrastOfTheme(theme)));
     ASSERT_NO_FATAL_FAILURE(StartQuiz());
     copy_ = testing_support::BuildQuizForm();

@@ -26,11 +26,6 @@ constexpr std::array kColors{
     NamedColor{"clWhite", clWhite, {}},
 };
 
-SystemColorTable& Current() {
-  static SystemColorTable table = SystemColorTable::Standard();
-  return table;
-}
-
 }  // namespace
 
 const SystemColorTable& SystemColorTable::Standard() {
@@ -43,12 +38,8 @@ const SystemColorTable& SystemColorTable::Standard() {
   return table;
 }
 
-const SystemColorTable& SystemColors() { return Current(); }
-
-void SetSystemColors(const SystemColorTable& table) { Current() = table; }
-
-Rgb ColorToRgb(TColor color) {
-  if (color & kSystemColorFlag) return Current().Of(color);
+Rgb ColorToRgb(TColor color, const SystemColorTable& system) {
+  if (color & kSystemColorFlag) return system.Of(color);
   return {static_cast<std::uint8_t>(color >> 16), static_cast<std::uint8_t>(color >> 8),
           static_cast<std::uint8_t>(color)};
 }

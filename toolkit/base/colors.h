@@ -1,8 +1,8 @@
 #pragma once
 // Colours: either a plain 0xRRGGBB value or one of the desktop's system colours, which are looked up
 // when drawn, so that the desktop (not the program) decides their values. The values sit in one
-// table the backend fills at start and again whenever the desktop changes them; controls only ever
-// name the colours.
+// table (the toolkit context's, toolkit/graphics/system_colors.h) that the backend fills at start
+// and again whenever the desktop changes them; controls only ever name the colours.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -48,12 +48,8 @@ class SystemColorTable {
   std::array<Rgb, kSlots> values_{};
 };
 
-// The table system colours are drawn from; the standard one until the backend sets another.
-const SystemColorTable& SystemColors();
-void SetSystemColors(const SystemColorTable& table);
-
-// The actual colour behind a value, system colours resolved through the table above.
-Rgb ColorToRgb(TColor color);
+// The actual colour behind a value, system colours resolved through `system`.
+Rgb ColorToRgb(TColor color, const SystemColorTable& system);
 
 // "clBtnFace", "clBlack", or "#RRGGBB"; nothing for anything else.
 std::optional<TColor> ColorFromName(std::string_view name);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "toolkit/graphics/fonts.h"
+#include "toolkit/graphics/system_colors.h"
 
 namespace tk {
 namespace {

@@ -24,7 +24,6 @@ namespace fs = std::filesystem;
 using tk::a11y::Node;
 
 constexpr char kPython[] = "/usr/bin/python3";
-constexpr tk::Rect kExit{928, 456, 177, 49};
 
 // A node of the copy's tree as the client must find it: role, name, states, extents on the screen.
 nlohmann::json Describe(Node& node, int origin_x, int origin_y) {
@@ -206,7 +205,7 @@ TEST_F(AccessibilityTest, NonsenseOnTheBusAndTheBusDyingLeaveTheQuizPlayable) {
   ASSERT_TRUE(ShowsTheSame(x_, window_, *view_)) << "after the keys";
   EXPECT_FALSE(copy_->Panel1->Visible());
 
-  ASSERT_TRUE(ClickAt(window_, kExit.x + kExit.w / 2, kExit.y + kExit.h / 2));
+  ASSERT_TRUE(ClickAt(window_, kExitButtonCentre.x, kExitButtonCentre.y));
   ASSERT_NO_FATAL_FAILURE(ExpectCleanExit());
 }
 
@@ -228,7 +227,7 @@ TEST_F(AccessibilityTest, ARefusingOrGarbledBusAddressIsPassedOverSilently) {
     view_->Key(tk::Key::Space);
     ASSERT_FALSE(copy_->Panel1->Visible());
     ASSERT_TRUE(ShowsTheSame(x_, window_, *view_));
-    ASSERT_TRUE(ClickAt(window_, kExit.x + kExit.w / 2, kExit.y + kExit.h / 2));
+    ASSERT_TRUE(ClickAt(window_, kExitButtonCentre.x, kExitButtonCentre.y));
     ASSERT_NO_FATAL_FAILURE(ExpectCleanExit());
   }
   SetRootString("AT_SPI_BUS", std::nullopt);

@@ -80,7 +80,7 @@ class AnsweringTest : public QuizTest {
     } else if (n > 1) {
       ASSERT_NO_FATAL_FAILURE(ClickTab(n));
     }
-    auto* group = dynamic_cast<tk::TRadioGroup*>(copy_->FindComponent("RadioGroup" + std::to_string(n)));
+    tk::TRadioGroup* group = testing_support::Group(*copy_, n);
     tk::Rect row = group->ItemRect(option).Offset(group->RectInForm().x, group->RectInForm().y);
     ASSERT_NO_FATAL_FAILURE(Click(row.x + 40, row.y + row.h / 2));
     ASSERT_FALSE(group->Visible());
@@ -126,7 +126,7 @@ TEST_F(AnsweringTest, AllRightUncoversTheWholePictureUnscaled) {
     }
   }
   for (int n = 1; n <= 20; ++n)
-    EXPECT_FALSE(dynamic_cast<tk::TPanel*>(copy_->FindComponent("Panel" + std::to_string(n)))->Visible()) << n;
+    EXPECT_FALSE(testing_support::Tile(*copy_, n)->Visible()) << n;
 
   auto shot = x_.Screenshot(window_);
   ASSERT_TRUE(shot);
@@ -178,8 +178,8 @@ TEST_F(AnsweringTest, KeyboardChoosesTheMarkedOption) {
     }
     ASSERT_EQ(copy_->PageControl1->ActivePageIndex(), c.question - 1);
     ASSERT_NO_FATAL_FAILURE(Keys(c.keys));
-    auto* group = dynamic_cast<tk::TRadioGroup*>(copy_->FindComponent("RadioGroup" + std::to_string(c.question)));
-    auto* tile = dynamic_cast<tk::TPanel*>(copy_->FindComponent("Panel" + std::to_string(c.question)));
+    tk::TRadioGroup* group = testing_support::Group(*copy_, c.question);
+    tk::TPanel* tile = testing_support::Tile(*copy_, c.question);
     EXPECT_EQ(group->ItemIndex(), c.chosen);
     EXPECT_EQ(group->Visible(), c.chosen < 0);
     EXPECT_EQ(tile->Visible(), c.chosen != kRightOption[c.question - 1]);

@@ -86,7 +86,7 @@ class DesktopColorsTest : public QuizTest {
     ASSERT_TRUE(notebook.TabVisible(n - 1));
     tk::Rect tab = notebook.TabRect(n - 1).Offset(notebook.ClientOriginInForm().x, notebook.ClientOriginInForm().y);
     ASSERT_NO_FATAL_FAILURE(Click({tab.x + tab.w / 2, tab.y + tab.h / 2}));
-    auto* group = dynamic_cast<tk::TRadioGroup*>(copy_->FindComponent("RadioGroup" + std::to_string(n)));
+    tk::TRadioGroup* group = testing_support::Group(*copy_, n);
     tk::Rect row = group->ItemRect(kRightOption[n - 1]).Offset(group->RectInForm().x, group->RectInForm().y);
     ASSERT_NO_FATAL_FAILURE(Click({row.x + 40, row.y + row.h / 2}));
     ASSERT_FALSE(group->Visible()) << "question " << n << " answered";

@@ -5,6 +5,9 @@
 #include <memory>
 #include <ostream>
 
+#include "toolkit/controls/page_control.h"
+#include "toolkit/controls/panel.h"
+#include "toolkit/controls/radio_group.h"
 #include "ui/Unit1.h"
 
 namespace tk {
@@ -19,5 +22,12 @@ void StartPlatform();
 
 // A fresh main window read from the built-in description at the given density.
 std::unique_ptr<TForm1> BuildQuizForm(int screen_ppi = 96);
+
+// Question n's parts, n from 1 to kQuestions: its option group (RadioGroup<n>), the tile over the
+// picture that a right answer takes away (Panel<n>), and its notebook page (the n-th, "Вопрос <n>").
+// Never null: std::out_of_range when the window has no such part.
+tk::TRadioGroup* Group(const TForm1& form, int n);
+tk::TPanel* Tile(const TForm1& form, int n);
+tk::TTabSheet* Page(const TForm1& form, int n);
 
 }  // namespace testing_support

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backend/headless/headless_window.h"
+#include "tests/support/quiz_facts.h"
 #include "tests/support/quiz_harness.h"
 #include "toolkit/core/notify.h"
 
@@ -16,6 +17,12 @@ namespace {
 using tk::a11y::Node;
 using tk::a11y::Role;
 namespace s = tk::a11y;
+using testing_support::kClientHeight;
+using testing_support::kClientWidth;
+using testing_support::kExitButton;
+using testing_support::kNotebook;
+using testing_support::kPictureFrame;
+using testing_support::kQuizTitle;
 
 // The protocol's view of a window that is shown (the first tab stop, the notebook, has the focus).
 class AccessibilityTest : public testing::Test {
@@ -28,9 +35,8 @@ class AccessibilityTest : public testing::Test {
   Node& Frame() { return form_->Accessible(); }
   Node& Tabs() { return form_->PageControl1->Accessible(); }
   Node& Tab(int n) { return *Tabs().Child(n - 1); }
-  tk::TControl& Control(const std::string& name) { return dynamic_cast<tk::TControl&>(*form_->FindComponent(name)); }
-  Node& Group(int n) { return Control("RadioGroup" + std::to_string(n)).Accessible(); }
-  Node& Tile(int n) { return Control("Panel" + std::to_string(n)).Accessible(); }
+  Node& Group(int n) { return testing_support::Group(*form_, n)->Accessible(); }
+  Node& Tile(int n) { return testing_support::Tile(*form_, n)->Accessible(); }
   static std::vector<Node*> Children(Node& node) {
     std::vector<Node*> children;
     for (int i = 0; i < node.ChildCount(); ++i) children.push_back(node.Child(i));
@@ -44,14 +50,14 @@ class AccessibilityTest : public testing::Test {
 
 TEST_F(AccessibilityTest, TheTreeMirrorsTheWindowWithItsRolesNamesAndPlaces) {
   EXPECT_EQ(Frame().GetRole(), Role::Frame);
-  EXPECT_EQ(Frame().Name(), "Тест по теме \"Основы логики\"");
-  EXPECT_EQ(Frame().Bounds(), (tk::Rect{0, 0, 1137, 527}));
+  EXPECT_EQ(Frame().Name(), kQuizTitle);
+  EXPECT_EQ(Frame().Bounds(), (tk::Rect{0, 0, kClientWidth, kClientHeight}));
 
   // The window's children in creation order: picture, author line, twenty tiles, notebook, button.
   std::vector<Node*> children = Children(Frame());
   ASSERT_EQ(children.size(), 24u);
   EXPECT_EQ(children[0]->GetRole(), Role::Image);
-  EXPECT_EQ(children[0]->Bounds(), (tk::Rect{736, 88, 377, 353}));
+  EXPECT_EQ(children[0]->Bounds(), kPictureFrame);
   EXPECT_EQ(children[1]->GetRole(), Role::Label);
   EXPECT_EQ(children[1]->Name(), "Автор работы: Тиралова");
   EXPECT_EQ(children[1]->Bounds().x, 8);
@@ -64,10 +70,10 @@ TEST_F(AccessibilityTest, TheTreeMirrorsTheWindowWithItsRolesNamesAndPlaces) {
   EXPECT_EQ(Tile(12).Bounds(), (tk::Rect{736, 304, 105, 49}));
   EXPECT_EQ(children[22], &Tabs());
   EXPECT_EQ(Tabs().GetRole(), Role::PageTabList);
-  EXPECT_EQ(Tabs().Bounds(), (tk::Rect{16, 88, 697, 417}));
+  EXPECT_EQ(Tabs().Bounds(), kNotebook);
   EXPECT_EQ(children[23]->GetRole(), Role::PushButton);
   EXPECT_EQ(children[23]->Name(), "Выход");
-  EXPECT_EQ(children[23]->Bounds(), (tk::Rect{928, 456, 177, 49}));
+  EXPECT_EQ(children[23]->Bounds(), kExitButton);
 
   // Twenty page tabs, each holding its question's group with one radio button per option.
   ASSERT_EQ(Tabs().ChildCount(), 20);
@@ -82,14 +88,14 @@ TEST_F(AccessibilityTest, TheTreeMirrorsTheWindowWithItsRolesNamesAndPlaces) {
     EXPECT_EQ(&group, &Group(n));
     EXPECT_EQ(group.GetRole(), Role::Panel);
     EXPECT_EQ(group.ChildCount(), n == 4 || n == 14 || n == 15 ? 2 : 3) << n;
-    auto& control = Control("RadioGroup" + std::to_string(n));
+    tk::TRadioGroup& control = *testing_support::Group(*form_, n);
     tk::Rect in_form = control.RectInForm();
     for (int i = 0; i < group.ChildCount(); ++i) {
       Node& option = *group.Child(i);
       EXPECT_EQ(option.GetRole(), Role::RadioButton);
       EXPECT_EQ(option.Parent(), &group);
       EXPECT_EQ(option.IndexInParent(), i);
-      tk::Rect row = static_cast<tk::TRadioGroup&>(control).ItemRect(i);
+      tk::Rect row = control.ItemRect(i);
       EXPECT_EQ(option.Bounds(), row.Offset(in_form.x, in_form.y)) << n << "/" << i;
     }
   }

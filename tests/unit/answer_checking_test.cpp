@@ -12,11 +12,11 @@
 
 namespace {
 
+using testing_support::Group;
 using testing_support::kPictureFrame;
 using testing_support::kRightOption;
-
-tk::TRadioGroup* Group(TForm1& f, int n) { return dynamic_cast<tk::TRadioGroup*>(f.FindComponent("RadioGroup" + std::to_string(n))); }
-tk::TPanel* Tile(TForm1& f, int n) { return dynamic_cast<tk::TPanel*>(f.FindComponent("Panel" + std::to_string(n))); }
+using testing_support::Page;
+using testing_support::Tile;
 
 // Opens page n with Ctrl+Tab from wherever the notebook is, as the keyboard user would.
 void OpenPage(backend::HeadlessWindow& w, TForm1& f, int n) {
@@ -53,7 +53,7 @@ TEST(AnswerChecking, EveryOptionOfEveryQuestionHidesItsGroupAndOnlyARightOneItsT
         EXPECT_EQ(Tile(*f, m)->Visible(), m != n || option != kRightOption[n - 1]) << "tile " << m;
       }
       EXPECT_EQ(f->PageControl1->ActivePageIndex(), n - 1) << "the page stays";
-      EXPECT_EQ(f->PageControl1->Page(n - 1)->Caption(), "Вопрос " + std::to_string(n));
+      EXPECT_EQ(Page(*f, n)->Caption(), "Вопрос " + std::to_string(n));
       EXPECT_FALSE(f->Closed());
     }
   }

@@ -63,12 +63,13 @@ TEST_P(Density, EachPixelOfTheFrameBelongsWhereItsDesignPixelDoes) {
 
   // All tiles; Panel8 alone gone (its neighbours' strips stay); Panel9 alone gone (Panel8's 9-px
   // strip stays above it); both gone.
-  const std::vector<std::vector<const char*>> hidden_sets{{}, {"Panel8"}, {"Panel9"}, {"Panel8", "Panel9"}};
+  const std::vector<std::vector<int>> hidden_sets{{}, {8}, {9}, {8, 9}};
   for (const auto& hidden : hidden_sets) {
-    SCOPED_TRACE(std::to_string(hidden.size()) + " hidden, first " + (hidden.empty() ? "none" : hidden[0]));
+    SCOPED_TRACE(std::to_string(hidden.size()) + " hidden, first " +
+                 (hidden.empty() ? "none" : "Panel" + std::to_string(hidden[0])));
     for (auto* form : {design.get(), scaled.get()}) {
       for (tk::TPanel* tile : Tiles(*form)) tile->SetVisible(true);
-      for (const char* name : hidden) dynamic_cast<tk::TPanel*>(form->FindComponent(name))->SetVisible(false);
+      for (int n : hidden) testing_support::Tile(*form, n)->SetVisible(false);
     }
     int wrong = 0;
     for (int row = kFrame.y; row < kFrame.Bottom(); ++row) {
@@ -93,7 +94,7 @@ TEST_P(Density, AllRightAnswersUncoverTheWholeFrame) {
   tk::Rect frame = form->Image1->BoundsRect();
   for (int n = 1; n <= 20; ++n) {
     while (form->PageControl1->ActivePageIndex() != n - 1) w.Key(tk::Key::Tab, tk::kCtrl);
-    auto* group = dynamic_cast<tk::TRadioGroup*>(form->FindComponent("RadioGroup" + std::to_string(n)));
+    tk::TRadioGroup* group = testing_support::Group(*form, n);
     tk::Rect row = group->ItemRect(kRightOption[n - 1]).Offset(group->RectInForm().x, group->RectInForm().y);
     w.Click(row.x + row.w / 4, row.y + row.h / 2);
     ASSERT_FALSE(group->Visible()) << n;

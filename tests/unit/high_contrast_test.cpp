@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "backend/headless/headless_window.h"
@@ -83,10 +84,14 @@ struct Polarity {
 
 void PrintTo(const Polarity& p, std::ostream* os) { *os << p.theme; }
 
-class HighContrastWindow : public testing::TestWithParam<Polarity> {
+// The process's toolkit context is shared by every test: the standard colours go back after each.
+class ColorsRestored : public testing::Test {
  protected:
   void TearDown() override { tk::SetSystemColors(tk::SystemColorTable::Standard()); }
+};
 
+class HighContrastWindow : public ColorsRestored, public testing::WithParamInterface<Polarity> {
+ protected:
   // The window as it stands, drawn anew in the colours of a theme.
   RgbImage Look(ThemeContrast contrast) {
     tk::SetSystemColors(SystemColorsFor(contrast));
@@ -94,21 +99,6 @@ class HighContrastWindow : public testing::TestWithParam<Polarity> {
     return testing_support::FromSurface(window.Surface());
   }
   RgbImage Look() { return Look(ContrastOfTheme(GetParam().theme)); }
-
-  // Where the picture shows: its frame, less the tiles still on it.
-  bool PictureShows(int x, int y) const {
-    if (!form->Image1->RectInForm().Contains({x, y})) return false;
-    for (int n = 1; n <= testing_support::kQuestions; ++n) {
-      auto* tile = dynamic_cast<tk::TPanel*>(form->FindComponent("Panel" + std::to_string(n)));
-      if (tile->Visible() && tile->RectInForm().Contains({x, y})) return false;
-    }
-    return true;
-  }
-
-  // Whether the topmost tile at (x, y) is the given one.
-  bool TopTileAt(const tk::TPanel* tile, tk::Point p) const {
-    return form->ControlAt(p) == tile;
-  }
 
   tk::Point At(const tk::TControl& c, int x, int y) const {
     tk::Rect r = c.RectInForm();
@@ -132,10 +122,10 @@ TEST_P(HighContrastWindow, SurfacesAreTheGroundAndEdgesTheInk) {
 
   add("the window's background", {400, 40}, p.ground);
   for (int n = 1; n <= testing_support::kQuestions; ++n) {
-    auto* tile = dynamic_cast<tk::TPanel*>(form->FindComponent("Panel" + std::to_string(n)));
+    const tk::TPanel* tile = testing_support::Tile(*form, n);
     // Only where this tile lies on top: tiles overlap.
     for (auto [x, y, colour] : {std::tuple{0, 0, p.ink}, {-1, -1, p.ink}, {-1, 0, p.ink}, {2, 2, p.ground}})
-      if (tk::Point at = At(*tile, x, y); TopTileAt(tile, at)) add("a tile's edge or face", at, colour);
+      if (tk::Point at = At(*tile, x, y); form->ControlAt(at) == tile) add("a tile's edge or face", at, colour);
   }
   const tk::TButton& button = *form->Button1;
   for (auto [x, y] : {std::pair{0, 0}, {1, 1}, {-1, -1}, {-2, -2}, {-1, 0}, {0, -1}})
@@ -213,7 +203,9 @@ TEST_P(HighContrastWindow, FocusMarksAreInkOnTheGround) {
 // The two polarities are each other's negative outside the picture (text's antialiasing included),
 // and everything there is grey; the picture is the same in every theme. In every state of every
 // control: focused, checked, pressed, scrolled, answered.
-TEST(HighContrastPolarities, AreEachOthersNegativeAndLeaveThePictureAlone) {
+class HighContrastPolarities : public ColorsRestored {};
+
+TEST_F(HighContrastPolarities, AreEachOthersNegativeAndLeaveThePictureAlone) {
   auto form = testing_support::BuildQuizForm();
   backend::HeadlessWindow window(*form);
   auto look = [&](ThemeContrast contrast) {
@@ -245,12 +237,14 @@ TEST(HighContrastPolarities, AreEachOthersNegativeAndLeaveThePictureAlone) {
       {"the button focused", [&] { window.MouseUp(0, 0); form->SetActiveControl(form->Button1); window.Render(); }},
       {"the forward arrow held down", [&] { window.MouseDown(forward_arrow.x, forward_arrow.y); }},
       {"the tab row scrolled, both arrows live", [&] { window.MouseUp(forward_arrow.x, forward_arrow.y); }},
-      {"questions answered, tiles gone", [&] {
-         form->RadioGroup1->SetItemIndex(-1);
-         window.Click(notebook.TabRect(1).Offset(origin.x, origin.y).x + 10, origin.y + 10);
-         tk::Rect g2 = form->RadioGroup2->RectInForm();
-         tk::Rect row = form->RadioGroup2->ItemRect(testing_support::kRightOption[1]).Offset(g2.x, g2.y);
+      {"a question answered, its tile gone", [&] {
+         tk::Point tab = centre(notebook.TabRect(1).Offset(origin.x, origin.y));
+         window.Click(tab.x, tab.y);
+         const tk::TRadioGroup& second = *testing_support::Group(*form, 2);
+         tk::Rect at = second.RectInForm();
+         tk::Rect row = second.ItemRect(testing_support::kRightOption[1]).Offset(at.x, at.y);
          window.Click(row.x + 40, row.y + row.h / 2);
+         ASSERT_FALSE(testing_support::Tile(*form, 2)->Visible());
        }},
   };
   for (auto& [what, enter] : states) {
@@ -278,7 +272,6 @@ TEST(HighContrastPolarities, AreEachOthersNegativeAndLeaveThePictureAlone) {
     EXPECT_EQ(not_negative, 0) << "pixels outside the picture that do not swap between the polarities";
     EXPECT_EQ(picture_changed, 0) << "pixels of the picture changed by the theme";
   }
-  tk::SetSystemColors(tk::SystemColorTable::Standard());
 }
 
 INSTANTIATE_TEST_SUITE_P(Polarities, HighContrastWindow,

@@ -45,8 +45,8 @@ class Storm {
     form_ = testing_support::BuildQuizForm();
     window_ = std::make_unique<backend::HeadlessWindow>(*form_);
     for (int n = 1; n <= 20; ++n) {
-      groups_[n - 1] = dynamic_cast<tk::TRadioGroup*>(form_->FindComponent("RadioGroup" + std::to_string(n)));
-      tiles_[n - 1] = dynamic_cast<tk::TPanel*>(form_->FindComponent("Panel" + std::to_string(n)));
+      groups_[n - 1] = testing_support::Group(*form_, n);
+      tiles_[n - 1] = testing_support::Tile(*form_, n);
       group_was_hidden_[n - 1] = tile_was_hidden_[n - 1] = false;
     }
   }

@@ -144,9 +144,7 @@ TEST(Notebook, VisitingPagesChangesNothingElse) {
   for (int i = 0; i < 20; ++i) {
     EXPECT_EQ(q.Group(i)->ItemIndex(), -1);
     EXPECT_TRUE(q.Group(i)->Visible());
-    auto* tile = dynamic_cast<tk::TControl*>(q.form->FindComponent("Panel" + std::to_string(i + 1)));
-    ASSERT_NE(tile, nullptr);
-    EXPECT_TRUE(tile->Visible());
+    EXPECT_TRUE(testing_support::Tile(*q.form, i + 1)->Visible());
   }
 }
 

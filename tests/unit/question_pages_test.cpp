@@ -134,9 +134,6 @@ std::vector<std::u32string> CodePoints(const std::vector<std::string>& texts) {
   return out;
 }
 
-tk::TRadioGroup* GroupOf(TForm1& form, int number) {
-  return dynamic_cast<tk::TRadioGroup*>(form.FindComponent("RadioGroup" + std::to_string(number)));
-}
 
 TEST(QuestionPages, HoldTheTwentyQuestions) {
   auto form = testing_support::BuildQuizForm();
@@ -154,13 +151,13 @@ TEST(QuestionPages, HoldTheTwentyQuestions) {
 
   for (const Question& q : Questions()) {
     SCOPED_TRACE("question " + std::to_string(q.number));
-    tk::TTabSheet* page = notebook->Page(q.number - 1);
+    tk::TTabSheet* page = testing_support::Page(*form, q.number);
     EXPECT_EQ(page->Caption(), "Вопрос " + std::to_string(q.number));
     EXPECT_EQ(page->Visible(), q.number == 1) << "only the first page is shown at start";
     ASSERT_EQ(page->Controls().size(), 1u);
     auto* group = dynamic_cast<tk::TRadioGroup*>(page->Controls()[0]);
     ASSERT_NE(group, nullptr);
-    EXPECT_EQ(group, GroupOf(*form, q.number));
+    EXPECT_EQ(group, testing_support::Group(*form, q.number));
     EXPECT_EQ(CodePoints(group->Caption()), CodePoints(q.title));
     EXPECT_EQ(CodePoints(group->Items()), CodePoints(q.options));
     bool yes_no = q.number == 4 || q.number == 14 || q.number == 15;
@@ -180,8 +177,8 @@ TEST(QuestionPages, HoldTheTwentyQuestions) {
 // Latin and Cyrillic capitals look alike; the questions use each where the author did.
 TEST(QuestionPages, LookalikeLettersAreTheRightAlphabet) {
   auto form = testing_support::BuildQuizForm();
-  auto title = [&](int n) { return CodePoints(GroupOf(*form, n)->Caption()); };
-  auto options = [&](int n) { return CodePoints(GroupOf(*form, n)->Items()); };
+  auto title = [&](int n) { return CodePoints(testing_support::Group(*form, n)->Caption()); };
+  auto options = [&](int n) { return CodePoints(testing_support::Group(*form, n)->Items()); };
   using Texts = std::vector<std::u32string>;
 
   // Question 12: Latin A, V, B, C.

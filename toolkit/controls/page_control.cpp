@@ -156,6 +156,8 @@ Rect TPageControl::ScrollButtonRect(bool forward) const {
   return {right - size, FrameTop() - size - 1, size, size};
 }
 
+int TPageControl::ShownRowRight() const { return Scrolls() ? ScrollButtonRect(false).x : Width(); }
+
 int TPageControl::RowLimit(const std::vector<int>& widths) const {
   int total = std::accumulate(widths.begin(), widths.end(), 0);
   if (Scaled(kTabTop) + total + Scaled(kActiveGrow) <= Width()) return Width() - Scaled(kActiveGrow);
@@ -193,8 +195,7 @@ bool TPageControl::TabVisible(int index) const {
 }
 
 int TPageControl::TabAt(Point p) const {
-  int shown_right = Scrolls() ? ScrollButtonRect(false).x : Width();
-  if (p.x >= shown_right) return -1;
+  if (p.x >= ShownRowRight()) return -1;
   int active = ActivePageIndex();
   // The active tab is drawn over its neighbours, so it is hit first.
   if (active >= first_ && TabRect(active).Contains(p)) return active;
@@ -299,7 +300,7 @@ void TPageControl::Paint(TCanvas& canvas) {
   canvas.DrawBevel(BevelKind::ButtonFace, {0, frame_top, Width(), Height() - frame_top});
 
   bool scrolls = Scrolls();
-  int shown_right = scrolls ? ScrollButtonRect(false).x : Width();
+  int shown_right = ShownRowRight();
   int active = ActivePageIndex();
   {
     // Only the tabs the repaint reaches: a caption is the dearest thing a notebook draws.
@@ -319,7 +320,7 @@ void TPageControl::Paint(TCanvas& canvas) {
 }
 
 void TPageControl::PaintTab(TCanvas& canvas, int index, Rect r, bool active) {
-  canvas.FillRect({r.x + 1, r.y + 1, r.w - 3, r.h - 1}, Color());
+  canvas.FillRect(TCanvas::InsideBevel(BevelKind::TabOutline, r), Color());
   canvas.DrawBevel(BevelKind::TabOutline, r);
 
   // The caption keeps its place in the tab's inactive size, lifted a pixel when active.

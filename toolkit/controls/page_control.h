@@ -44,6 +44,9 @@ class TPageControl : public TWinControl {
   bool Scrolls() const;
   // The left (forward = false) or right scroll arrow; empty while all tabs fit.
   Rect ScrollButtonRect(bool forward) const;
+  // The right edge of the part of the tab row that is shown: where the scroll arrows begin, else the
+  // notebook's own right edge. Nothing of a tab beyond it shows or takes a click.
+  int ShownRowRight() const;
   int FirstVisibleTab() const { return first_; }
 
   void Paint(TCanvas& canvas) override;

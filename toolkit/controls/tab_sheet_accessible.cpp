@@ -32,8 +32,7 @@ class TabSheetNode : public a11y::ControlNode {
     TPageControl* notebook = Page().PageControl();
     if (!notebook) return ControlNode::Bounds();
     Rect tab = notebook->TabRect(notebook->IndexOfPage(&Page()));
-    int shown_right = notebook->Scrolls() ? notebook->ScrollButtonRect(false).x : notebook->Width();
-    Rect shown = tab.Intersect({0, 0, shown_right, notebook->Height()});
+    Rect shown = tab.Intersect({0, 0, notebook->ShownRowRight(), notebook->Height()});
     Rect in_form = notebook->RectInForm();
     return (shown.Empty() ? tab : shown).Offset(in_form.x, in_form.y);
   }

@@ -53,7 +53,6 @@ void TControl::SetVisible(bool v) {
   visible_ = v;
   if (v) Invalidate();
   if (TForm* form = ParentForm(); form && !v) form->ControlHidden(this);
-  VisibilityChanged();
   a11y::NotifyStates(*this);
   if (parent_) a11y::NotifyChildren(*parent_);
 }

@@ -55,7 +55,6 @@ class TControl : public TComponent {
   // Font and colour: the control's own where it sets one, else its parent's.
   const TFont& Font() const;
   void SetFont(const TFont& font);
-  bool HasOwnFont() const { return font_.has_value(); }
   TColor Color() const;
   void SetColor(TColor color);
 
@@ -120,7 +119,6 @@ class TControl : public TComponent {
   virtual void Click();
   // Called after the font a control draws with may have changed (own or inherited).
   virtual void FontChanged() {}
-  virtual void VisibilityChanged() {}
 
  private:
   friend class TWinControl;

@@ -9,6 +9,12 @@
 
 #include "toolkit/core/component.h"
 
+// A member named once in a form's table: .TK_FIELD(TForm1, Button1) is
+// .Field("Button1", &TForm1::Button1), and .TK_HANDLER(TForm1, Button1Click) is
+// .Handler("Button1Click", &TForm1::Button1Click).
+#define TK_FIELD(Form, member) Field(#member, &Form::member)
+#define TK_HANDLER(Form, method) Handler(#method, &Form::method)
+
 namespace tk {
 
 class TForm;

@@ -13,14 +13,14 @@ namespace tk {
 namespace {
 
 // One ring of a bevel: the colour of its top and left edges, then of its bottom and right edges. Only
-// system colours: the desktop decides the shades (a high-contrast desktop makes them all one edge colour).
+// system colours: the desktop decides the shades (a high-contrast one makes them all one edge colour).
 struct Ring {
   TColor top_left;
   TColor bottom_right;
 };
 
-// Rings drawn from the outside in, each one pixel wide; returns the area inside them.
-Rect DrawRings(TCanvas& canvas, Rect r, std::initializer_list<Ring> rings) {
+// Rings drawn from the outside in, each one pixel wide.
+void DrawRings(TCanvas& canvas, Rect r, std::initializer_list<Ring> rings) {
   for (const Ring& ring : rings) {
     if (r.Empty()) break;
     canvas.FillRect({r.x, r.y, r.w, 1}, ring.top_left);
@@ -29,46 +29,46 @@ Rect DrawRings(TCanvas& canvas, Rect r, std::initializer_list<Ring> rings) {
     canvas.FillRect({r.Right() - 1, r.y, 1, r.h}, ring.bottom_right);
     r = r.Inflate(-1);
   }
-  return r;
 }
 
 // A shadow line with a highlight line one pixel inside and below it, all round.
-Rect DrawEtched(TCanvas& canvas, Rect r) {
+void DrawEtched(TCanvas& canvas, Rect r) {
   Rect shadow{r.x, r.y, r.w - 1, r.h - 1};
   DrawRings(canvas, shadow.Offset(1, 1), {{clBtnHighlight, clBtnHighlight}});
   DrawRings(canvas, shadow, {{clBtnShadow, clBtnShadow}});
-  return r.Inflate(-2);
 }
 
 // Raised on the left and top with clipped corners, shadowed on the right, open at the bottom.
-Rect DrawTab(TCanvas& canvas, Rect r) {
+void DrawTab(TCanvas& canvas, Rect r) {
   canvas.FillRect({r.x, r.y + 2, 1, r.h - 2}, clBtnHighlight);
   canvas.FillRect({r.x + 1, r.y + 1, 1, 1}, clBtnHighlight);
   canvas.FillRect({r.x + 2, r.y, r.w - 4, 1}, clBtnHighlight);
   canvas.FillRect({r.Right() - 2, r.y + 1, 1, 1}, cl3DDkShadow);
   canvas.FillRect({r.Right() - 1, r.y + 2, 1, r.h - 2}, cl3DDkShadow);
   canvas.FillRect({r.Right() - 2, r.y + 2, 1, r.h - 2}, clBtnShadow);
-  return {r.x + 1, r.y + 1, r.w - 3, r.h - 1};
 }
 
-using BevelDrawer = Rect (*)(TCanvas&, Rect);
+// A kind's drawing and, beside it, how far its edges reach in: a control never types a bevel's
+// thickness.
+struct Bevel {
+  void (*draw)(TCanvas&, Rect);
+  BevelInsets insets;
+};
 
 // One row per kind, in the enumeration's order.
-constexpr std::array<BevelDrawer, 7> kBevels{
-    [](TCanvas& c, Rect r) { return DrawRings(c, r, {{clBtnHighlight, clBtnShadow}}); },  // RaisedTile
-    [](TCanvas& c, Rect r) {                                                                // ButtonFace
-      return DrawRings(c, r, {{clBtnHighlight, cl3DDkShadow}, {cl3DLight, clBtnShadow}});
-    },
-    [](TCanvas& c, Rect r) {  // Pressed
-      return DrawRings(c, r, {{cl3DDkShadow, clBtnHighlight}, {clBtnShadow, cl3DLight}});
-    },
-    [](TCanvas& c, Rect r) {  // ArrowButton
-      return DrawRings(c, r, {{cl3DLight, cl3DDkShadow}, {clBtnHighlight, clBtnShadow}});
-    },
-    [](TCanvas& c, Rect r) { return DrawRings(c, r, {{clBtnShadow, clBtnShadow}}); },  // ArrowPressed
-    DrawEtched,                                                                          // GroupFrame
-    DrawTab,                                                                             // TabOutline
-};
+constexpr std::array<Bevel, 7> kBevels{{
+    {[](TCanvas& c, Rect r) { DrawRings(c, r, {{clBtnHighlight, clBtnShadow}}); }, {1, 1, 1, 1}},  // RaisedTile
+    {[](TCanvas& c, Rect r) { DrawRings(c, r, {{clBtnHighlight, cl3DDkShadow}, {cl3DLight, clBtnShadow}}); },
+     {2, 2, 2, 2}},  // ButtonFace
+    {[](TCanvas& c, Rect r) { DrawRings(c, r, {{cl3DDkShadow, clBtnHighlight}, {clBtnShadow, cl3DLight}}); },
+     {2, 2, 2, 2}},  // Pressed
+    {[](TCanvas& c, Rect r) { DrawRings(c, r, {{cl3DLight, cl3DDkShadow}, {clBtnHighlight, clBtnShadow}}); },
+     {2, 2, 2, 2}},  // ArrowButton
+    {[](TCanvas& c, Rect r) { DrawRings(c, r, {{clBtnShadow, clBtnShadow}}); }, {1, 1, 1, 1}},  // ArrowPressed
+    {DrawEtched, {2, 2, 2, 2}},                                                                 // GroupFrame
+    {DrawTab, {1, 1, 2, 0}},                                                                    // TabOutline
+}};
+static_assert(kBevels.size() == kBevelKindCount, "one row of kBevels per BevelKind");
 
 }  // namespace
 
@@ -148,7 +148,15 @@ void TCanvas::FillSplitDisc(double cx, double cy, double radius, TColor upper_le
   }
 }
 
-Rect TCanvas::DrawBevel(BevelKind kind, Rect r) { return kBevels[static_cast<size_t>(kind)](*this, r); }
+Rect TCanvas::DrawBevel(BevelKind kind, Rect r) {
+  kBevels[static_cast<size_t>(kind)].draw(*this, r);
+  return InsideBevel(kind, r);
+}
+
+Rect TCanvas::InsideBevel(BevelKind kind, Rect r) {
+  const BevelInsets& in = kBevels[static_cast<size_t>(kind)].insets;
+  return {r.x + in.left, r.y + in.top, r.w - in.left - in.right, r.h - in.top - in.bottom};
+}
 
 void TCanvas::DottedFocusRect(Rect r, int dot) {
   // In the text's colour: it marks text, and stays as readable as the text whatever the desktop's colours.

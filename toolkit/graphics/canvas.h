@@ -5,6 +5,7 @@
 // pictures.
 #include <cairo.h>
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,12 @@ enum class BevelKind {
   ArrowPressed,   // a scroll arrow held down: one flat shadow ring
   GroupFrame,     // an option group's etched frame: a shadow line with a highlight just inside and below
   TabOutline,     // a notebook tab: raised left and top with clipped corners, shadowed right, open below
+};
+inline constexpr std::size_t kBevelKindCount = static_cast<std::size_t>(BevelKind::TabOutline) + 1;
+
+// How far a bevel's edges reach in from each side of the rectangle it is drawn along.
+struct BevelInsets {
+  int left, top, right, bottom;
 };
 
 class TCanvas {
@@ -51,8 +58,10 @@ class TCanvas {
   // A disc split along the diagonal from its lower left to its upper right: the upper left half in
   // one colour, the lower right in the other (a radio circle's rings at any size).
   void FillSplitDisc(double cx, double cy, double radius, TColor upper_left, TColor lower_right);
-  // Draws the bevel's edges along `r`; returns the area inside them.
+  // Draws the bevel's edges along `r`; returns the area inside them (InsideBevel).
   Rect DrawBevel(BevelKind kind, Rect r);
+  // The area inside a bevel's edges drawn along `r`, from the bevel table's insets, without drawing.
+  static Rect InsideBevel(BevelKind kind, Rect r);
   // Dots `dot` pixels square, a dot's width apart, in the text's colour.
   void DottedFocusRect(Rect r, int dot = 1);
 

@@ -1,6 +1,7 @@
 // The desktop's colours on the real program under a real settings manager (xsettingsd): a
 // high-contrast theme at start, the inverse one while the program runs, a plain theme again, and a
-// manager that appears only after the program has started and later goes away. In every state a
+// manager that appears only after the program has started and later goes away; then a hand-made
+// manager publishing broken lists, and the density a manager publishes. In every state a
 // question is answered, and the window must show, pixel for pixel, what a headless copy shows with
 // the system colours of the same theme; a glance at the background and the author line checks those
 // colours themselves.
@@ -11,6 +12,7 @@
 
 #include "backend/headless/headless_window.h"
 #include "backend/theme/desktop_theme.h"
+#include "hand_made_settings.h"
 #include "private_x_server.h"
 #include "quiz_fixture.h"
 #include "settings_manager.h"
@@ -140,6 +142,38 @@ TEST_F(DesktopColorsTest, AManagerStartedLaterIsFollowedAndItsGoingChangesNothin
   ASSERT_TRUE(manager_.Stop());
   ASSERT_NO_FATAL_FAILURE(Answer(1));
   ExpectLook(kBlack, kWhite);
+  ASSERT_NO_FATAL_FAILURE(ExitWithButton());
+}
+
+// What any client may write as the settings: a list cut short, one too large to read, bytes that are
+// no list. Each is ignored, and the quiz goes on in the colours it had: the next repaint (an answer)
+// shows them, and a whole list after all that is still followed.
+TEST_F(DesktopColorsTest, BrokenSettingsAreIgnored) {
+  HandMadeSettings manager;
+  std::vector<std::uint8_t> cut = ThemeList("HighContrast");
+  cut.resize(cut.size() - 3);
+  ASSERT_TRUE(manager.Start(x_.display_name(), cut));
+  ASSERT_NO_FATAL_FAILURE(StartWithTheme(""));
+  ASSERT_TRUE(ShowsTheSame()) << "with a list cut short at start";
+
+  manager.Publish(ThemeList("HighContrast"));
+  CopyTakesTheme("HighContrast");
+  ASSERT_TRUE(ShowsTheSame()) << "once the list is whole";
+
+  // The inverse theme, but with 100 KiB after the list: more than the quiz reads.
+  std::vector<std::uint8_t> huge = ThemeList("HighContrastInverse");
+  huge.resize(huge.size() + 100 * 1024);
+  manager.Publish(huge);
+  ASSERT_NO_FATAL_FAILURE(Answer(1));
+  manager.Publish({7, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 'n', 'o', 'n', 's', 'e', 'n', 's', 'e'});
+  ASSERT_NO_FATAL_FAILURE(Answer(2));
+  manager.Publish({});
+  ASSERT_NO_FATAL_FAILURE(Answer(3));
+  ExpectLook(kWhite, kBlack);
+
+  manager.Publish(ThemeList("HighContrastInverse"));
+  CopyTakesTheme("HighContrastInverse");
+  ASSERT_TRUE(ShowsTheSame()) << "a whole list after the broken ones";
   ASSERT_NO_FATAL_FAILURE(ExitWithButton());
 }
 

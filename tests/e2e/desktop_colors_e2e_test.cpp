@@ -1,7 +1,7 @@
 // The desktop's colours on the real program under a real settings manager (xsettingsd): a
 // high-contrast theme at start, the inverse one while the program runs, a plain theme again, and a
 // manager that appears only after the program has started and later goes away; then a hand-made
-// manager publishing broken lists, and the density a manager publishes. In every state a
+// manager publishing broken lists, and the density a manager publishes. In every colour state a
 // question is answered, and the window must show, pixel for pixel, what a headless copy shows with
 // the system colours of the same theme; a glance at the background and the author line checks those
 // colours themselves.

@@ -23,19 +23,40 @@ passed=0
 failed=0
 status=0
 
-# Runs ctest in the given build folder and adds its counts to the totals.
+# Prints "passed failed" from a ctest JUnit report, counted as ctest counts them: a test that ran and
+# passed, or was skipped, has passed; one that failed, or could not be run, has failed; a disabled one
+# is not counted.
+junit_counts() {
+  python3 - "$1" <<'EOF'
+import sys
+import xml.etree.ElementTree as ET
+
+passed = failed = 0
+for case in ET.parse(sys.argv[1]).getroot().iter("testcase"):
+    status = case.get("status")
+    if status == "disabled":
+        continue
+    skipped = case.find("skipped")  # also given for a test that could not be run: its message tells
+    if status == "run" or (skipped is not None and skipped.get("message", "").startswith("SKIP_")):
+        passed += 1
+    else:
+        failed += 1
+print(passed, failed)
+EOF
+}
+
+# Runs ctest in the given build folder and adds its counts, read from its JUnit report, to the totals.
 run_ctest() {
-  local dir=$1 log code=0 summary
-  log=$(mktemp)
-  ctest --test-dir "$dir" --output-on-failure 2>&1 | tee "$log" || code=$?
-  summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1 || true)
-  rm -f "$log"
-  if [[ "$summary" =~ ([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+) ]]; then
-    failed=$((failed + BASH_REMATCH[1]))
-    passed=$((passed + BASH_REMATCH[2] - BASH_REMATCH[1]))
+  local dir=$1 junit code=0 counts
+  junit=$(mktemp)
+  ctest --test-dir "$dir" --output-on-failure --output-junit "$junit" || code=$?
+  if counts=$(junit_counts "$junit" 2>/dev/null) && [[ -n "$counts" ]]; then
+    passed=$((passed + ${counts% *}))
+    failed=$((failed + ${counts#* }))
   else
     failed=$((failed + 1))  # ctest itself did not get to run the tests
   fi
+  rm -f "$junit"
   ((code == 0)) || status=1
 }
 
@@ -62,19 +83,20 @@ else
 fi
 
 # Fuzzing: only the fuzz targets are built, with clang's libFuzzer; each target counts as one test.
-fuzz_targets=(jpeg_fuzz reader_fuzz xsettings_fuzz)
+# Their list is tests/fuzz/CMakeLists.txt's, written to build-fuzz/tests/fuzz/targets.txt when configured.
+fuzz_count() { wc -l <build-fuzz/tests/fuzz/targets.txt 2>/dev/null || echo 1; }
 if cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZ_FUZZ=ON -DQUIZ_TESTS=OFF \
   -DQUIZ_BENCHMARKS=OFF -DCMAKE_CXX_COMPILER=clang++ &&
-  cmake --build build-fuzz -j2 --target "${fuzz_targets[@]}"; then
+  cmake --build build-fuzz -j2 --target fuzz_targets; then
   fuzz_log=$(mktemp)
   bash tests/fuzz/run.sh build-fuzz 60 2>&1 | tee "$fuzz_log" || status=1
   fuzz_clean=$(grep -c '^fuzz: [^ ]* passed:' "$fuzz_log" || true)
   rm -f "$fuzz_log"
   passed=$((passed + fuzz_clean))
-  failed=$((failed + ${#fuzz_targets[@]} - fuzz_clean))
+  failed=$((failed + $(fuzz_count) - fuzz_clean))
 else
   echo "test: the fuzz targets did not build" >&2
-  failed=$((failed + ${#fuzz_targets[@]}))
+  failed=$((failed + $(fuzz_count)))
   status=1
 fi
 

@@ -13,16 +13,13 @@ keep=
 cleanup() { [[ -n "$keep" ]] || rm -rf "$work"; }
 trap cleanup EXIT
 
-# name:corpus folder:extra libFuzzer flags
-targets=(
-  "jpeg_fuzz:jpeg:"
-  "reader_fuzz:reader:-dict=tests/fuzz/reader.dict"
-  "xsettings_fuzz:xsettings:"
-)
+# name:corpus folder:dictionary, as tests/fuzz/CMakeLists.txt lists them when configuring.
+mapfile -t targets <"$build/tests/fuzz/targets.txt"
 
 pids=()
 for entry in "${targets[@]}"; do
-  IFS=: read -r name corpus extra <<<"$entry"
+  IFS=: read -r name corpus dict <<<"$entry"
+  extra=${dict:+-dict=$dict}
   mkdir -p "$work/$name/corpus"
   cp tests/fuzz/corpus/"$corpus"/* "$work/$name/corpus/"
   # -timeout: one input taking this long is a hang; -rss_limit_mb: a runaway allocation is a failure.

@@ -32,10 +32,10 @@ class MainWindow : public testing::Test {
 
 TEST_F(MainWindow, HasItsTitlePlaceSizeColourAndFont) {
   EXPECT_EQ(form->Name(), "Form1");
-  EXPECT_EQ(form->Caption(), "Тест по теме \"Основы логики\"");
+  EXPECT_EQ(form->Caption(), testing_support::kQuizTitle);
   EXPECT_EQ(form->BoundsRect(), (tk::Rect{129, 119, 1153, 566}));
-  EXPECT_EQ(form->ClientWidth(), 1137);
-  EXPECT_EQ(form->ClientHeight(), 527);
+  EXPECT_EQ(form->ClientWidth(), testing_support::kClientWidth);
+  EXPECT_EQ(form->ClientHeight(), testing_support::kClientHeight);
   EXPECT_EQ(form->Color(), tk::clGradientActiveCaption);
   EXPECT_EQ(form->Font(), (tk::TFont{"MS Sans Serif", 11, false, tk::clWindowText, tk::TFontCharset::Default}));
   EXPECT_EQ(form->PixelsPerInch(), 96);

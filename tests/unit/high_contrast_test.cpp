@@ -100,6 +100,7 @@ class HighContrastWindow : public ColorsRestored, public testing::WithParamInter
   }
   RgbImage Look() { return Look(ContrastOfTheme(GetParam().theme)); }
 
+  // A point of a control in the window; negative offsets count back from its right or bottom edge.
   tk::Point At(const tk::TControl& c, int x, int y) const {
     tk::Rect r = c.RectInForm();
     return {r.x + (x < 0 ? r.w + x : x), r.y + (y < 0 ? r.h + y : y)};

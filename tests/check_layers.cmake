@@ -10,7 +10,8 @@
 #   toolkit/base                nothing of ours
 #
 # Above the toolkit: backend/ knows nothing of the quiz (ui/, resources/), and the accessibility module
-# (backend/atspi) sees only the module's interface; the toolkit knows nothing of X11 or D-Bus, and its
+# (backend/atspi) sees only the module's interface, its loader (backend/atspi/loader, linked into the
+# program and called by the X11 backend) only the module's entry and no D-Bus; the toolkit knows nothing of X11 or D-Bus, and its
 # plain values and core headers nothing of cairo.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
@@ -28,16 +29,19 @@ set(below_backend_fonts toolkit)
 set(below_backend_headless backend/fonts toolkit)
 set(below_backend_theme toolkit/base)
 set(below_backend_xsettings)
-set(below_backend_x11 backend/fonts backend/theme backend/xsettings toolkit)
+set(below_backend_x11 backend/fonts backend/theme backend/xsettings backend/atspi/loader toolkit)
 set(below_backend_atspi toolkit/accessibility toolkit/base)
+set(below_backend_atspi_loader backend/atspi toolkit/accessibility toolkit/base)
 set(below_ui toolkit resources)
 
 set(forbidden_toolkit "<X11/" "<systemd/" "<dbus/")
 set(forbidden_toolkit_base "<cairo")
 set(forbidden_toolkit_core_headers "<cairo")
+set(forbidden_backend_atspi_loader "<systemd/" "<dbus/")
 
 set(folders toolkit/base toolkit/accessibility toolkit/graphics toolkit/core toolkit/controls toolkit/reader
-            toolkit/app backend/fonts backend/theme backend/xsettings backend/headless backend/x11 backend/atspi ui)
+            toolkit/app backend/fonts backend/theme backend/xsettings backend/headless backend/x11 backend/atspi
+            backend/atspi/loader ui)
 
 set(faults "")
 set(headers "")

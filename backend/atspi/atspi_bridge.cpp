@@ -12,167 +12,6 @@
 
 namespace atspi {
 
-// Registers the protocol's interfaces on a connection (atspi_interfaces.cpp).
-int RegisterInterfaces(sd_bus* bus, AtspiBridge& bridge);
-
-namespace {
-
-// No call of ours may wait for an answer longer than it takes a live bus to give one; a bus that never
-// answers just leaves the call pending.
-constexpr uint64_t kNoTimeout = UINT64_MAX;
-
-bool ReadBool(sd_bus_message* m) {
-  int value = 0;
-  return sd_bus_message_read(m, "b", &value) > 0 && value;
-}
-
-}  // namespace
-
-AtspiBridge::~AtspiBridge() {
-  Drop(bus_);
-  Drop(session_);
-}
-
-void AtspiBridge::Drop(sd_bus*& bus) {
-  // Not flushed: a bus that stopped reading would hold us for ever. What we send goes out at once
-  // whenever the socket takes it (the answer to a last action, say).
-  if (bus) sd_bus_close_unref(bus);
-  bus = nullptr;
-}
-
-bool AtspiBridge::Start(const char* address) {
-  const char* session = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (session && *session) {
-    // The session bus says whether accessibility is on, and where its bus is; without an owner of
-    // org.a11y.Bus nobody runs one, and asking it would start one for nothing.
-    if (sd_bus_open_user(&session_) >= 0 &&
-        sd_bus_call_method_async(session_, nullptr, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                 "org.freedesktop.DBus", "NameHasOwner", &OnHasOwner, this, "s", "org.a11y.Bus") >= 0)
-      return true;
-    Drop(session_);
-  }
-  return address && *address && Connect(address);
-}
-
-int AtspiBridge::OnHasOwner(sd_bus_message* m, void* self_ptr, sd_bus_error*) {
-  auto* self = static_cast<AtspiBridge*>(self_ptr);
-  if (sd_bus_message_is_method_error(m, nullptr) || !ReadBool(m)) {
-    self->Drop(self->session_);
-    return 0;
-  }
-  // Accessibility may be turned on later: we come alive then.
-  sd_bus_match_signal_async(self->session_, nullptr, "org.a11y.Bus", "/org/a11y/bus",
-                            "org.freedesktop.DBus.Properties", "PropertiesChanged", &OnStatusChanged, nullptr, self);
-  self->AskStatus();
-  return 0;
-}
-
-void AtspiBridge::AskStatus() {
-  if (!session_ || bus_) return;
-  sd_bus_call_method_async(session_, nullptr, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties",
-                           "GetAll", &OnStatus, this, "s", "org.a11y.Status");
-}
-
-int AtspiBridge::OnStatusChanged(sd_bus_message*, void* self, sd_bus_error*) {
-  static_cast<AtspiBridge*>(self)->AskStatus();
-  return 0;
-}
-
-// GetAll's answer: a{sv} with IsEnabled and ScreenReaderEnabled among others.
-int AtspiBridge::OnStatus(sd_bus_message* m, void* self_ptr, sd_bus_error*) {
-  auto* self = static_cast<AtspiBridge*>(self_ptr);
-  if (sd_bus_message_is_method_error(m, nullptr) || self->bus_) return 0;
-  bool enabled = false;
-  if (sd_bus_message_enter_container(m, 'a', "{sv}") <= 0) return 0;
-  while (sd_bus_message_enter_container(m, 'e', "sv") > 0) {
-    const char* name = nullptr;
-    if (sd_bus_message_read(m, "s", &name) <= 0) return 0;
-    if ((std::strcmp(name, "IsEnabled") == 0 || std::strcmp(name, "ScreenReaderEnabled") == 0) &&
-        sd_bus_message_enter_container(m, 'v', "b") > 0) {
-      enabled = enabled || ReadBool(m);
-      sd_bus_message_exit_container(m);
-    } else if (sd_bus_message_skip(m, "v") < 0) {
-      return 0;
-    }
-    sd_bus_message_exit_container(m);
-  }
-  if (enabled)
-    sd_bus_call_method_async(self->session_, nullptr, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
-                             &OnAddress, self, "");
-  return 0;
-}
-
-int AtspiBridge::OnAddress(sd_bus_message* m, void* self_ptr, sd_bus_error*) {
-  auto* self = static_cast<AtspiBridge*>(self_ptr);
-  const char* address = nullptr;
-  if (sd_bus_message_is_method_error(m, nullptr) || sd_bus_message_read(m, "s", &address) <= 0 || !*address ||
-      self->bus_)
-    return 0;
-  // The session bus has said all it can; the accessibility bus is where we live now. The session
-  // connection is closed once sd-bus is done with this message, which belongs to it.
-  if (self->Connect(address)) self->session_done_ = true;
-  return 0;
-}
-
-bool AtspiBridge::Connect(const char* address) {
-  sd_bus* bus = nullptr;
-  if (sd_bus_new(&bus) < 0) return false;
-  if (sd_bus_set_address(bus, address) < 0 || sd_bus_set_bus_client(bus, 1) < 0 ||
-      sd_bus_set_method_call_timeout(bus, kNoTimeout) < 0 || RegisterInterfaces(bus, *this) < 0 ||
-      sd_bus_start(bus) < 0) {
-    sd_bus_unref(bus);
-    return false;
-  }
-  bus_ = bus;
-  embed_sent_ = false;
-  return true;
-}
-
-int AtspiBridge::OnEmbedded(sd_bus_message* m, void* self_ptr, sd_bus_error*) {
-  auto* self = static_cast<AtspiBridge*>(self_ptr);
-  const char *name = nullptr, *path = nullptr;
-  if (!sd_bus_message_is_method_error(m, nullptr) && sd_bus_message_read(m, "(so)", &name, &path) > 0) {
-    self->desktop_name_ = name;
-    self->desktop_path_ = path;
-  }
-  return 0;
-}
-
-int AtspiBridge::PollFds(pollfd* fds, int capacity) {
-  int n = 0;
-  for (sd_bus** bus : {&bus_, &session_}) {
-    if (!*bus || n >= capacity) continue;
-    int fd = sd_bus_get_fd(*bus), events = sd_bus_get_events(*bus);
-    if (fd < 0 || events < 0) {
-      Drop(*bus);
-      continue;
-    }
-    fds[n++] = {fd, static_cast<short>(events), 0};
-  }
-  return n;
-}
-
-void AtspiBridge::Dispatch() {
-  for (sd_bus** bus : {&session_, &bus_}) {
-    // A bounded number of messages per wake-up, so that a flood cannot starve the display.
-    for (int i = 0; *bus && i < 64; ++i) {
-      int r = sd_bus_process(*bus, nullptr);
-      if (r < 0) Drop(*bus);  // gone or broken: quietly without it
-      if (r <= 0) break;
-    }
-  }
-  if (session_done_) {
-    session_done_ = false;
-    Drop(session_);
-  }
-  if (bus_ && !embed_sent_ && sd_bus_is_ready(bus_) > 0) {
-    embed_sent_ = true;
-    const char* unique = UniqueName();
-    sd_bus_call_method_async(bus_, nullptr, kRegistry, kRootPath, kSocket, "Embed", &OnEmbedded, this, "(so)",
-                             unique, kRootPath);
-  }
-}
-
 const char* AtspiBridge::UniqueName() {
   const char* unique = nullptr;
   // Only asked once the bus is running, so this never waits.
@@ -260,7 +99,7 @@ void AtspiBridge::NodeDestroyed(Node& node) {
 
 void AtspiBridge::Emit(Node& node, const char* interface, const char* member, const char* detail, int detail1,
                        int detail2, const char* variant_type, ...) {
-  if (!bus_ || !embed_sent_) return;
+  if (!bus_ || !embed_sent_ || !listened_) return;
   sd_bus_message* m = nullptr;
   std::string path = PathOf(node);
   if (sd_bus_message_new_signal(bus_, &m, path.c_str(), interface, member) < 0) return;
@@ -322,10 +161,10 @@ void AtspiBridge::Diff(Known& k) {
   }
 }
 
-void AtspiBridge::EmitFocus(Node* focused) {
+void AtspiBridge::EmitFocus(Node* focused, bool again) {
   uint64_t id = focused ? focused->Id() : 0;
-  if (id == told_focus_) return;
-  if (auto it = known_.find(told_focus_); it != known_.end()) {
+  if (id == told_focus_ && !(again && focused)) return;
+  if (auto it = known_.find(told_focus_); id != told_focus_ && it != known_.end()) {
     it->second.states &= ~tk::a11y::kFocused;
     Emit(*it->second.node, kEventObject, "StateChanged", "focused", 0, 0, "i", 0);
   }
@@ -360,11 +199,22 @@ void AtspiBridge::Flush() {
     selection_changed_.clear();
     bounds_changed_.clear();
   }
-  if (focus_pending_) {
+  // Readers drop the focus events of a window in the background: the focus is told while the window
+  // is active, and told again as it comes back.
+  bool active = WindowActive();
+  if (focus_pending_ && active) {
     focus_pending_ = false;
-    // Only a focused node is told as focused (a window in the background keeps its focus quietly).
-    EmitFocus(focus_ && (focus_->GetStates() & tk::a11y::kFocused) ? focus_ : nullptr);
+    // Only a focused node is told as focused.
+    EmitFocus(focus_ && (focus_->GetStates() & tk::a11y::kFocused) ? focus_ : nullptr, !window_active_);
   }
+  window_active_ = active;
+}
+
+bool AtspiBridge::WindowActive() {
+  Node& root = host_.Root();
+  for (int i = 0, n = root.ChildCount(); i < n; ++i)
+    if (Node* window = root.Child(i); window && (window->GetStates() & tk::a11y::kActive)) return true;
+  return false;
 }
 
 }  // namespace atspi

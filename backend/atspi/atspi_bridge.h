@@ -2,16 +2,16 @@
 // The accessibility protocol over D-Bus (sd-bus), served straight from the toolkit's nodes, built as a
 // module the program loads only when the session has an accessibility bus.
 //
-// Implemented: finding the bus (the session bus's org.a11y.Bus, only when someone runs it and it says
-// accessibility is on, and watching for it to be turned on later; else the address the display
-// published); registering with the registry (Socket.Embed); the Accessible, Component, Action,
-// Application and Selection interfaces, and an empty Cache; events for focus, states, names, children,
-// bounds, selection and the window's activation, worked out by comparing what a client was told with
-// what the nodes say now. Everything runs on the event loop's thread, driven by the loop's one wait;
-// nothing blocks. A bus that refuses, dies or sends nonsense costs the program nothing: the bridge
-// answers what it can and goes quiet when the connection is gone.
-// Missing: Text, Value, Table and Collection interfaces (no control here needs them), relations,
-// reconnecting after the accessibility bus restarts.
+// Implemented: finding the accessibility bus and following it for the whole run (atspi_connection.cpp:
+// the session bus's org.a11y.Bus, its owner coming and going and its IsEnabled turning on, else the
+// address the display publishes; never starting the bus by asking for it); coming back to the next bus
+// after the connection is lost; registering with the registry (Socket.Embed); the Accessible,
+// Component, Action, Application and Selection interfaces, and an empty Cache; events for focus,
+// states, names, children, bounds, selection and the window's activation, worked out by comparing what
+// a client was told with what the nodes say now. Everything runs on the event loop's thread, driven by
+// the loop's one wait; nothing blocks, nothing polls. A bus that refuses, dies or sends nonsense costs
+// the program nothing: the bridge answers what it can and goes quiet when the connection is gone.
+// Missing: Text, Value, Table and Collection interfaces (no control here needs them), relations.
 #include <systemd/sd-bus.h>
 
 #include <cstdint>
@@ -30,13 +30,15 @@ class AtspiBridge : public tk::a11y::Bridge {
  public:
   explicit AtspiBridge(tk::a11y::Host& host) : host_(host) {}
   ~AtspiBridge() override;
-  // With the address the display published, or null to ask the session bus. False when there is
-  // nothing to connect to.
-  bool Start(const char* address);
+  // Opens the session bus when there is one; the search for the accessibility bus begins with the
+  // first BusPublished, which the host calls at once.
+  void Start();
 
   int PollFds(pollfd* fds, int capacity) override;
   void Dispatch() override;
+  bool Pending() override;
   void Flush() override;
+  void BusPublished(const char* address) override;
 
   void FocusChanged(Node* focused) override;
   void SelectionChanged(Node& container) override;
@@ -69,28 +71,52 @@ class AtspiBridge : public tk::a11y::Bridge {
     std::vector<std::uint64_t> children;  // by id: a child may be gone by the time it is told
   };
 
-  // The session bus's answers, one after the other.
+  // ---- the connections (atspi_connection.cpp)
+  bool OpenSession();
+  // Looks for the accessibility bus: the session bus's answers, one after the other, else the address
+  // the display published.
+  void Look();
+  void AskBus(const char* interface, const char* member, const char* argument, sd_bus_message_handler_t answer);
   static int OnHasOwner(sd_bus_message* m, void* self, sd_bus_error*);
   static int OnStatus(sd_bus_message* m, void* self, sd_bus_error*);
-  static int OnStatusChanged(sd_bus_message* m, void* self, sd_bus_error*);
   static int OnAddress(sd_bus_message* m, void* self, sd_bus_error*);
+  // Signals of the session bus: the bus's owner came or went, its status changed.
+  static int OnOwnerChanged(sd_bus_message* m, void* self, sd_bus_error*);
+  static int OnStatusChanged(sd_bus_message* m, void* self, sd_bus_error*);
   static int OnEmbedded(sd_bus_message* m, void* self, sd_bus_error*);
-  void AskStatus();
   bool Connect(const char* address);
-  void Drop(sd_bus*& bus);
+  // The accessibility bus's connection is gone: everything told over it is forgotten.
+  void ConnectionLost();
+  void SessionLost();
+  // Something that may mean a new bus: looked into at once, or once the connection is lost.
+  void BusMayHaveChanged();
+  // Whether anybody listens to events, as the registry says; until it has said, everybody may.
+  void AskListeners();
+  static int OnListenerRegistered(sd_bus_message* m, void* self, sd_bus_error*);
+  static int OnListenerDeregistered(sd_bus_message* m, void* self, sd_bus_error*);
+  static int OnListeners(sd_bus_message* m, void* self, sd_bus_error*);
 
   Known& Remember(Node& node);
   void Diff(Known& known);
-  void EmitFocus(Node* focused);
+  // `again`: told even if it was the last focus told.
+  void EmitFocus(Node* focused, bool again);
+  bool WindowActive();
   void Emit(Node& node, const char* interface, const char* member, const char* detail, int detail1, int detail2,
             const char* variant_type, ...);
 
   tk::a11y::Host& host_;
-  sd_bus* session_ = nullptr;
-  sd_bus* bus_ = nullptr;
-  bool session_done_ = false;
+  sd_bus* session_ = nullptr;  // followed for the whole run, when there is one
+  sd_bus* bus_ = nullptr;      // the accessibility bus
+  std::string published_;      // the address on the display
+  // A sign of a new bus came while connected: looked into when the connection is lost, and only then,
+  // so that a bus that takes us and drops us again is not knocked on in a loop.
+  bool look_again_ = false;
   bool embed_sent_ = false;
   std::string desktop_name_, desktop_path_;
+  bool listened_ = true;
+  unsigned registrations_ = 0;  // listeners registered so far: an older answer is not the last word
+  unsigned asked_at_ = 0;
+  bool window_active_ = false;  // as last told
   std::unordered_map<std::uint64_t, Known> known_;
   bool dirty_ = false;
   bool focus_pending_ = false;

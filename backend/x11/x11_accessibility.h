@@ -1,14 +1,16 @@
 #pragma once
-// The X11 desktop's side of accessibility: after the first frame is shown, it looks for the session's
-// accessibility bus (the address the bus published on the root window, or a session bus to ask) and
-// only then loads the protocol bridge, a module of its own, and lets it join the event loop's wait.
-// With no bus nothing is loaded, connected or asked. The module is found at a path fixed when the
-// program was built: beside the program in its build tree, else in the program's private library
-// folder relative to the installed program; nothing from outside chooses it.
+// The X11 desktop's side of accessibility. Once the first frame is shown it watches the root window
+// for the address the accessibility bus publishes there (AT_SPI_BUS; PropertyNotify costs nothing
+// while nothing changes), and loads the protocol bridge (backend/atspi's loader) when there is an
+// address or a session bus to follow; the bridge then finds, follows and re-finds the bus by itself
+// and adds its descriptors to the loop's wait. With neither, nothing is loaded, connected or asked
+// until an address appears.
 #include <X11/Xlib.h>
 
 #include <optional>
+#include <string>
 
+#include "backend/x11/descriptor_set.h"
 #include "toolkit/accessibility/bridge.h"
 #include "toolkit/core/form.h"
 
@@ -25,8 +27,13 @@ class X11Accessibility : public tk::a11y::Host {
   void Start();
   // Before the loop blocks: the bridge tells what changed.
   void Flush();
-  // Blocks until the display's connection has something to read, serving the bridge meanwhile.
-  void WaitForDisplay();
+  // The bridge's descriptors for the loop's wait, and its turn when one of them is ready.
+  DescriptorSet::Range AddDescriptors(DescriptorSet& set);
+  void Dispatch();
+  // The bridge has read more than it has handled yet: the loop must not block.
+  bool Pending() { return bridge_ && bridge_->Pending(); }
+  // A property of the root window changed.
+  void RootPropertyChanged(const XPropertyEvent& event);
   // The window moved or was resized.
   void WindowMoved();
 
@@ -34,10 +41,15 @@ class X11Accessibility : public tk::a11y::Host {
   tk::Point ClientOriginOnScreen(const tk::a11y::Node& node) override;
 
  private:
+  std::string PublishedAddress();
+  void Load(const std::string& address);
+
   Display* display_;
   Window window_;
   tk::TForm& form_;
   bool started_ = false;
+  bool load_failed_ = false;
+  Atom bus_property_ = None;
   tk::a11y::Bridge* bridge_ = nullptr;
   std::optional<tk::Point> origin_;
 };

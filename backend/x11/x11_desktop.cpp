@@ -14,6 +14,7 @@
 
 #include "backend/fonts/fontconfig_fonts.h"
 #include "backend/theme/desktop_theme.h"
+#include "backend/x11/descriptor_set.h"
 #include "backend/x11/x11_accessibility.h"
 #include "backend/x11/x11_keys.h"
 #include "backend/x11/x11_settings_watch.h"
@@ -117,6 +118,7 @@ void X11Desktop::Run(tk::TForm& form) {
   settings_->OnThemeChanged([&] {
     if (UseThemeColors(*settings_)) window.ColorsChanged();
   });
+  DescriptorSet waits;
   while (!form.Closed()) {
     if (!XPending(display)) {
       window.Repaint();
@@ -124,7 +126,14 @@ void X11Desktop::Run(tk::TForm& form) {
       XFlush(display);
       // The first frame is on the screen once the window has been exposed and painted; only then.
       if (window.Exposed()) accessibility.Start();
-      if (!XPending(display)) accessibility.WaitForDisplay();  // blocks while nothing happens
+      if (XPending(display)) continue;
+      // Blocks while nothing happens; then back to the top: the display has input, or what the
+      // bridge did needs painting and telling.
+      waits.Clear();
+      waits.Add(ConnectionNumber(display), POLLIN);
+      DescriptorSet::Range bridge = accessibility.AddDescriptors(waits);
+      if (waits.Wait(!accessibility.Pending()) && (waits.Ready(bridge) || accessibility.Pending()))
+        accessibility.Dispatch();
       continue;
     }
     XEvent event;
@@ -178,6 +187,9 @@ void X11Desktop::Run(tk::TForm& form) {
         form.HandleKey(k);
         break;
       }
+      case PropertyNotify:  // only the root window's are asked for
+        if (event.xproperty.window == DefaultRootWindow(display)) accessibility.RootPropertyChanged(event.xproperty);
+        break;
       case DestroyNotify:  // destroyed from outside: there is nothing left to run
         if (event.xdestroywindow.window == window.Id()) form.Close();
         break;

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 namespace e2e {
@@ -31,6 +33,19 @@ void Stop(ChildProcess& process) {
   if (!process.Running()) return;
   kill(process.pid(), SIGTERM);
   if (!process.WaitForExit(std::chrono::seconds(5))) process.Kill();
+}
+
+// Runs dbus-send on the bus at `address` with `args`; its printed answer, nullopt when the call failed.
+std::optional<std::string> Send(const std::string& address, const std::vector<std::string>& args) {
+  std::string command = "dbus-send --bus='" + address + "' --print-reply --reply-timeout=5000";
+  for (const std::string& arg : args) command += " '" + arg + "'";
+  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return std::nullopt;
+  std::string text;
+  char line[256];
+  while (std::fgets(line, sizeof line, pipe)) text += line;
+  if (pclose(pipe) != 0) return std::nullopt;
+  return text;
 }
 
 // The registry's process on the accessibility bus at `address`, 0 when none answers. The bus starts it
@@ -86,9 +101,8 @@ AccessibilityBus::AccessibilityBus() {
 }
 
 AccessibilityBus::~AccessibilityBus() {
-  pid_t registry = address_.empty() ? 0 : RegistryPid(address_);
-  if (registry > 0) kill(registry, SIGKILL);  // it does not always heed SIGTERM
-  if (bus_) Stop(*bus_);
+  KillBus();
+  if (launcher_) Stop(*launcher_);
   for (auto it = processes_.rbegin(); it != processes_.rend(); ++it) Stop(*it);
   SetRootString("AT_SPI_BUS", std::nullopt);
   std::error_code ignored;
@@ -118,7 +132,7 @@ bool AccessibilityBus::StartDaemon(const std::vector<std::string>& args, const s
   return true;
 }
 
-std::unique_ptr<AccessibilityBus> AccessibilityBus::WithSession(std::string* error) {
+std::unique_ptr<AccessibilityBus> AccessibilityBus::WithSession(std::string* error, Launcher launcher) {
   std::unique_ptr<AccessibilityBus> bus(new AccessibilityBus());
   if (bus->dir_.empty()) {
     *error = "no temporary folder";
@@ -128,37 +142,80 @@ std::unique_ptr<AccessibilityBus> AccessibilityBus::WithSession(std::string* err
   std::string socket = bus->dir_ + "/session";
   if (!bus->StartDaemon({"--session"}, socket, false, error)) return nullptr;
   bus->session_address_ = "unix:path=" + socket;
-
-  LaunchOptions options;
-  options.args = {"--launch-immediately", "--a11y=1"};
-  options.env = bus->Environment();
-  options.capture_stdout = true;
-  options.capture_stderr = true;
-  auto launcher = ChildProcess::Launch(kLauncher, options, error);
-  if (!launcher) return nullptr;
-  bus->processes_.push_back(std::move(*launcher));
-  if (!WaitUntil([&] {
-        auto published = RootString("AT_SPI_BUS");
-        return published && !published->empty();
-      })) {
-    *error = "the launcher published no accessibility bus";
-    return nullptr;
-  }
-  bus->address_ = *RootString("AT_SPI_BUS");
+  if (launcher != Launcher::kNone && !bus->StartLauncher(launcher == Launcher::kOn, error)) return nullptr;
   return bus;
 }
 
-std::unique_ptr<AccessibilityBus> AccessibilityBus::Bare(std::string* error) {
+bool AccessibilityBus::StartLauncher(bool enabled, std::string* error) {
+  LaunchOptions options;
+  options.args = {"--launch-immediately", enabled ? "--a11y=1" : "--a11y=0"};
+  options.env = Environment();
+  options.capture_stdout = true;
+  options.capture_stderr = true;
+  launcher_ = ChildProcess::Launch(kLauncher, options, error);
+  if (!launcher_) return false;
+  if (!WaitUntil([&] {
+        auto published = RootString("AT_SPI_BUS");
+        return published && !published->empty() && BusHasOwner();
+      })) {
+    *error = "the launcher published no accessibility bus";
+    return false;
+  }
+  address_ = *RootString("AT_SPI_BUS");
+  return true;
+}
+
+std::unique_ptr<AccessibilityBus> AccessibilityBus::Bare(std::string* error, bool started) {
   std::unique_ptr<AccessibilityBus> bus(new AccessibilityBus());
   if (bus->dir_.empty()) {
     *error = "no temporary folder";
     return nullptr;
   }
-  std::string socket = bus->dir_ + "/a11y";
-  if (!bus->StartDaemon({"--config-file=" + std::string(kBusConfig)}, socket, true, error)) return nullptr;
-  bus->address_ = "unix:path=" + socket;
-  SetRootString("AT_SPI_BUS", bus->address_);
+  if (started && !bus->StartBare(error)) return nullptr;
   return bus;
+}
+
+bool AccessibilityBus::StartBare(std::string* error) {
+  std::string socket = dir_ + "/a11y-" + std::to_string(++bare_buses_);
+  if (!StartDaemon({"--config-file=" + std::string(kBusConfig)}, socket, true, error)) return false;
+  address_ = "unix:path=" + socket;
+  SetRootString("AT_SPI_BUS", address_);
+  return true;
+}
+
+bool AccessibilityBus::SessionCall(const std::vector<std::string>& args, std::string* output) {
+  auto answer = Send(session_address_, args);
+  if (answer && output) *output = *answer;
+  return answer.has_value();
+}
+
+bool AccessibilityBus::Connected(const std::string& address, pid_t pid) {
+  const std::vector<std::string> ask = {"--dest=org.freedesktop.DBus", "/org/freedesktop/DBus"};
+  auto names = Send(address, {ask[0], ask[1], "org.freedesktop.DBus.ListNames"});
+  if (!names) return false;
+  std::istringstream lines(*names);
+  for (std::string line; std::getline(lines, line);) {
+    size_t at = line.find("string \":");
+    if (at == std::string::npos) continue;
+    std::string name = line.substr(at + 8, line.rfind('"') - at - 8);
+    auto owner = Send(address, {ask[0], ask[1], "org.freedesktop.DBus.GetConnectionUnixProcessID", "string:" + name});
+    if (owner && owner->find("uint32 " + std::to_string(pid) + "\n") != std::string::npos) return true;
+  }
+  return false;
+}
+
+bool AccessibilityBus::SetEnabled(bool enabled) {
+  return SessionCall({"--dest=org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
+                      "string:org.a11y.Status", "string:IsEnabled",
+                      std::string("variant:boolean:") + (enabled ? "true" : "false")});
+}
+
+bool AccessibilityBus::BusHasOwner() {
+  std::string answer;
+  return SessionCall({"--dest=org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                      "string:org.a11y.Bus"},
+                     &answer) &&
+         answer.find("boolean true") != std::string::npos;
 }
 
 std::map<std::string, std::optional<std::string>> AccessibilityBus::Environment() const {
@@ -172,7 +229,17 @@ std::map<std::string, std::optional<std::string>> AccessibilityBus::Environment(
 }
 
 void AccessibilityBus::KillBus() {
-  if (bus_) bus_->Kill();
+  pid_t registry = address_.empty() ? 0 : RegistryPid(address_);
+  if (registry > 0) kill(registry, SIGKILL);  // it does not always heed SIGTERM
+  if (bus_) Stop(*bus_);
+  bus_.reset();
+  if (launcher_ && launcher_->Running()) {
+    // The launcher's bus is its child: the launcher notices its end and ends too.
+    std::ifstream children("/proc/" + std::to_string(launcher_->pid()) + "/task/" +
+                           std::to_string(launcher_->pid()) + "/children");
+    for (pid_t child; children >> child;) kill(child, SIGKILL);
+    if (!launcher_->WaitForExit(kDeadline)) launcher_->Kill();
+  }
 }
 
 }  // namespace e2e

@@ -209,6 +209,12 @@ TEST_F(AccessibilityTest, NonsenseOnTheBusAndTheBusDyingLeaveTheQuizPlayable) {
   ASSERT_NO_FATAL_FAILURE(ExpectCleanExit());
 }
 
+TEST_F(AccessibilityTest, EventsGoOutOnlyWhileSomebodyListensAndTheFocusOnlyWhileTheWindowIsActive) {
+  std::string error;
+  ASSERT_NO_FATAL_FAILURE(Start(AccessibilityBus::Bare(&error), error));
+  ASSERT_TRUE(Client({"quiet", bus_->address(), std::to_string(window_)}));
+}
+
 // A bus address that leads nowhere (no socket there, or no address at all): the program carries on
 // without accessibility, as if there were no bus, and says nothing.
 TEST_F(AccessibilityTest, ARefusingOrGarbledBusAddressIsPassedOverSilently) {

@@ -1,12 +1,19 @@
 #!/usr/bin/python3
 # An assistive-technology client, as a screen reader stands on the accessibility bus (libatspi through
-# pyatspi, which is what Orca uses), run by accessibility_e2e_test.cpp against the real program.
+# pyatspi, which is what Orca uses), run by the end-to-end tests against the real program.
 #   atspi_client.py PID tree EXPECTED.json   the whole tree: roles, names, states, extents
 #   atspi_client.py PID play                 pages switched and questions answered by actions
 #   atspi_client.py PID keys WINDOW          focus followed through Tab, Ctrl+Tab and Space
 #   atspi_client.py PID moved X Y W H        the window's and the button's extents after a move and resize
 #   atspi_client.py PID nonsense ADDRESS     malformed calls straight on the bus; the program answers
 #   atspi_client.py PID exit                 "Выход" pressed by its action
+#   atspi_client.py PID reach N              the program found on the desktop, page N shown by its tab's action
+#   atspi_client.py PID quiet ADDRESS WINDOW no events while nobody listens; the focus told only while the
+#                                            window is active, and again as it comes back
+#   atspi_client.py 0 walk ADDRESS           until SIGTERM: every event listened to, the whole tree of whichever
+#                                            program "logic-quiz" is running read again and again without the
+#                                            cache; fails if any answer took more than 100 ms (time the program,
+#                                            the bus or this client spent waiting for a CPU left out)
 # It prints what is wrong and exits 1, or exits 0. Everything waits for events or states, with a deadline.
 import json
 import subprocess
@@ -298,14 +305,221 @@ def nonsense(address, pid):
     print("nonsense", flush=True)
 
 
+def reach(app, page, started):
+    print(f"the program was on the desktop {time.monotonic() - started:.2f} s after the client started", flush=True)
+    frame = find(app, "frame")
+    check(frame is not None and frame.name == "Тест по теме \"Основы логики\"", "the window's title")
+    tabs = find(app, "page tab list")
+    if not check(tabs is not None and tabs.childCount == 20, "the page tab list with its 20 tabs"):
+        return
+    tab = tabs[page - 1]
+    check(tab.name == f"Вопрос {page}", f"page tab {page} is called {tab.name!r}")
+    check(tab.queryAction().doAction(0), "the page tab's action was refused")
+    wait_for(lambda: "selected" in states(tab) and "showing" in states(tab[0]), f"page {page} shown and selected")
+    print("reached", flush=True)
+
+
+def quiet(address, pid, window):
+    """Straight on the bus, as no reader: the program's signals are watched with a match rule of our
+    own, which the registry knows nothing of; a reader's listener is registered half-way."""
+    from gi.repository import Gio
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+
+    def call(dest, path, interface, method, args=None):
+        return bus.call_sync(dest, path, interface, method, args, None, Gio.DBusCallFlags.NONE, 5000, None).unpack()
+
+    def unique_name():
+        for name in call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames")[0]:
+            if name.startswith(":") and call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                             "GetConnectionUnixProcessID", GLib.Variant("(s)", (name,)))[0] == pid:
+                return name
+        return None
+
+    found = []
+    wait_for(lambda: found.append(unique_name()) or found[-1] is not None, "the program on the accessibility bus")
+    quiz = found[-1]
+    signals = []
+
+    def watch(connection, message, incoming):
+        if incoming and message.get_message_type() == Gio.DBusMessageType.SIGNAL and message.get_sender() == quiz:
+            signals.append((message.get_interface(), message.get_member(), message.get_path()))
+        return message
+
+    bus.add_filter(watch)
+    call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "AddMatch",
+         GLib.Variant("(s)", (f"type='signal',sender='{quiz}'",)))
+    acc = "org.a11y.atspi.Accessible"
+    root = "/org/a11y/atspi/accessible/root"
+
+    def child(path, index):
+        return call(quiz, path, acc, "GetChildAtIndex", GLib.Variant("(i)", (index,)))[0][1]
+
+    def find_role(path, role):
+        index = 0
+        while True:
+            try:
+                c = child(path, index)
+            except GLib.Error:  # past the last child
+                return None
+            if call(quiz, c, acc, "GetRole")[0] == role:
+                return c
+            index += 1
+
+    def settled():
+        # Whatever the program sent before answering this has arrived: the filter sees each message as
+        # it comes, before the answer is handed back.
+        call(quiz, root, acc, "GetRole")
+        got = list(signals)
+        signals.clear()
+        return got
+
+    frame = child(root, 0)
+    tabs = find_role(frame, 38)
+    button = find_role(frame, 43)
+    if not check(tabs and button, "no page tab list or button"):
+        return
+    settled()
+    check(call(quiz, child(tabs, 3), "org.a11y.atspi.Action", "DoAction", GLib.Variant("(i)", (0,)))[0],
+          "page 4's action was refused")
+    early = settled()
+    listeners = call("org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.a11y.atspi.Registry",
+                     "GetRegisteredEvents")
+    check(early == [], f"events were sent while nobody listened: {early}; the registry's listeners: {listeners}")
+
+    # A reader comes: its listener is registered before it acts, and from then on it hears.
+    pyatspi.Registry.registerEventListener(on_event, "object:", "focus:", "window:")
+    check(call(quiz, child(tabs, 4), "org.a11y.atspi.Action", "DoAction", GLib.Variant("(i)", (0,)))[0],
+          "page 5's action was refused")
+    check(any(member == "SelectionChanged" for _, member, _ in settled()), "no event for a listener")
+
+    # The window in the background: the focus moves, but is not told until the window is active.
+    check(call(quiz, frame, acc, "GetState")[0][0] & (1 << 1) == 0, "the window is active before it was focused")
+    check(call(quiz, button, "org.a11y.atspi.Component", "GrabFocus")[0], "the button refused the focus")
+    check(not [s for s in settled() if s[1] == "Focus"], "a focus event from a window in the background")
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+    told = []
+    wait_for(lambda: told.extend(settled()) or any(s[1] == "Focus" for s in told), "the focus told on activation")
+    members = [s[1] for s in told]
+    check("Activate" in members and members.index("Activate") < members.index("Focus"), f"activation, then focus: {told}")
+    check(("org.a11y.atspi.Event.Focus", "Focus", button) in told, f"the focus told on the button: {told}")
+    print("quiet", flush=True)
+
+
+LONGEST_WAIT = 0.1
+heard = [0]
+
+
+def walk_forever(address):
+    """Reads the tree as a reader does, with every call a question on the bus, until SIGTERM."""
+    from gi.repository import Atspi, Gio
+    import signal
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+    daemon = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                           "GetConnectionUnixProcessID", GLib.Variant("(s)", ("org.freedesktop.DBus",)), None,
+                           Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+    stats = {"walks": 0, "calls": 0, "lost": 0, "longest": 0.0, "queued": 0.0, "slow": [], "pid": 0}
+
+    def cpu_wait(pid):
+        # Nanoseconds the process's main thread has spent ready to run but waiting for a CPU.
+        try:
+            with open(f"/proc/{pid}/schedstat") as f:
+                return int(f.read().split()[1])
+        except (OSError, IndexError, ValueError):
+            return 0
+
+    def timed(call, *args):
+        # The wait is the program's when it had the CPU it needed: on a busy machine, the time the
+        # program, the bus or this client stood in the run queue is the machine's, and is left out.
+        queued = cpu_wait(stats["pid"]) + cpu_wait(daemon) + cpu_wait("self")
+        started = time.monotonic()
+        try:
+            return call(*args)
+        except Exception:
+            # The program ended under the storm (its exit button, Alt+F4): its calls fail at once.
+            stats["lost"] += 1
+            raise
+        finally:
+            took = time.monotonic() - started
+            if took > LONGEST_WAIT:
+                queued = (cpu_wait(stats["pid"]) + cpu_wait(daemon) + cpu_wait("self") - queued) / 1e9
+                stats["queued"] = max(stats["queued"], queued)
+                took -= queued
+            stats["calls"] += 1
+            stats["longest"] = max(stats["longest"], took)
+            if took > LONGEST_WAIT:
+                stats["slow"].append((round(took, 3), call.__name__))
+
+    def read(node, depth=0):
+        timed(node.get_name)
+        timed(node.get_role)
+        timed(node.get_state_set)
+        if depth > 0:
+            timed(node.get_extents, Atspi.CoordType.SCREEN)
+        for i in range(timed(node.get_child_count)):
+            child = timed(node.get_child_at_index, i)
+            if child is not None:
+                read(child, depth + 1)
+
+    def step():
+        try:
+            desktop = Atspi.get_desktop(0)
+            for i in range(desktop.get_child_count()):
+                app = desktop.get_child_at_index(i)
+                if app is not None and app.get_name() == "logic-quiz":
+                    app.set_cache_mask(Atspi.Cache.NONE)
+                    stats["pid"] = app.get_process_id()
+                    read(app)
+                    stats["walks"] += 1
+        except Exception:
+            pass
+        return True
+
+    def finish():
+        print(f"walked {stats['walks']} times, {stats['calls']} calls ({stats['lost']} to a program gone), "
+              f"{heard[0]} events; the longest wait {stats['longest'] * 1000:.0f} ms (and at most "
+              f"{stats['queued'] * 1000:.0f} ms more in a slow call, waiting for a CPU)", flush=True)
+        check(stats["walks"] > 0, "the tree was never read")
+        check(heard[0] > 0, "no event came")
+        check(not stats["slow"], f"answers slower than {LONGEST_WAIT * 1000:.0f} ms: {stats['slow'][:10]}")
+        pyatspi.Registry.stop()
+        return False
+
+    GLib.unix_signal_add(GLib.PRIORITY_HIGH, signal.SIGTERM, finish)
+    # One walk after the other, with a breath between for the events.
+    GLib.timeout_add(20, step)
+
+
 def exit_by_action(app):
     button = find(app, "push button", "Выход")
     if check(button is not None, "no \"Выход\""):
         check(button.queryAction().doAction(0), "the button's action was refused")
 
 
+def safely(phase):
+    try:
+        phase()
+    except Exception as e:  # a failed call is a failed check, not a crash
+        fail(f"{type(e).__name__}: {e}")
+
+
 def main():
     pid, phase = int(sys.argv[1]), sys.argv[2]
+    started = time.monotonic()
+
+    if phase == "quiet":
+        GLib.idle_add(lambda: (safely(lambda: quiet(sys.argv[3], pid, sys.argv[4])), pyatspi.Registry.stop()) and False)
+        pyatspi.Registry.start()
+        sys.exit(1 if failures else 0)
+
+    if phase == "walk":
+        pyatspi.Registry.registerEventListener(lambda event: heard.__setitem__(0, heard[0] + 1),
+                                               "object:", "window:", "focus:")
+        walk_forever(sys.argv[3])
+        pyatspi.Registry.start()
+        sys.exit(1 if failures else 0)
+
     pyatspi.Registry.registerEventListener(on_event, "object:state-changed", "object:children-changed",
                                            "object:selection-changed", "focus:")
 
@@ -318,7 +532,8 @@ def main():
                 if app is not None:
                     {"tree": lambda: tree(app, sys.argv[3]), "play": lambda: play(app),
                      "keys": lambda: keys(app, sys.argv[3]), "exit": lambda: exit_by_action(app),
-                     "moved": lambda: moved(app, *map(int, sys.argv[3:7]))}[phase]()
+                     "moved": lambda: moved(app, *map(int, sys.argv[3:7])),
+                     "reach": lambda: reach(app, int(sys.argv[3]), started)}[phase]()
         except Exception as e:  # a failed call is a failed check, not a crash
             fail(f"{type(e).__name__}: {e}")
         pyatspi.Registry.stop()

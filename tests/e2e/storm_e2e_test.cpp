@@ -1,13 +1,18 @@
 // The real program under a storm of random mouse and keyboard input from xdotool, for a bounded
 // time (QUIZ_E2E_STORM_SECONDS, 130 by default). It must stay alive: when a random click hits the
 // exit button or Alt+F4 comes up, it must end with 0, and the storm starts it again. Its resident
-// memory must not grow from the first minute to the last.
+// memory must not grow from the first minute to the last. Once alone, once more on an accessibility
+// bus with a client (tests/e2e/atspi_client.py walk) reading the whole tree and listening to every
+// event the whole time, which must never wait long for an answer.
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
 
+#include <signal.h>
+
+#include "accessibility_bus.h"
 #include "quiz_fixture.h"
 
 namespace e2e {
@@ -68,9 +73,34 @@ std::vector<std::string> RandomBatch(std::mt19937& random, WindowId window) {
   return args;
 }
 
-using StormTest = QuizTest;
+class StormTest : public QuizTest {
+ protected:
+  // The storm, each start of the program with `options`.
+  void Storm(const LaunchOptions& options);
+};
 
-TEST_F(StormTest, StaysAliveAndKeepsItsMemory) {
+TEST_F(StormTest, StaysAliveAndKeepsItsMemory) { Storm({}); }
+
+TEST_F(StormTest, StaysAliveAndAnswersAScreenReaderReadingAndListeningAllTheWhile) {
+  std::string error;
+  auto bus = AccessibilityBus::WithSession(&error);
+  ASSERT_TRUE(bus) << error;
+  LaunchOptions options;
+  options.env = bus->Environment();
+  LaunchOptions client_options = options;
+  client_options.args = {std::string(QUIZ_SOURCE_DIR) + "/tests/e2e/atspi_client.py", "0", "walk",
+                         bus->address()};
+  auto client = ChildProcess::Launch("/usr/bin/python3", client_options, &error);
+  ASSERT_TRUE(client) << error;
+  Storm(options);
+  kill(client->pid(), SIGTERM);
+  auto status = client->WaitForExit(kDeadline);
+  ASSERT_TRUE(status) << "the client did not stop";
+  EXPECT_TRUE(status->Succeeded()) << "the client's checks failed: " << status->Describe();
+  quiz_.reset();  // before the bus
+}
+
+void StormTest::Storm(const LaunchOptions& options) {
   const auto duration = std::chrono::seconds(StormSeconds());
   std::mt19937 random(20261215);
   struct Sample {
@@ -88,7 +118,7 @@ TEST_F(StormTest, StaysAliveAndKeepsItsMemory) {
         ASSERT_TRUE(status && status->Succeeded()) << "the program ended badly under the storm after " << batches
                                                    << " batches: " << (status ? status->Describe() : "still running");
       }
-      ASSERT_NO_FATAL_FAILURE(StartQuiz());
+      ASSERT_NO_FATAL_FAILURE(StartQuiz(options));
       ++starts;
       // Keys reach the focused window through XTEST, as a user's keyboard would.
       ASSERT_TRUE(Xdotool({"windowfocus", "--sync", std::to_string(window_)}));

@@ -10,7 +10,7 @@
 namespace tk::a11y {
 
 // Raised whenever these interfaces change, so that a module from another build is refused.
-inline constexpr int kBridgeVersion = 1;
+inline constexpr int kBridgeVersion = 2;
 
 class Host {
  public:
@@ -25,18 +25,16 @@ class Bridge : public Observer {
  public:
   // Fills up to `capacity` descriptors to wait on, with the events wanted; returns how many.
   virtual int PollFds(pollfd* fds, int capacity) = 0;
-  // Reads and answers whatever has arrived; never blocks.
+  // Reads and answers whatever has arrived; never blocks. It handles a bounded number of messages, so
+  // that a flood cannot starve the display.
   virtual void Dispatch() = 0;
+  // Messages already read wait to be handled: the loop takes another turn without blocking.
+  virtual bool Pending() = 0;
   // Called before the loop blocks: tells listeners what changed since the last call.
   virtual void Flush() = 0;
+  // The accessibility bus's address as the display publishes it: once right after the bridge is opened
+  // (the bridge looks for its bus from then on), and whenever it changes; empty when none is published.
+  virtual void BusPublished(const char* address) = 0;
 };
-
-// The one function a bridge module exports, looked up by this name. `address` is the accessibility
-// bus's address when the display published one, else null (the session bus is asked). Null when the
-// module cannot serve this version.
-extern "C" {
-using OpenBridgeFunction = Bridge* (*)(int version, Host* host, const char* address);
-}
-inline constexpr char kOpenBridgeSymbol[] = "quiz_open_accessibility_bridge";
 
 }  // namespace tk::a11y

@@ -1,0 +1,295 @@
+// The bridge's connections. The accessibility bus is found through the session bus when there is one
+// (an owner of org.a11y.Bus that says accessibility is on gives its address), else through the address
+// the display publishes. Then it is followed for the whole run by what the session and the display say
+// anyway, never by asking again and again: the bus's owner coming or going (NameOwnerChanged), its
+// IsEnabled turning on (PropertiesChanged), the published address appearing or changing. When the
+// connection is lost, all that was told over it is forgotten and the next bus is waited for the same
+// way. Nothing here ever starts the accessibility bus: every call to its name goes without auto-start.
+#include <cstdlib>
+#include <cstring>
+
+#include "backend/atspi/atspi_bridge.h"
+#include "backend/atspi/atspi_protocol.h"
+
+namespace atspi {
+
+// Registers the protocol's interfaces on a connection (atspi_interfaces.cpp).
+int RegisterInterfaces(sd_bus* bus, AtspiBridge& bridge);
+
+namespace {
+
+constexpr char kBusName[] = "org.a11y.Bus";
+constexpr char kBusPath[] = "/org/a11y/bus";
+constexpr char kDBus[] = "org.freedesktop.DBus";
+constexpr char kProperties[] = "org.freedesktop.DBus.Properties";
+constexpr char kRegistryPath[] = "/org/a11y/atspi/registry";
+constexpr char kRegistryInterface[] = "org.a11y.atspi.Registry";
+
+// No call of ours may wait for an answer longer than it takes a live bus to give one; a bus that never
+// answers just leaves the call pending, and no timer is needed to give up on it.
+constexpr uint64_t kNoTimeout = UINT64_MAX;
+
+// The session's signals that may mean a new accessibility bus; nothing else of the session is sent us.
+constexpr char kOwnerChangedRule[] =
+    "type='signal',sender='org.freedesktop.DBus',path='/org/freedesktop/DBus',interface='org.freedesktop.DBus',"
+    "member='NameOwnerChanged',arg0='org.a11y.Bus'";
+constexpr char kStatusChangedRule[] =
+    "type='signal',path='/org/a11y/bus',interface='org.freedesktop.DBus.Properties',member='PropertiesChanged',"
+    "arg0='org.a11y.Status'";
+
+bool ReadBool(sd_bus_message* m) {
+  int value = 0;
+  return sd_bus_message_read(m, "b", &value) > 0 && value;
+}
+
+// A connection to `address` as a client of its bus, already on its way (sd_bus_start does not wait).
+sd_bus* NewConnection(const char* address) {
+  sd_bus* bus = nullptr;
+  if (sd_bus_new(&bus) < 0) return nullptr;
+  if (sd_bus_set_address(bus, address) < 0 || sd_bus_set_bus_client(bus, 1) < 0 ||
+      sd_bus_set_method_call_timeout(bus, kNoTimeout) < 0)
+    return sd_bus_unref(bus);
+  return bus;
+}
+
+void Drop(sd_bus*& bus) {
+  // Not flushed: a bus that stopped reading would hold us for ever. What we send goes out at once
+  // whenever the socket takes it (the answer to a last action, say).
+  if (bus) sd_bus_close_unref(bus);
+  bus = nullptr;
+}
+
+}  // namespace
+
+AtspiBridge::~AtspiBridge() {
+  Drop(bus_);
+  Drop(session_);
+}
+
+void AtspiBridge::Start() { OpenSession(); }
+
+bool AtspiBridge::OpenSession() {
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (session_ || !address || !*address) return session_ != nullptr;
+  session_ = NewConnection(address);
+  if (!session_) return false;
+  if (sd_bus_start(session_) < 0 ||
+      sd_bus_add_match_async(session_, nullptr, kOwnerChangedRule, &OnOwnerChanged, nullptr, this) < 0 ||
+      sd_bus_add_match_async(session_, nullptr, kStatusChangedRule, &OnStatusChanged, nullptr, this) < 0) {
+    Drop(session_);
+    return false;
+  }
+  return true;
+}
+
+void AtspiBridge::BusPublished(const char* address) {
+  published_ = address ? address : "";
+  BusMayHaveChanged();
+}
+
+void AtspiBridge::BusMayHaveChanged() {
+  if (bus_) look_again_ = true;
+  else Look();
+}
+
+void AtspiBridge::Look() {
+  if (bus_) return;
+  // A session bus that was not there at start may be now: the display's address is the sign.
+  if (session_ || OpenSession()) {
+    sd_bus_call_method_async(session_, nullptr, kDBus, "/org/freedesktop/DBus", kDBus, "NameHasOwner", &OnHasOwner,
+                             this, "s", kBusName);
+    return;
+  }
+  if (!published_.empty()) Connect(published_.c_str());
+}
+
+// A call to org.a11y.Bus that does not start it: its owner may have gone since we last heard.
+void AtspiBridge::AskBus(const char* interface, const char* member, const char* argument,
+                         sd_bus_message_handler_t answer) {
+  sd_bus_message* m = nullptr;
+  if (sd_bus_message_new_method_call(session_, &m, kBusName, kBusPath, interface, member) >= 0 &&
+      sd_bus_message_set_auto_start(m, 0) >= 0 && (!argument || sd_bus_message_append(m, "s", argument) >= 0))
+    sd_bus_call_async(session_, nullptr, m, answer, this, 0);
+  sd_bus_message_unref(m);
+}
+
+int AtspiBridge::OnHasOwner(sd_bus_message* m, void* self_ptr, sd_bus_error*) {
+  auto* self = static_cast<AtspiBridge*>(self_ptr);
+  // Nobody runs the bus: its owner's arrival will tell us.
+  if (self->bus_ || sd_bus_message_is_method_error(m, nullptr) || !ReadBool(m)) return 0;
+  self->AskBus(kProperties, "GetAll", "org.a11y.Status", &OnStatus);
+  return 0;
+}
+
+// GetAll's answer: a{sv} with IsEnabled and ScreenReaderEnabled among others.
+int AtspiBridge::OnStatus(sd_bus_message* m, void* self_ptr, sd_bus_error*) {
+  auto* self = static_cast<AtspiBridge*>(self_ptr);
+  if (sd_bus_message_is_method_error(m, nullptr) || self->bus_) return 0;
+  bool enabled = false;
+  if (sd_bus_message_enter_container(m, 'a', "{sv}") <= 0) return 0;
+  while (sd_bus_message_enter_container(m, 'e', "sv") > 0) {
+    const char* name = nullptr;
+    if (sd_bus_message_read(m, "s", &name) <= 0) return 0;
+    if ((std::strcmp(name, "IsEnabled") == 0 || std::strcmp(name, "ScreenReaderEnabled") == 0) &&
+        sd_bus_message_enter_container(m, 'v', "b") > 0) {
+      enabled = enabled || ReadBool(m);
+      sd_bus_message_exit_container(m);
+    } else if (sd_bus_message_skip(m, "v") < 0) {
+      return 0;
+    }
+    sd_bus_message_exit_container(m);
+  }
+  // Off: its turning on will tell us.
+  if (enabled) self->AskBus(kBusName, "GetAddress", nullptr, &OnAddress);
+  return 0;
+}
+
+int AtspiBridge::OnAddress(sd_bus_message* m, void* self_ptr, sd_bus_error*) {
+  auto* self = static_cast<AtspiBridge*>(self_ptr);
+  const char* address = nullptr;
+  if (sd_bus_message_is_method_error(m, nullptr) || sd_bus_message_read(m, "s", &address) <= 0 || !*address ||
+      self->bus_)
+    return 0;
+  self->Connect(address);
+  return 0;
+}
+
+int AtspiBridge::OnOwnerChanged(sd_bus_message* m, void* self_ptr, sd_bus_error*) {
+  auto* self = static_cast<AtspiBridge*>(self_ptr);
+  const char *name = nullptr, *old_owner = nullptr, *new_owner = nullptr;
+  if (sd_bus_message_read(m, "sss", &name, &old_owner, &new_owner) <= 0 || std::strcmp(name, kBusName) != 0) return 0;
+  if (*new_owner) self->BusMayHaveChanged();
+  else if (self->bus_) self->look_again_ = true;  // ours may be going with it
+  return 0;
+}
+
+int AtspiBridge::OnStatusChanged(sd_bus_message*, void* self_ptr, sd_bus_error*) {
+  // Only ever turned on while we wait; turning it off leaves a connected bridge as it is.
+  auto* self = static_cast<AtspiBridge*>(self_ptr);
+  if (!self->bus_) self->Look();
+  return 0;
+}
+
+bool AtspiBridge::Connect(const char* address) {
+  sd_bus* bus = NewConnection(address);
+  if (!bus) return false;
+  if (RegisterInterfaces(bus, *this) < 0 || sd_bus_start(bus) < 0 ||
+      sd_bus_match_signal_async(bus, nullptr, nullptr, kRegistryPath, kRegistryInterface, "EventListenerRegistered",
+                                &OnListenerRegistered, nullptr, this) < 0 ||
+      sd_bus_match_signal_async(bus, nullptr, nullptr, kRegistryPath, kRegistryInterface,
+                                "EventListenerDeregistered", &OnListenerDeregistered, nullptr, this) < 0) {
+    sd_bus_unref(bus);
+    return false;
+  }
+  bus_ = bus;
+  look_again_ = false;
+  // The focus is told as it is now to whoever asks on this connection.
+  focus_pending_ = true;
+  return true;
+}
+
+void AtspiBridge::ConnectionLost() {
+  Drop(bus_);
+  known_.clear();
+  told_focus_ = 0;
+  embed_sent_ = false;
+  desktop_name_.clear();
+  desktop_path_.clear();
+  application_id = 0;
+  listened_ = true;
+  window_active_ = false;
+  dirty_ = false;
+  selection_changed_.clear();
+  bounds_changed_.clear();
+  if (look_again_) {
+    look_again_ = false;
+    Look();
+  }
+}
+
+void AtspiBridge::SessionLost() {
+  Drop(session_);
+  // Not opened again here: a bus that takes us and drops us again would be knocked on in a loop.
+  if (!bus_ && !published_.empty()) Connect(published_.c_str());
+}
+
+int AtspiBridge::OnEmbedded(sd_bus_message* m, void* self_ptr, sd_bus_error*) {
+  auto* self = static_cast<AtspiBridge*>(self_ptr);
+  const char *name = nullptr, *path = nullptr;
+  if (!sd_bus_message_is_method_error(m, nullptr) && sd_bus_message_read(m, "(so)", &name, &path) > 0) {
+    self->desktop_name_ = name;
+    self->desktop_path_ = path;
+  }
+  return 0;
+}
+
+// Events go out only while somebody listens. A listener's arrival is believed at once; a departure
+// is checked with the registry, as others may still listen.
+void AtspiBridge::AskListeners() {
+  asked_at_ = registrations_;
+  sd_bus_call_method_async(bus_, nullptr, kRegistry, kRegistryPath, kRegistryInterface, "GetRegisteredEvents",
+                           &OnListeners, this, "");
+}
+
+int AtspiBridge::OnListenerRegistered(sd_bus_message*, void* self_ptr, sd_bus_error*) {
+  auto* self = static_cast<AtspiBridge*>(self_ptr);
+  ++self->registrations_;
+  self->listened_ = true;
+  return 0;
+}
+
+int AtspiBridge::OnListenerDeregistered(sd_bus_message*, void* self_ptr, sd_bus_error*) {
+  static_cast<AtspiBridge*>(self_ptr)->AskListeners();
+  return 0;
+}
+
+// GetRegisteredEvents's answer: a(ss), each listener's bus name and event.
+int AtspiBridge::OnListeners(sd_bus_message* m, void* self_ptr, sd_bus_error*) {
+  auto* self = static_cast<AtspiBridge*>(self_ptr);
+  if (sd_bus_message_is_method_error(m, nullptr) || self->asked_at_ != self->registrations_ ||
+      sd_bus_message_enter_container(m, 'a', "(ss)") <= 0)
+    return 0;  // no registry to ask, or somebody came since: everybody may listen
+  self->listened_ = sd_bus_message_at_end(m, false) <= 0;
+  return 0;
+}
+
+int AtspiBridge::PollFds(pollfd* fds, int capacity) {
+  int n = 0;
+  for (sd_bus* bus : {bus_, session_}) {
+    if (!bus || n >= capacity) continue;
+    int fd = sd_bus_get_fd(bus), events = sd_bus_get_events(bus);
+    // A closed connection is still waited on for its hang-up, so that Dispatch lets it go.
+    if (fd >= 0) fds[n++] = {fd, static_cast<short>(events < 0 ? POLLIN : events), 0};
+  }
+  return n;
+}
+
+bool AtspiBridge::Pending() {
+  for (sd_bus* bus : {bus_, session_}) {
+    uint64_t when = 0;
+    if (bus && sd_bus_get_timeout(bus, &when) > 0 && when == 0) return true;
+  }
+  return false;
+}
+
+void AtspiBridge::Dispatch() {
+  for (bool accessibility : {false, true}) {
+    sd_bus*& bus = accessibility ? bus_ : session_;
+    int r = 0;
+    // A bounded number of messages per turn, so that a flood cannot starve the display.
+    for (int i = 0; bus && i < 64; ++i) {
+      r = sd_bus_process(bus, nullptr);
+      if (r <= 0) break;
+    }
+    if (bus && (r < 0 || sd_bus_is_open(bus) <= 0)) accessibility ? ConnectionLost() : SessionLost();
+  }
+  if (bus_ && !embed_sent_ && sd_bus_is_ready(bus_) > 0) {
+    embed_sent_ = true;
+    const char* unique = UniqueName();
+    sd_bus_call_method_async(bus_, nullptr, kRegistry, kRootPath, kSocket, "Embed", &OnEmbedded, this, "(so)",
+                             unique, kRootPath);
+    AskListeners();
+  }
+}
+
+}  // namespace atspi

@@ -1,0 +1,145 @@
+// The quiz follows the session's accessibility bus for the whole run: a bus that is there before it,
+// one that comes later (a launcher started, accessibility turned on, an address published), and one
+// that dies and is replaced. Each case runs the real program with at-spi2-core's launcher or a bare
+// bus, and a real client (tests/e2e/atspi_client.py) that must find the quiz on the desktop and show a
+// page by its tab's action, on whichever bus is the current one.
+#include <thread>
+
+#include "accessibility_bus.h"
+#include "quiz_fixture.h"
+
+namespace e2e {
+namespace {
+
+constexpr char kPython[] = "/usr/bin/python3";
+
+// What the session has when the quiz starts.
+enum class Before { kNothing, kSession, kLauncherOff, kLauncherOn, kBare };
+
+// What happens then, in order.
+enum class Step {
+  kOnSession,     // wait until the quiz is on the session bus
+  kNotStarted,    // nobody was made to start the accessibility bus, and the quiz is on none
+  kLauncherOff,   // at-spi2-core's launcher starts, with accessibility off
+  kEnable,        // accessibility turned on (org.a11y.Status IsEnabled)
+  kRestart,       // the accessibility bus killed, and a new one started in its place
+  kPublishBare,   // a bare accessibility bus started and its address published on the root window
+  kReach,         // the client finds the quiz and shows the next page by its tab's action
+};
+
+struct LifecycleCase {
+  const char* name;  // also the test's name
+  Before before;
+  std::vector<Step> steps;
+};
+
+const LifecycleCase kCases[] = {
+    {"BusBeforeTheQuiz", Before::kLauncherOn, {Step::kReach}},
+    {"NoBusThenALauncherAndIsEnabledLater",
+     Before::kSession,
+     {Step::kOnSession, Step::kNotStarted, Step::kLauncherOff, Step::kOnSession, Step::kNotStarted, Step::kEnable,
+      Step::kReach}},
+    {"IsEnabledOffAtStartTurnedOnLater",
+     Before::kLauncherOff,
+     {Step::kOnSession, Step::kNotStarted, Step::kEnable, Step::kReach}},
+    {"BusKilledAndANewOneStarted",
+     Before::kLauncherOn,
+     {Step::kReach, Step::kRestart, Step::kReach, Step::kRestart, Step::kReach}},
+    {"NoSessionBusAnAddressPublishedLater", Before::kNothing, {Step::kPublishBare, Step::kReach}},
+    {"NoSessionBusTheBusKilledAndAnotherPublished",
+     Before::kBare,
+     {Step::kReach, Step::kRestart, Step::kPublishBare, Step::kReach}},
+};
+
+void PrintTo(const LifecycleCase& c, std::ostream* out) { *out << c.name; }
+
+template <class F>
+bool WaitUntil(F&& condition) {
+  for (auto deadline = Clock::now() + kDeadline; Clock::now() < deadline;) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return condition();
+}
+
+class AccessibilityLifecycleTest : public QuizTest, public testing::WithParamInterface<LifecycleCase> {
+ protected:
+  void TearDown() override {
+    QuizTest::TearDown();
+    quiz_.reset();  // before the bus it is connected to
+    bus_.reset();
+  }
+
+  void Run(const LifecycleCase& c) {
+    std::string error;
+    switch (c.before) {
+      case Before::kNothing:
+      case Before::kBare: bus_ = AccessibilityBus::Bare(&error, c.before == Before::kBare); break;
+      case Before::kSession: bus_ = AccessibilityBus::WithSession(&error, Launcher::kNone); break;
+      case Before::kLauncherOff: bus_ = AccessibilityBus::WithSession(&error, Launcher::kOff); break;
+      case Before::kLauncherOn: bus_ = AccessibilityBus::WithSession(&error, Launcher::kOn); break;
+    }
+    ASSERT_TRUE(bus_) << error;
+    LaunchOptions options;
+    options.env = bus_->Environment();
+    options.capture_stderr = true;
+    ASSERT_NO_FATAL_FAILURE(StartQuiz(options));
+    int page = 1;
+    bool launched = c.before == Before::kLauncherOff || c.before == Before::kLauncherOn;
+    for (Step step : c.steps) {
+      switch (step) {
+        case Step::kOnSession:
+          ASSERT_TRUE(WaitUntil([&] { return bus_->OnSession(quiz_->pid()); })) << "the quiz never joined the session";
+          break;
+        case Step::kNotStarted:
+          EXPECT_FALSE(bus_->OnBus(quiz_->pid())) << "the quiz joined a bus that is off";
+          if (!launched) {
+            EXPECT_FALSE(bus_->BusHasOwner()) << "someone started the bus";
+          }
+          break;
+        case Step::kLauncherOff:
+          ASSERT_TRUE(bus_->StartLauncher(false, &error)) << error;
+          launched = true;
+          break;
+        case Step::kEnable: ASSERT_TRUE(bus_->SetEnabled(true)); break;
+        case Step::kRestart:
+          bus_->KillBus();
+          if (c.before != Before::kBare) {
+            ASSERT_TRUE(bus_->StartLauncher(true, &error)) << error;
+          }
+          break;
+        case Step::kPublishBare: ASSERT_TRUE(bus_->StartBare(&error)) << error; break;
+        case Step::kReach: ASSERT_TRUE(Client({"reach", std::to_string(++page)})); break;
+      }
+    }
+    ASSERT_TRUE(x_.SendDeleteWindow(window_));
+    auto status = quiz_->WaitForExit(kDeadline);
+    ASSERT_TRUE(status) << "still running";
+    EXPECT_TRUE(status->Succeeded()) << status->Describe();
+    EXPECT_EQ(quiz_->CapturedStderr(), "") << "the program said something to the pupil's terminal";
+  }
+
+  testing::AssertionResult Client(const std::vector<std::string>& args) {
+    LaunchOptions options;
+    options.args = {std::string(QUIZ_SOURCE_DIR) + "/tests/e2e/atspi_client.py", std::to_string(quiz_->pid())};
+    options.args.insert(options.args.end(), args.begin(), args.end());
+    options.env = bus_->Environment();
+    std::string error;
+    auto client = ChildProcess::Launch(kPython, options, &error);
+    if (!client) return testing::AssertionFailure() << error;
+    auto status = client->WaitForExit(std::chrono::seconds(90));
+    if (!status) return testing::AssertionFailure() << "the client did not finish: " << args[0];
+    if (!status->Succeeded()) return testing::AssertionFailure() << "the client's " << args[0] << " failed";
+    return testing::AssertionSuccess();
+  }
+
+  std::unique_ptr<AccessibilityBus> bus_;
+};
+
+TEST_P(AccessibilityLifecycleTest, FindsTheBusAndComesBackToTheNext) { Run(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Cases, AccessibilityLifecycleTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<LifecycleCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace e2e

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "tests/support/picture.h"
+#include "tests/support/quiz_harness.h"
 #include "toolkit/graphics/canvas.h"
+#include "toolkit/graphics/system_colors.h"
 
 namespace {
 
@@ -58,6 +60,7 @@ TEST(CanvasClip, KnowsWhatARepaintOfTwoRectanglesTouches) {
 // first line of the inside and all within it are not (the ends of a line are left out: a tab's
 // clipped corners reach a pixel in).
 TEST(Bevels, InsetsSayWhereEachKindsEdgesStop) {
+  testing_support::StartPlatform();  // bevels are drawn in the system colours of the toolkit's context
   constexpr tk::TColor kUntouched = 0xFF00FF;
   const tk::Rgb untouched = tk::ColorToRgb(kUntouched);
   constexpr Rect kAlong{5, 5, 30, 20};

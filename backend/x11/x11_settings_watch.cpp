@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "backend/x11/root_events.h"
 #include "backend/xsettings/xsettings.h"
 
 namespace backend {
@@ -43,7 +44,7 @@ X11SettingsWatch::X11SettingsWatch(Display* display) : display_(display), root_(
   settings_ = atoms[1];
   manager_ = atoms[2];
   // A new manager announces itself to the root window's structure listeners.
-  XSelectInput(display, root_, StructureNotifyMask);
+  WatchRootEvents(display, StructureNotifyMask);
   FindManager();
 }
 

@@ -1,6 +1,8 @@
 #include "ui/Unit1.h"
 
 #include <array>
+#include <cstdio>
+#include <string>
 
 TForm1* Form1 = nullptr;
 
@@ -8,6 +10,20 @@ namespace {
 
 // The index of the right option of each question, question 1 first.
 constexpr std::array<int, 20> kAnswerKey{0, 0, 1, 0, 2, 2, 0, 1, 0, 1, 0, 2, 1, 0, 0, 0, 0, 0, 2, 0};
+
+// What a screen reader says of the reward, all in one place: after an answer, and again whenever the
+// answered question's tab is reached, what became of its tile (the number twice: the question's, the
+// tile's); the picture's name, with how many of its tiles are open.
+constexpr char kRightAnswerWords[] = "Ответ на вопрос %d верный: плитка %d убрана с картинки.";
+constexpr char kWrongAnswerWords[] = "Ответ на вопрос %d неверный: плитка %d осталась на картинке.";
+constexpr char kPictureWords[] = "Картинка под плитками, открыто плиток: %d из 20";
+
+template <class... Numbers>
+std::string Words(const char* pattern, Numbers... numbers) {
+  char text[256];
+  std::snprintf(text, sizeof text, pattern, numbers...);
+  return text;
+}
 
 }  // namespace
 
@@ -101,8 +117,19 @@ const tk::FormBindings& TForm1::Bindings() const {
   return bindings;
 }
 
+void TForm1::Loaded() {
+  TForm::Loaded();
+  Image1->SetHint(Words(kPictureWords, open_tiles_));
+}
+
 void TForm1::CheckAnswer(int number, tk::TRadioGroup* group, tk::TPanel* tile) {
-  if (group->ItemIndex() == kAnswerKey[number - 1]) tile->SetVisible(false);
+  bool right = group->ItemIndex() == kAnswerKey[number - 1];
+  if (right) {
+    tile->SetVisible(false);
+    Image1->SetHint(Words(kPictureWords, ++open_tiles_));
+  }
+  // The group's page: its tab is where the pupil comes back to the question.
+  group->Parent()->SetHint(Words(right ? kRightAnswerWords : kWrongAnswerWords, number, number));
   group->SetVisible(false);
 }
 

@@ -104,10 +104,15 @@ class TForm1 : public tk::TForm {
   std::string_view DescriptionName() const override { return "Unit1.json"; }
   const tk::FormBindings& Bindings() const override;
 
+ protected:
+  // The picture's words, before any answer.
+  void Loaded() override;
+
  private:
   // Question `number` was answered in `group`: a right answer removes `tile`; either way the
   // question's options go, so that it cannot be answered again.
   void CheckAnswer(int number, tk::TRadioGroup* group, tk::TPanel* tile);
+  int open_tiles_ = 0;
 };
 
 extern TForm1* Form1;

@@ -62,34 +62,14 @@ tk::Rect AtspiBridge::ScreenBounds(const Node& node) {
 
 AtspiBridge::Known& AtspiBridge::Remember(Node& node) {
   auto [it, added] = known_.try_emplace(node.Id());
-  if (added) {
-    Known& k = it->second;
-    k.node = &node;
-    k.states = node.GetStates();
-    k.name = node.Name();
-    k.bounds = node.Bounds();
-    for (int i = 0, n = node.ChildCount(); i < n; ++i)
-      if (Node* child = node.Child(i)) k.children.push_back(child->Id());
-    // Told as it was when first seen; the focus is told apart, with its own event.
-    if (node.Id() == told_focus_) k.states |= tk::a11y::kFocused;
-    else k.states &= ~tk::a11y::kFocused;
-  }
+  // Told as it is when first seen.
+  if (added) it->second = {&node, Take(node, host_.ClientOriginOnScreen(node))};
   return it->second;
 }
 
 void AtspiBridge::FocusChanged(Node* focused) {
   focus_ = focused;
   focus_pending_ = true;
-}
-
-void AtspiBridge::SelectionChanged(Node& container) {
-  selection_changed_.insert(container.Id());
-  dirty_ = true;
-}
-
-void AtspiBridge::BoundsChanged(Node& node) {
-  bounds_changed_.insert(node.Id());
-  dirty_ = true;
 }
 
 void AtspiBridge::NodeDestroyed(Node& node) {
@@ -114,100 +94,101 @@ void AtspiBridge::Emit(Node& node, const char* interface, const char* member, co
   sd_bus_message_unref(m);
 }
 
-void AtspiBridge::Diff(Known& k) {
+void AtspiBridge::Tell(Known& k) {
   Node& node = *k.node;
-  std::string name = node.Name();
-  if (name != k.name) {
-    k.name = name;
-    Emit(node, kEventObject, "PropertyChange", "accessible-name", 0, 0, "s", name.c_str());
-  }
-  tk::a11y::States states = (node.GetStates() & ~tk::a11y::kFocused) | (k.states & tk::a11y::kFocused);
-  if (states != k.states) {
-    tk::a11y::States was = k.states;
-    k.states = states;
-    for (const StateInfo& s : kStates)
-      if ((was ^ states) & s.state) Emit(node, kEventObject, "StateChanged", s.name, (states & s.state) ? 1 : 0, 0, "i", 0);
-    if ((was ^ states) & tk::a11y::kActive)
-      Emit(node, kEventWindow, (states & tk::a11y::kActive) ? "Activate" : "Deactivate", "", 0, 0, "s", "");
-  }
-  std::vector<Node*> children;
-  std::vector<uint64_t> ids;
-  for (int i = 0, n = node.ChildCount(); i < n; ++i)
-    if (Node* child = node.Child(i)) {
-      children.push_back(child);
-      ids.push_back(child->Id());
+  Snapshot now = Take(node, host_.ClientOriginOnScreen(node));
+  for (const Change& c : Diff(k.told, now, node.GetRole())) {
+    switch (c.kind) {
+      case Change::kName:
+        Emit(node, kEventObject, "PropertyChange", "accessible-name", 0, 0, "s", now.name.c_str());
+        break;
+      case Change::kDescription:
+        Emit(node, kEventObject, "PropertyChange", "accessible-description", 0, 0, "s", now.description.c_str());
+        if (!now.description.empty() && (now.states & tk::a11y::kShowing)) described_.push_back(node.Id());
+        break;
+      case Change::kState:
+        for (const StateInfo& s : kStates)
+          if (s.state == c.state) Emit(node, kEventObject, "StateChanged", s.name, c.on ? 1 : 0, 0, "i", 0);
+        break;
+      case Change::kActivate:
+      case Change::kDeactivate:
+        Emit(node, kEventWindow, c.kind == Change::kActivate ? "Activate" : "Deactivate", "", 0, 0, "s", "");
+        break;
+      case Change::kChildRemoved:
+      case Change::kChildAdded: {
+        bool added = c.kind == Change::kChildAdded;
+        // A child come is known from now on, as it is now.
+        if (Node* child = added ? node.Child(c.index) : nullptr) Remember(*child);
+        std::string child_path = PathOf(c.child);
+        Emit(node, kEventObject, "ChildrenChanged", added ? "add" : "remove", c.index, 0, "(so)", UniqueName(),
+             child_path.c_str());
+        break;
+      }
+      case Change::kBounds: {
+        tk::Rect r = now.bounds.Offset(now.origin.x, now.origin.y);
+        Emit(node, kEventObject, "BoundsChanged", "", 0, 0, "(iiii)", r.x, r.y, r.w, r.h);
+        break;
+      }
+      case Change::kSelection:
+        Emit(node, kEventObject, "SelectionChanged", "", 0, 0, "i", 0);
+        break;
     }
-  if (ids != k.children) {
-    std::vector<uint64_t> old = std::move(k.children);
-    k.children = ids;
-    // Those gone first, from the last, then those come, from the first: each index holds when told.
-    for (int i = static_cast<int>(old.size()) - 1; i >= 0; --i)
-      if (std::find(ids.begin(), ids.end(), old[i]) == ids.end()) {
-        std::string child_path = PathOf(old[i]);
-        Emit(node, kEventObject, "ChildrenChanged", "remove", i, 0, "(so)", UniqueName(), child_path.c_str());
-      }
-    for (int i = 0; i < static_cast<int>(ids.size()); ++i)
-      if (std::find(old.begin(), old.end(), ids[i]) == old.end()) {
-        Remember(*children[i]);
-        std::string child_path = PathOf(ids[i]);
-        Emit(node, kEventObject, "ChildrenChanged", "add", i, 0, "(so)", UniqueName(), child_path.c_str());
-      }
   }
-  tk::Rect bounds = node.Bounds();
-  if (bounds != k.bounds || bounds_changed_.count(node.Id())) {
-    k.bounds = bounds;
-    tk::Rect s = ScreenBounds(node);
-    Emit(node, kEventObject, "BoundsChanged", "", 0, 0, "(iiii)", s.x, s.y, s.w, s.h);
-  }
+  k.told = std::move(now);
 }
 
-void AtspiBridge::EmitFocus(Node* focused, bool again) {
+uint64_t AtspiBridge::EmitFocus(Node* focused, bool again) {
   uint64_t id = focused ? focused->Id() : 0;
-  if (id == told_focus_ && !(again && focused)) return;
-  if (auto it = known_.find(told_focus_); id != told_focus_ && it != known_.end()) {
-    it->second.states &= ~tk::a11y::kFocused;
+  if (id == told_focus_ && !(again && focused)) return 0;
+  if (auto it = known_.find(told_focus_); id != told_focus_ && it != known_.end())
     Emit(*it->second.node, kEventObject, "StateChanged", "focused", 0, 0, "i", 0);
-  }
   told_focus_ = id;
-  if (!focused) return;
-  Known& k = Remember(*focused);
-  k.states |= tk::a11y::kFocused;
+  if (!focused) return 0;
+  Remember(*focused);
   Emit(*focused, kEventObject, "StateChanged", "focused", 1, 0, "i", 0);
   Emit(*focused, kEventFocus, "Focus", "", 0, 0, "i", 0);
+  return id;
 }
 
 void AtspiBridge::Flush() {
-  if (!bus_) {
-    dirty_ = focus_pending_ = false;
-    selection_changed_.clear();
-    bounds_changed_.clear();
+  if (!bus_ || !embed_sent_) {
+    // Nothing to compare with until a client is told of anything; the focus is told once there is
+    // a bus (a reader that has just found us asks nothing about it: the keys pressed while we
+    // connected would otherwise leave it silent).
+    dirty_ = false;
+    described_.clear();
     return;
   }
   if (dirty_) {
     dirty_ = false;
     // A change to one control may change others (hiding a group hides its options), so every node a
-    // client knows is compared; Diff may add nodes, so it walks a copy of the list.
+    // client knows is compared; telling may add nodes, so it walks a copy of the list.
     std::vector<uint64_t> ids;
     ids.reserve(known_.size());
     for (const auto& [id, k] : known_) ids.push_back(id);
     std::sort(ids.begin(), ids.end());
     for (uint64_t id : ids)
-      if (auto it = known_.find(id); it != known_.end()) Diff(it->second);
-    for (uint64_t id : selection_changed_)
-      if (auto it = known_.find(id); it != known_.end())
-        Emit(*it->second.node, kEventObject, "SelectionChanged", "", 0, 0, "i", 0);
-    selection_changed_.clear();
-    bounds_changed_.clear();
+      if (auto it = known_.find(id); it != known_.end()) Tell(it->second);
   }
   // Readers drop the focus events of a window in the background: the focus is told while the window
-  // is active, and told again as it comes back.
+  // is active, and told again as it comes back, or as a new connection finds it active (a reader that
+  // has just found us asks nothing about the focus).
   bool active = WindowActive();
-  if (focus_pending_ && active) {
+  uint64_t just_focused = 0;
+  if (active && (focus_pending_ || !window_active_)) {
     focus_pending_ = false;
     // Only a focused node is told as focused.
-    EmitFocus(focus_ && (focus_->GetStates() & tk::a11y::kFocused) ? focus_ : nullptr, !window_active_);
+    just_focused = EmitFocus(focus_ && (focus_->GetStates() & tk::a11y::kFocused) ? focus_ : nullptr, !window_active_);
   }
   window_active_ = active;
+  // Readers speak a description as the focus reaches its node. New words on a node the focus has not
+  // just reached would go unheard (an answer by a reader's action leaves the focus where it was), so
+  // readers that take announcements are given them, politely; the words of a node just focused are
+  // not announced too, or they would be heard twice.
+  for (uint64_t id : described_)
+    if (auto it = known_.find(id); it != known_.end() && id != just_focused)
+      Emit(*it->second.node, kEventObject, "Announcement", "", kPolite, 0, "s", it->second.told.description.c_str());
+  described_.clear();
 }
 
 bool AtspiBridge::WindowActive() {

@@ -5,21 +5,24 @@
 // Implemented: finding the accessibility bus and following it for the whole run (atspi_connection.cpp:
 // the session bus's org.a11y.Bus, its owner coming and going and its IsEnabled turning on, else the
 // address the display publishes; never starting the bus by asking for it); coming back to the next bus
-// after the connection is lost; registering with the registry (Socket.Embed); the Accessible,
-// Component, Action, Application and Selection interfaces, and an empty Cache; events for focus,
-// states, names, children, bounds, selection and the window's activation, worked out by comparing what
-// a client was told with what the nodes say now. Everything runs on the event loop's thread, driven by
-// the loop's one wait; nothing blocks, nothing polls. A bus that refuses, dies or sends nonsense costs
-// the program nothing: the bridge answers what it can and goes quiet when the connection is gone.
-// Missing: Text, Value, Table and Collection interfaces (no control here needs them), relations.
+// after the connection is lost; registering with the registry (Socket.Embed); the Accessible (with
+// relations and attributes), Component, Action, Application, Selection and Text (labels) interfaces
+// (atspi_interfaces.cpp), and an empty Cache; events for focus, states, names, descriptions, children,
+// bounds, selection and the window's activation, worked out by comparing what a client was told with
+// what the nodes say now (atspi_diff.h: the toolkit only says that something may have changed); new
+// words on a node the focus has not just reached are also announced. Everything runs on the event
+// loop's thread, driven by the loop's one wait; nothing blocks, nothing polls. A bus that refuses, dies
+// or sends nonsense costs the program nothing: the bridge answers what it can and goes quiet when the
+// connection is gone.
+// Missing: Value, Table and Collection interfaces (no control here needs them).
 #include <systemd/sd-bus.h>
 
 #include <cstdint>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
+#include "backend/atspi/atspi_diff.h"
 #include "toolkit/accessibility/bridge.h"
 
 namespace atspi {
@@ -40,12 +43,8 @@ class AtspiBridge : public tk::a11y::Bridge {
   void Flush() override;
   void BusPublished(const char* address) override;
 
+  void Changed() override { dirty_ = true; }
   void FocusChanged(Node* focused) override;
-  void SelectionChanged(Node& container) override;
-  void StatesChanged(Node&) override { dirty_ = true; }
-  void ChildrenChanged(Node&) override { dirty_ = true; }
-  void BoundsChanged(Node& node) override;
-  void NameChanged(Node&) override { dirty_ = true; }
   void NodeDestroyed(Node& node) override;
 
   // For the interfaces' handlers (atspi_interfaces.cpp).
@@ -62,13 +61,10 @@ class AtspiBridge : public tk::a11y::Bridge {
   int application_id = 0;
 
  private:
-  // What a client was last told of a node.
+  // A node a client has been told of, and what it was told.
   struct Known {
     Node* node;
-    tk::a11y::States states;
-    std::string name;
-    tk::Rect bounds;
-    std::vector<std::uint64_t> children;  // by id: a child may be gone by the time it is told
+    Snapshot told;
   };
 
   // ---- the connections (atspi_connection.cpp)
@@ -97,9 +93,10 @@ class AtspiBridge : public tk::a11y::Bridge {
   static int OnListeners(sd_bus_message* m, void* self, sd_bus_error*);
 
   Known& Remember(Node& node);
-  void Diff(Known& known);
-  // `again`: told even if it was the last focus told.
-  void EmitFocus(Node* focused, bool again);
+  // Tells what differs from what was told.
+  void Tell(Known& known);
+  // `again`: told even if it was the last focus told. Returns the node told focused, else 0.
+  std::uint64_t EmitFocus(Node* focused, bool again);
   bool WindowActive();
   void Emit(Node& node, const char* interface, const char* member, const char* detail, int detail1, int detail2,
             const char* variant_type, ...);
@@ -122,7 +119,7 @@ class AtspiBridge : public tk::a11y::Bridge {
   bool focus_pending_ = false;
   Node* focus_ = nullptr;            // as the toolkit last said
   std::uint64_t told_focus_ = 0;     // as a client was last told
-  std::unordered_set<std::uint64_t> selection_changed_, bounds_changed_;
+  std::vector<std::uint64_t> described_;  // showing nodes whose description changed in this flush
 };
 
 }  // namespace atspi

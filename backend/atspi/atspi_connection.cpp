@@ -199,8 +199,7 @@ void AtspiBridge::ConnectionLost() {
   listened_ = true;
   window_active_ = false;
   dirty_ = false;
-  selection_changed_.clear();
-  bounds_changed_.clear();
+  described_.clear();
   if (look_again_) {
     look_again_ = false;
     Look();

@@ -1,196 +1,128 @@
 // The protocol's interfaces, served from the nodes: each object path under the accessible prefix
 // names a node a client has been told of. sd-bus checks every call's signature before it reaches a
-// handler and answers unknown paths, interfaces and methods itself.
+// handler and answers unknown paths, interfaces and methods itself; the handlers reach the bridge
+// through the registration's userdata (atspi_serve.h).
 //
-// [SECTION] lookup  [SECTION] Accessible  [SECTION] Component  [SECTION] Action
-// [SECTION] Application  [SECTION] Selection  [SECTION] Cache  [SECTION] registration
+// [SECTION] Accessible  [SECTION] Component  [SECTION] Action  [SECTION] Application
+// [SECTION] Selection  [SECTION] Text  [SECTION] Cache  [SECTION] registration
 #include <climits>
-#include <cmath>
 #include <cstring>
 
-#include "backend/atspi/atspi_bridge.h"
 #include "backend/atspi/atspi_protocol.h"
+#include "backend/atspi/atspi_serve.h"
+#include "backend/atspi/atspi_text.h"
 
 namespace atspi {
 namespace {
 
 using tk::Rect;
 
-// One bridge per process: the handlers reach it here, the node they serve comes as their userdata.
-AtspiBridge* g_bridge = nullptr;
+int NoSuchChild(Call& c) { return sd_bus_error_set(c.error, SD_BUS_ERROR_INVALID_ARGS, "No child with that index"); }
 
-Node& NodeOf(void* userdata) { return *static_cast<Node*>(userdata); }
-
-int NoSuchChild(sd_bus_error* error) {
-  return sd_bus_error_set(error, SD_BUS_ERROR_INVALID_ARGS, "No child with that index");
-}
-
-// ---- [SECTION] lookup
-
-int FindAny(sd_bus*, const char* path, const char*, void*, void** found, sd_bus_error*) {
-  Node* node = g_bridge->NodeAt(path);
-  if (!node) return 0;
-  *found = node;
-  return 1;
-}
-
-int FindComponent(sd_bus* bus, const char* path, const char* i, void* u, void** found, sd_bus_error* e) {
-  int r = FindAny(bus, path, i, u, found, e);
-  return r > 0 && NodeOf(*found).GetRole() != tk::a11y::Role::Application ? 1 : 0;
-}
-
-int FindAction(sd_bus* bus, const char* path, const char* i, void* u, void** found, sd_bus_error* e) {
-  int r = FindAny(bus, path, i, u, found, e);
-  return r > 0 && NodeOf(*found).ActionCount() > 0 ? 1 : 0;
-}
-
-int FindApplication(sd_bus*, const char* path, const char*, void*, void** found, sd_bus_error*) {
-  if (std::strcmp(path, kRootPath) != 0) return 0;
-  *found = &g_bridge->host().Root();
-  return 1;
-}
-
-int FindSelection(sd_bus* bus, const char* path, const char* i, void* u, void** found, sd_bus_error* e) {
-  int r = FindAny(bus, path, i, u, found, e);
-  return r > 0 && NodeOf(*found).HasSelection() ? 1 : 0;
-}
+int AppendString(sd_bus_message* reply, const std::string& s) { return sd_bus_message_append(reply, "s", s.c_str()); }
+int AppendBool(sd_bus_message* reply, bool b) { return sd_bus_message_append(reply, "b", b ? 1 : 0); }
+int AppendInt(sd_bus_message* reply, int i) { return sd_bus_message_append(reply, "i", i); }
 
 // ---- [SECTION] Accessible
 
-int GetName(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void* u, sd_bus_error*) {
-  return sd_bus_message_append(reply, "s", NodeOf(u).Name().c_str());
+int GetName(Call& c, sd_bus_message* reply) { return AppendString(reply, c.node.Name()); }
+int GetDescription(Call& c, sd_bus_message* reply) { return AppendString(reply, c.node.Description()); }
+int GetEmptyString(Call&, sd_bus_message* reply) { return AppendString(reply, ""); }
+
+int GetParent(Call& c, sd_bus_message* reply) {
+  Node* parent = c.node.Parent();
+  return parent ? c.bridge.AppendReference(reply, parent) : c.bridge.AppendDesktop(reply);
 }
 
-int GetEmptyString(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*) {
-  return sd_bus_message_append(reply, "s", "");
+int GetChildCount(Call& c, sd_bus_message* reply) { return AppendInt(reply, c.node.ChildCount()); }
+int GetAccessibleId(Call& c, sd_bus_message* reply) { return AppendString(reply, c.bridge.PathOf(c.node)); }
+
+int GetChildAtIndex(Call& c, sd_bus_message* reply, int index) {
+  Node* child = c.node.Child(index);
+  return child ? c.bridge.AppendReference(reply, child) : NoSuchChild(c);
 }
 
-int GetParent(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void* u, sd_bus_error*) {
-  Node* parent = NodeOf(u).Parent();
-  return parent ? g_bridge->AppendReference(reply, parent) : g_bridge->AppendDesktop(reply);
+int GetChildren(Call& c, sd_bus_message* reply) {
+  int r = sd_bus_message_open_container(reply, 'a', "(so)");
+  for (int i = 0, n = c.node.ChildCount(); r >= 0 && i < n; ++i) r = c.bridge.AppendReference(reply, c.node.Child(i));
+  return r < 0 ? r : sd_bus_message_close_container(reply);
 }
 
-int GetChildCount(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void* u, sd_bus_error*) {
-  return sd_bus_message_append(reply, "i", NodeOf(u).ChildCount());
-}
-
-int GetAccessibleId(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void* u, sd_bus_error*) {
-  return sd_bus_message_append(reply, "s", g_bridge->PathOf(NodeOf(u)).c_str());
-}
-
-// Starts a method's reply, lets `fill` append to it, sends it.
-template <class F>
-int Reply(sd_bus_message* call, F&& fill) {
-  sd_bus_message* reply = nullptr;
-  int r = sd_bus_message_new_method_return(call, &reply);
-  if (r >= 0) r = fill(reply);
-  if (r >= 0) r = sd_bus_send(nullptr, reply, nullptr);
-  sd_bus_message_unref(reply);
-  return r;
-}
-
-int GetChildAtIndex(sd_bus_message* m, void* u, sd_bus_error* error) {
-  int index = 0;
-  int r = sd_bus_message_read(m, "i", &index);
-  if (r < 0) return r;
-  Node* child = NodeOf(u).Child(index);
-  if (!child) return NoSuchChild(error);
-  return Reply(m, [&](sd_bus_message* reply) { return g_bridge->AppendReference(reply, child); });
-}
-
-int GetChildren(sd_bus_message* m, void* u, sd_bus_error*) {
-  Node& node = NodeOf(u);
-  return Reply(m, [&](sd_bus_message* reply) {
-    int r = sd_bus_message_open_container(reply, 'a', "(so)");
-    for (int i = 0, n = node.ChildCount(); r >= 0 && i < n; ++i) r = g_bridge->AppendReference(reply, node.Child(i));
-    return r < 0 ? r : sd_bus_message_close_container(reply);
-  });
-}
-
-int GetIndexInParent(sd_bus_message* m, void* u, sd_bus_error*) {
-  Node& node = NodeOf(u);
+int GetIndexInParent(Call& c, sd_bus_message* reply) {
   // The application's place is among the desktop's children, which the registry knows, not us.
-  return sd_bus_reply_method_return(m, "i", node.Parent() ? node.IndexInParent() : -1);
+  return AppendInt(reply, c.node.Parent() ? c.node.IndexInParent() : -1);
 }
 
-int GetRelationSet(sd_bus_message* m, void*, sd_bus_error*) {
-  return Reply(m, [](sd_bus_message* reply) { return sd_bus_message_append(reply, "a(ua(so))", 0); });
+int GetRelationSet(Call& c, sd_bus_message* reply) {
+  int r = sd_bus_message_open_container(reply, 'a', "(ua(so))");
+  for (const tk::a11y::Relation& relation : c.node.Relations()) {
+    if (r >= 0) r = sd_bus_message_open_container(reply, 'r', "ua(so)");
+    if (r >= 0) r = sd_bus_message_append(reply, "u", RelationNumber(relation.type));
+    if (r >= 0) r = sd_bus_message_open_container(reply, 'a', "(so)");
+    for (Node* target : relation.targets)
+      if (r >= 0) r = c.bridge.AppendReference(reply, target);
+    if (r >= 0) r = sd_bus_message_close_container(reply);
+    if (r >= 0) r = sd_bus_message_close_container(reply);
+  }
+  return r < 0 ? r : sd_bus_message_close_container(reply);
 }
 
-int GetRole(sd_bus_message* m, void* u, sd_bus_error*) {
-  return sd_bus_reply_method_return(m, "u", RoleOf(NodeOf(u).GetRole()).number);
+int GetRole(Call& c, sd_bus_message* reply) { return sd_bus_message_append(reply, "u", RoleOf(c.node.GetRole()).number); }
+int GetRoleName(Call& c, sd_bus_message* reply) { return AppendString(reply, RoleOf(c.node.GetRole()).name); }
+
+int GetState(Call& c, sd_bus_message* reply) {
+  uint64_t bits = StateBits(c.node.GetStates());
+  return sd_bus_message_append(reply, "au", 2, static_cast<uint32_t>(bits), static_cast<uint32_t>(bits >> 32));
 }
 
-int GetRoleName(sd_bus_message* m, void* u, sd_bus_error*) {
-  return sd_bus_reply_method_return(m, "s", RoleOf(NodeOf(u).GetRole()).name);
+int AppendAttributes(sd_bus_message* reply, const tk::a11y::Attributes& attributes) {
+  int r = sd_bus_message_open_container(reply, 'a', "{ss}");
+  for (const auto& [name, value] : attributes)
+    if (r >= 0) r = sd_bus_message_append(reply, "{ss}", name.c_str(), value.c_str());
+  return r < 0 ? r : sd_bus_message_close_container(reply);
 }
 
-int GetState(sd_bus_message* m, void* u, sd_bus_error*) {
-  uint64_t bits = StateBits(NodeOf(u).GetStates());
-  return Reply(m, [&](sd_bus_message* reply) {
-    return sd_bus_message_append(reply, "au", 2, static_cast<uint32_t>(bits), static_cast<uint32_t>(bits >> 32));
-  });
+int GetAttributes(Call& c, sd_bus_message* reply) { return AppendAttributes(reply, c.node.GetAttributes()); }
+
+int GetApplication(Call& c, sd_bus_message* reply) {
+  return c.bridge.AppendReference(reply, &c.bridge.host().Root());
 }
 
-int GetAttributes(sd_bus_message* m, void*, sd_bus_error*) {
-  return Reply(m, [](sd_bus_message* reply) { return sd_bus_message_append(reply, "a{ss}", 0); });
-}
-
-int GetApplication(sd_bus_message* m, void*, sd_bus_error*) {
-  return Reply(m, [](sd_bus_message* reply) { return g_bridge->AppendReference(reply, &g_bridge->host().Root()); });
-}
-
-int GetInterfaces(sd_bus_message* m, void* u, sd_bus_error*) {
-  Node& node = NodeOf(u);
-  return Reply(m, [&](sd_bus_message* reply) {
-    int r = sd_bus_message_open_container(reply, 'a', "s");
-    auto add = [&](const char* name) {
-      if (r >= 0) r = sd_bus_message_append(reply, "s", name);
-    };
-    add(kAccessible);
-    if (node.GetRole() == tk::a11y::Role::Application)
-      add(kApplication);
-    else
-      add(kComponent);
-    if (node.ActionCount() > 0) add(kAction);
-    if (node.HasSelection()) add(kSelection);
-    return r < 0 ? r : sd_bus_message_close_container(reply);
-  });
-}
+int GetInterfaces(Call& c, sd_bus_message* reply);  // [SECTION] registration: from the table of interfaces
 
 const sd_bus_vtable kAccessibleTable[] = {
     SD_BUS_VTABLE_START(0),
-    SD_BUS_PROPERTY("Name", "s", GetName, 0, 0),
-    SD_BUS_PROPERTY("Description", "s", GetEmptyString, 0, 0),
-    SD_BUS_PROPERTY("Parent", "(so)", GetParent, 0, 0),
-    SD_BUS_PROPERTY("ChildCount", "i", GetChildCount, 0, 0),
-    SD_BUS_PROPERTY("Locale", "s", GetEmptyString, 0, 0),
-    SD_BUS_PROPERTY("AccessibleId", "s", GetAccessibleId, 0, 0),
-    SD_BUS_METHOD("GetChildAtIndex", "i", "(so)", GetChildAtIndex, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetChildren", "", "a(so)", GetChildren, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetIndexInParent", "", "i", GetIndexInParent, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetRelationSet", "", "a(ua(so))", GetRelationSet, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetRole", "", "u", GetRole, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetRoleName", "", "s", GetRoleName, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetLocalizedRoleName", "", "s", GetRoleName, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetState", "", "au", GetState, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetAttributes", "", "a{ss}", GetAttributes, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetApplication", "", "(so)", GetApplication, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetInterfaces", "", "as", GetInterfaces, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_PROPERTY("Name", "s", Property<GetName>, 0, 0),
+    SD_BUS_PROPERTY("Description", "s", Property<GetDescription>, 0, 0),
+    SD_BUS_PROPERTY("Parent", "(so)", Property<GetParent>, 0, 0),
+    SD_BUS_PROPERTY("ChildCount", "i", Property<GetChildCount>, 0, 0),
+    SD_BUS_PROPERTY("Locale", "s", Property<GetEmptyString>, 0, 0),
+    SD_BUS_PROPERTY("AccessibleId", "s", Property<GetAccessibleId>, 0, 0),
+    SD_BUS_METHOD("GetChildAtIndex", "i", "(so)", Method<GetChildAtIndex>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetChildren", "", "a(so)", Method<GetChildren>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetIndexInParent", "", "i", Method<GetIndexInParent>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetRelationSet", "", "a(ua(so))", Method<GetRelationSet>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetRole", "", "u", Method<GetRole>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetRoleName", "", "s", Method<GetRoleName>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetLocalizedRoleName", "", "s", Method<GetRoleName>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetState", "", "au", Method<GetState>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetAttributes", "", "a{ss}", Method<GetAttributes>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetApplication", "", "(so)", Method<GetApplication>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetInterfaces", "", "as", Method<GetInterfaces>, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_VTABLE_END};
 
 // ---- [SECTION] Component
 
 // A point given in `coord_type` as window (client area) coordinates; false for a point no window
 // coordinate can hold (a client may send any int).
-bool ToWindow(Node& node, int& x, int& y, uint32_t coord_type) {
+bool ToWindow(Call& c, int& x, int& y, uint32_t coord_type) {
   long long dx = 0, dy = 0;
   if (coord_type == kScreen) {
-    tk::Point origin = g_bridge->host().ClientOriginOnScreen(node);
+    tk::Point origin = c.bridge.host().ClientOriginOnScreen(c.node);
     dx = -static_cast<long long>(origin.x);
     dy = -static_cast<long long>(origin.y);
   } else if (coord_type == kParent) {
-    Node* parent = node.Parent();
+    Node* parent = c.node.Parent();
     Rect p = parent ? parent->Bounds() : Rect{};
     dx = p.x;
     dy = p.y;
@@ -204,13 +136,16 @@ bool ToWindow(Node& node, int& x, int& y, uint32_t coord_type) {
   return true;
 }
 
-Rect Extents(Node& node, uint32_t coord_type) {
-  if (coord_type == kScreen) return g_bridge->ScreenBounds(node);
-  Rect r = node.Bounds();
+// `r`, in window coordinates, in `coord_type`.
+Rect InCoordinates(Call& c, Rect r, uint32_t coord_type) {
+  if (coord_type == kScreen) {
+    tk::Point origin = c.bridge.host().ClientOriginOnScreen(c.node);
+    return r.Offset(origin.x, origin.y);
+  }
   if (coord_type == kParent) {
-    Node* parent = node.Parent();
+    Node* parent = c.node.Parent();
     Rect p = parent ? parent->Bounds() : Rect{};
-    r = r.Offset(-p.x, -p.y);
+    return r.Offset(-p.x, -p.y);
   }
   return r;
 }
@@ -226,229 +161,251 @@ Node* NodeAtPoint(Node& node, tk::Point p) {
   return &node;
 }
 
-int Contains(sd_bus_message* m, void* u, sd_bus_error*) {
-  int x = 0, y = 0;
-  uint32_t type = 0;
-  int r = sd_bus_message_read(m, "iiu", &x, &y, &type);
-  if (r < 0) return r;
-  Node& node = NodeOf(u);
-  return sd_bus_reply_method_return(m, "b", ToWindow(node, x, y, type) && node.Bounds().Contains({x, y}));
+int Contains(Call& c, sd_bus_message* reply, int x, int y, uint32_t type) {
+  return AppendBool(reply, ToWindow(c, x, y, type) && c.node.Bounds().Contains({x, y}));
 }
 
-int GetAccessibleAtPoint(sd_bus_message* m, void* u, sd_bus_error*) {
-  int x = 0, y = 0;
-  uint32_t type = 0;
-  int r = sd_bus_message_read(m, "iiu", &x, &y, &type);
-  if (r < 0) return r;
-  Node& node = NodeOf(u);
+int GetAccessibleAtPoint(Call& c, sd_bus_message* reply, int x, int y, uint32_t type) {
   Node* found = nullptr;
-  if (ToWindow(node, x, y, type) && node.Bounds().Contains({x, y})) {
-    found = NodeAtPoint(node, {x, y});
-    if (found == &node) found = nullptr;
+  if (ToWindow(c, x, y, type) && c.node.Bounds().Contains({x, y})) {
+    found = NodeAtPoint(c.node, {x, y});
+    if (found == &c.node) found = nullptr;
   }
-  return Reply(m, [&](sd_bus_message* reply) { return g_bridge->AppendReference(reply, found); });
+  return c.bridge.AppendReference(reply, found);
 }
 
-int GetExtents(sd_bus_message* m, void* u, sd_bus_error*) {
-  uint32_t type = 0;
-  int r = sd_bus_message_read(m, "u", &type);
-  if (r < 0) return r;
-  Rect e = Extents(NodeOf(u), type);
-  return sd_bus_reply_method_return(m, "(iiii)", e.x, e.y, e.w, e.h);
+int GetExtents(Call& c, sd_bus_message* reply, uint32_t type) {
+  Rect e = InCoordinates(c, c.node.Bounds(), type);
+  return sd_bus_message_append(reply, "(iiii)", e.x, e.y, e.w, e.h);
 }
 
-int GetPosition(sd_bus_message* m, void* u, sd_bus_error*) {
-  uint32_t type = 0;
-  int r = sd_bus_message_read(m, "u", &type);
-  if (r < 0) return r;
-  Rect e = Extents(NodeOf(u), type);
-  return sd_bus_reply_method_return(m, "ii", e.x, e.y);
+int GetPosition(Call& c, sd_bus_message* reply, uint32_t type) {
+  Rect e = InCoordinates(c, c.node.Bounds(), type);
+  return sd_bus_message_append(reply, "ii", e.x, e.y);
 }
 
-int GetSize(sd_bus_message* m, void* u, sd_bus_error*) {
-  Rect e = NodeOf(u).Bounds();
-  return sd_bus_reply_method_return(m, "ii", e.w, e.h);
+int GetSize(Call& c, sd_bus_message* reply) {
+  Rect e = c.node.Bounds();
+  return sd_bus_message_append(reply, "ii", e.w, e.h);
 }
 
-int GetLayer(sd_bus_message* m, void* u, sd_bus_error*) {
+int GetLayer(Call& c, sd_bus_message* reply) {
   // The protocol's layers: 3 for widgets, 7 for windows.
-  return sd_bus_reply_method_return(m, "u", NodeOf(u).GetRole() == tk::a11y::Role::Frame ? 7u : 3u);
+  return sd_bus_message_append(reply, "u", c.node.GetRole() == tk::a11y::Role::Frame ? 7u : 3u);
 }
 
-int GetMDIZOrder(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, "n", int16_t{0}); }
+int GetMDIZOrder(Call&, sd_bus_message* reply) { return sd_bus_message_append(reply, "n", int16_t{0}); }
+int GrabFocus(Call& c, sd_bus_message* reply) { return AppendBool(reply, c.node.GrabFocus()); }
+int GetAlpha(Call&, sd_bus_message* reply) { return sd_bus_message_append(reply, "d", 1.0); }
 
-int GrabFocus(sd_bus_message* m, void* u, sd_bus_error*) {
-  return sd_bus_reply_method_return(m, "b", NodeOf(u).GrabFocus());
+// Nothing moves or resizes on a client's word, nor scrolls, nor is deselected (one page always shows).
+template <class... Args>
+int Refuse(Call&, sd_bus_message* reply, Args...) {
+  return AppendBool(reply, false);
 }
-
-int GetAlpha(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, "d", 1.0); }
-
-// Nothing moves or resizes on a client's word, nor scrolls.
-int RefuseB(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, "b", 0); }
 
 const sd_bus_vtable kComponentTable[] = {
     SD_BUS_VTABLE_START(0),
-    SD_BUS_METHOD("Contains", "iiu", "b", Contains, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetAccessibleAtPoint", "iiu", "(so)", GetAccessibleAtPoint, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetExtents", "u", "(iiii)", GetExtents, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetPosition", "u", "ii", GetPosition, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetSize", "", "ii", GetSize, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetLayer", "", "u", GetLayer, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetMDIZOrder", "", "n", GetMDIZOrder, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GrabFocus", "", "b", GrabFocus, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetAlpha", "", "d", GetAlpha, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("SetExtents", "iiiiu", "b", RefuseB, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("SetPosition", "iiu", "b", RefuseB, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("SetSize", "ii", "b", RefuseB, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("ScrollTo", "u", "b", RefuseB, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("ScrollToPoint", "uii", "b", RefuseB, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Contains", "iiu", "b", Method<Contains>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetAccessibleAtPoint", "iiu", "(so)", Method<GetAccessibleAtPoint>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetExtents", "u", "(iiii)", Method<GetExtents>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetPosition", "u", "ii", Method<GetPosition>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetSize", "", "ii", Method<GetSize>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetLayer", "", "u", Method<GetLayer>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetMDIZOrder", "", "n", Method<GetMDIZOrder>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GrabFocus", "", "b", Method<GrabFocus>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetAlpha", "", "d", Method<GetAlpha>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("SetExtents", "iiiiu", "b", (Method<Refuse<int, int, int, int, uint32_t>>), SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("SetPosition", "iiu", "b", (Method<Refuse<int, int, uint32_t>>), SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("SetSize", "ii", "b", (Method<Refuse<int, int>>), SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("ScrollTo", "u", "b", Method<Refuse<uint32_t>>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("ScrollToPoint", "uii", "b", (Method<Refuse<uint32_t, int, int>>), SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_VTABLE_END};
 
 // ---- [SECTION] Action
 
-int GetNActions(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void* u, sd_bus_error*) {
-  return sd_bus_message_append(reply, "i", NodeOf(u).ActionCount());
+int GetNActions(Call& c, sd_bus_message* reply) { return AppendInt(reply, c.node.ActionCount()); }
+// Empty for an index out of range.
+int GetActionName(Call& c, sd_bus_message* reply, int index) { return AppendString(reply, c.node.ActionName(index)); }
+int GetActionEmpty(Call&, sd_bus_message* reply, int) { return AppendString(reply, ""); }
+
+int GetActions(Call& c, sd_bus_message* reply) {
+  int r = sd_bus_message_open_container(reply, 'a', "(sss)");
+  for (int i = 0, n = c.node.ActionCount(); r >= 0 && i < n; ++i)
+    r = sd_bus_message_append(reply, "(sss)", c.node.ActionName(i).c_str(), "", "");
+  return r < 0 ? r : sd_bus_message_close_container(reply);
 }
 
-// The action's name for any of the string questions; empty for an index out of range.
-int ActionString(sd_bus_message* m, void* u, sd_bus_error*) {
-  int index = 0;
-  int r = sd_bus_message_read(m, "i", &index);
-  if (r < 0) return r;
-  const char* member = sd_bus_message_get_member(m);
-  bool name = member && (std::strcmp(member, "GetName") == 0 || std::strcmp(member, "GetLocalizedName") == 0);
-  return sd_bus_reply_method_return(m, "s", name ? NodeOf(u).ActionName(index).c_str() : "");
-}
-
-int GetActions(sd_bus_message* m, void* u, sd_bus_error*) {
-  Node& node = NodeOf(u);
-  return Reply(m, [&](sd_bus_message* reply) {
-    int r = sd_bus_message_open_container(reply, 'a', "(sss)");
-    for (int i = 0, n = node.ActionCount(); r >= 0 && i < n; ++i) {
-      std::string name = node.ActionName(i);
-      r = sd_bus_message_append(reply, "(sss)", name.c_str(), "", "");
-    }
-    return r < 0 ? r : sd_bus_message_close_container(reply);
-  });
-}
-
-int DoAction(sd_bus_message* m, void* u, sd_bus_error*) {
-  int index = 0;
-  int r = sd_bus_message_read(m, "i", &index);
-  if (r < 0) return r;
+int DoAction(Call& c, sd_bus_message* reply, int index) {
   // Runs the control's own code (a handler may hide the node's control, or close the window); the
   // events it causes go out with the next flush, after this answer.
-  bool done = index >= 0 && index < NodeOf(u).ActionCount() && NodeOf(u).DoAction(index);
-  return sd_bus_reply_method_return(m, "b", done);
+  return AppendBool(reply, index >= 0 && index < c.node.ActionCount() && c.node.DoAction(index));
 }
 
 const sd_bus_vtable kActionTable[] = {
     SD_BUS_VTABLE_START(0),
-    SD_BUS_PROPERTY("NActions", "i", GetNActions, 0, 0),
-    SD_BUS_METHOD("GetDescription", "i", "s", ActionString, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetName", "i", "s", ActionString, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetLocalizedName", "i", "s", ActionString, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetKeyBinding", "i", "s", ActionString, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetActions", "", "a(sss)", GetActions, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("DoAction", "i", "b", DoAction, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_PROPERTY("NActions", "i", Property<GetNActions>, 0, 0),
+    SD_BUS_METHOD("GetDescription", "i", "s", Method<GetActionEmpty>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetName", "i", "s", Method<GetActionName>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetLocalizedName", "i", "s", Method<GetActionName>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetKeyBinding", "i", "s", Method<GetActionEmpty>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetActions", "", "a(sss)", Method<GetActions>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("DoAction", "i", "b", Method<DoAction>, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_VTABLE_END};
 
 // ---- [SECTION] Application
 
-int GetToolkitName(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*) {
-  return sd_bus_message_append(reply, "s", "tk");
-}
-int GetVersion(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*) {
-  return sd_bus_message_append(reply, "s", "1.0");
-}
-int GetAtspiVersion(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*) {
-  return sd_bus_message_append(reply, "s", "2.1");
-}
-int GetId(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*, sd_bus_error*) {
-  return sd_bus_message_append(reply, "i", g_bridge->application_id);
-}
+int GetToolkitName(Call&, sd_bus_message* reply) { return AppendString(reply, "tk"); }
+int GetVersion(Call&, sd_bus_message* reply) { return AppendString(reply, "1.0"); }
+int GetAtspiVersion(Call&, sd_bus_message* reply) { return AppendString(reply, "2.1"); }
+int GetId(Call& c, sd_bus_message* reply) { return AppendInt(reply, c.bridge.application_id); }
 // The registry numbers the applications it knows.
-int SetId(sd_bus*, const char*, const char*, const char*, sd_bus_message* value, void*, sd_bus_error*) {
-  return sd_bus_message_read(value, "i", &g_bridge->application_id);
+int SetId(sd_bus*, const char*, const char*, const char*, sd_bus_message* value, void* bridge, sd_bus_error*) {
+  return sd_bus_message_read(value, "i", &static_cast<AtspiBridge*>(bridge)->application_id);
 }
-
-int GetLocale(sd_bus_message* m, void*, sd_bus_error*) {
-  uint32_t type = 0;
-  int r = sd_bus_message_read(m, "u", &type);
-  return r < 0 ? r : sd_bus_reply_method_return(m, "s", "");
-}
-
+int GetLocale(Call&, sd_bus_message* reply, uint32_t) { return AppendString(reply, ""); }
 // No private bus of our own: clients stay on the accessibility bus.
-int GetApplicationBusAddress(sd_bus_message* m, void*, sd_bus_error*) {
-  return sd_bus_reply_method_return(m, "s", "");
-}
+int GetApplicationBusAddress(Call&, sd_bus_message* reply) { return AppendString(reply, ""); }
 
 const sd_bus_vtable kApplicationTable[] = {
     SD_BUS_VTABLE_START(0),
-    SD_BUS_PROPERTY("ToolkitName", "s", GetToolkitName, 0, SD_BUS_VTABLE_PROPERTY_CONST),
-    SD_BUS_PROPERTY("Version", "s", GetVersion, 0, SD_BUS_VTABLE_PROPERTY_CONST),
-    SD_BUS_PROPERTY("AtspiVersion", "s", GetAtspiVersion, 0, SD_BUS_VTABLE_PROPERTY_CONST),
-    SD_BUS_WRITABLE_PROPERTY("Id", "i", GetId, SetId, 0, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetLocale", "u", "s", GetLocale, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetApplicationBusAddress", "", "s", GetApplicationBusAddress, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_PROPERTY("ToolkitName", "s", Property<GetToolkitName>, 0, SD_BUS_VTABLE_PROPERTY_CONST),
+    SD_BUS_PROPERTY("Version", "s", Property<GetVersion>, 0, SD_BUS_VTABLE_PROPERTY_CONST),
+    SD_BUS_PROPERTY("AtspiVersion", "s", Property<GetAtspiVersion>, 0, SD_BUS_VTABLE_PROPERTY_CONST),
+    SD_BUS_WRITABLE_PROPERTY("Id", "i", Property<GetId>, SetId, 0, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetLocale", "u", "s", Method<GetLocale>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetApplicationBusAddress", "", "s", Method<GetApplicationBusAddress>, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_VTABLE_END};
 
 // ---- [SECTION] Selection
 
-int GetNSelected(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void* u, sd_bus_error*) {
-  return sd_bus_message_append(reply, "i", NodeOf(u).SelectedChild() >= 0 ? 1 : 0);
+int GetNSelected(Call& c, sd_bus_message* reply) { return AppendInt(reply, c.node.SelectedChild() >= 0 ? 1 : 0); }
+
+int GetSelectedChild(Call& c, sd_bus_message* reply, int index) {
+  Node* child = index == 0 ? c.node.Child(c.node.SelectedChild()) : nullptr;
+  return child ? c.bridge.AppendReference(reply, child) : NoSuchChild(c);
 }
 
-int GetSelectedChild(sd_bus_message* m, void* u, sd_bus_error* error) {
-  int index = 0;
-  int r = sd_bus_message_read(m, "i", &index);
-  if (r < 0) return r;
-  Node& node = NodeOf(u);
-  Node* child = index == 0 ? node.Child(node.SelectedChild()) : nullptr;
-  if (!child) return NoSuchChild(error);
-  return Reply(m, [&](sd_bus_message* reply) { return g_bridge->AppendReference(reply, child); });
-}
+int SelectChild(Call& c, sd_bus_message* reply, int index) { return AppendBool(reply, c.node.SelectChild(index)); }
 
-int SelectChild(sd_bus_message* m, void* u, sd_bus_error*) {
-  int index = 0;
-  int r = sd_bus_message_read(m, "i", &index);
-  if (r < 0) return r;
-  return sd_bus_reply_method_return(m, "b", NodeOf(u).SelectChild(index));
-}
-
-int IsChildSelected(sd_bus_message* m, void* u, sd_bus_error*) {
-  int index = 0;
-  int r = sd_bus_message_read(m, "i", &index);
-  if (r < 0) return r;
-  return sd_bus_reply_method_return(m, "b", index >= 0 && NodeOf(u).SelectedChild() == index);
-}
-
-// One page is always shown: nothing can be deselected, and not all at once.
-int RefuseI(sd_bus_message* m, void*, sd_bus_error*) {
-  int index = 0;
-  int r = sd_bus_message_read(m, "i", &index);
-  return r < 0 ? r : sd_bus_reply_method_return(m, "b", 0);
+int IsChildSelected(Call& c, sd_bus_message* reply, int index) {
+  return AppendBool(reply, index >= 0 && c.node.SelectedChild() == index);
 }
 
 const sd_bus_vtable kSelectionTable[] = {
     SD_BUS_VTABLE_START(0),
-    SD_BUS_PROPERTY("NSelectedChildren", "i", GetNSelected, 0, 0),
-    SD_BUS_METHOD("GetSelectedChild", "i", "(so)", GetSelectedChild, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("SelectChild", "i", "b", SelectChild, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("DeselectSelectedChild", "i", "b", RefuseI, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("IsChildSelected", "i", "b", IsChildSelected, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("SelectAll", "", "b", RefuseB, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("ClearSelection", "", "b", RefuseB, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("DeselectChild", "i", "b", RefuseI, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_PROPERTY("NSelectedChildren", "i", Property<GetNSelected>, 0, 0),
+    SD_BUS_METHOD("GetSelectedChild", "i", "(so)", Method<GetSelectedChild>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("SelectChild", "i", "b", Method<SelectChild>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("DeselectSelectedChild", "i", "b", Method<Refuse<int>>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("IsChildSelected", "i", "b", Method<IsChildSelected>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("SelectAll", "", "b", Method<Refuse<>>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("ClearSelection", "", "b", Method<Refuse<>>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("DeselectChild", "i", "b", Method<Refuse<int>>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_VTABLE_END};
+
+// ---- [SECTION] Text: a label's words, read-only, with no caret of their own
+
+int AppendRange(sd_bus_message* reply, const TextView& text, TextView::Range r) {
+  return sd_bus_message_append(reply, "sii", text.Slice(r.start, r.end).c_str(), r.start, r.end);
+}
+
+int GetCharacterCount(Call& c, sd_bus_message* reply) { return AppendInt(reply, TextView(c.node.Name()).Length()); }
+int GetCaretOffset(Call&, sd_bus_message* reply) { return AppendInt(reply, 0); }
+
+int GetText(Call& c, sd_bus_message* reply, int start, int end) {
+  return AppendString(reply, TextView(c.node.Name()).Slice(start, end));
+}
+
+int GetCharacterAtOffset(Call& c, sd_bus_message* reply, int offset) {
+  return AppendInt(reply, static_cast<int>(TextView(c.node.Name()).CharAt(offset)));
+}
+
+template <TextView::Range (TextView::*Find)(int, Boundary) const>
+int TextAround(Call& c, sd_bus_message* reply, int offset, uint32_t boundary) {
+  TextView text(c.node.Name());
+  TextView::Range r = boundary <= kLineEnd ? (text.*Find)(offset, static_cast<Boundary>(boundary)) : TextView::Range{};
+  return AppendRange(reply, text, r);
+}
+
+int GetStringAtOffset(Call& c, sd_bus_message* reply, int offset, uint32_t granularity) {
+  TextView text(c.node.Name());
+  TextView::Range r =
+      granularity <= kGranularParagraph ? text.StringAt(offset, static_cast<Granularity>(granularity)) : TextView::Range{};
+  return AppendRange(reply, text, r);
+}
+
+// Where the characters lie: the label's box, shared out evenly (the glyphs' own places are the
+// toolkit's to know; a reader only needs to point near them).
+Rect CharacterBox(Call& c, int start, int end) {
+  Rect b = c.node.Bounds();
+  int n = TextView(c.node.Name()).Length();
+  if (n <= 0 || start < 0 || end > n || start >= end) return {};
+  int x0 = b.x + static_cast<int>(static_cast<long long>(b.w) * start / n);
+  int x1 = b.x + static_cast<int>(static_cast<long long>(b.w) * end / n);
+  return {x0, b.y, x1 - x0, b.h};
+}
+
+int GetCharacterExtents(Call& c, sd_bus_message* reply, int offset, uint32_t type) {
+  Rect r = offset < INT_MAX ? InCoordinates(c, CharacterBox(c, offset, offset + 1), type) : Rect{};
+  return sd_bus_message_append(reply, "iiii", r.x, r.y, r.w, r.h);
+}
+
+int GetRangeExtents(Call& c, sd_bus_message* reply, int start, int end, uint32_t type) {
+  Rect r = InCoordinates(c, CharacterBox(c, start, end), type);
+  return sd_bus_message_append(reply, "iiii", r.x, r.y, r.w, r.h);
+}
+
+int GetOffsetAtPoint(Call& c, sd_bus_message* reply, int x, int y, uint32_t type) {
+  Rect b = c.node.Bounds();
+  int n = TextView(c.node.Name()).Length();
+  if (!ToWindow(c, x, y, type) || !b.Contains({x, y}) || n == 0) return AppendInt(reply, -1);
+  return AppendInt(reply, static_cast<int>(static_cast<long long>(x - b.x) * n / b.w));
+}
+
+int GetNSelections(Call&, sd_bus_message* reply) { return AppendInt(reply, 0); }
+int GetSelection(Call&, sd_bus_message* reply, int) { return sd_bus_message_append(reply, "ii", 0, 0); }
+
+// No runs of differing attributes: the whole text is one run with none.
+int GetAttributeRun(Call& c, sd_bus_message* reply, int, Flag) {
+  int r = AppendAttributes(reply, {});
+  return r < 0 ? r : sd_bus_message_append(reply, "ii", 0, TextView(c.node.Name()).Length());
+}
+int GetTextAttributes(Call& c, sd_bus_message* reply, int offset) { return GetAttributeRun(c, reply, offset, {}); }
+int GetDefaultAttributes(Call&, sd_bus_message* reply) { return AppendAttributes(reply, {}); }
+int GetTextAttributeValue(Call&, sd_bus_message* reply, int, const char*) { return AppendString(reply, ""); }
+
+const sd_bus_vtable kTextTable[] = {
+    SD_BUS_VTABLE_START(0),
+    SD_BUS_PROPERTY("CharacterCount", "i", Property<GetCharacterCount>, 0, 0),
+    SD_BUS_PROPERTY("CaretOffset", "i", Property<GetCaretOffset>, 0, 0),
+    SD_BUS_METHOD("GetText", "ii", "s", Method<GetText>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetCharacterAtOffset", "i", "i", Method<GetCharacterAtOffset>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetTextAtOffset", "iu", "sii", Method<TextAround<&TextView::At>>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetTextBeforeOffset", "iu", "sii", Method<TextAround<&TextView::Before>>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetTextAfterOffset", "iu", "sii", Method<TextAround<&TextView::After>>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetStringAtOffset", "iu", "sii", Method<GetStringAtOffset>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("SetCaretOffset", "i", "b", Method<Refuse<int>>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetCharacterExtents", "iu", "iiii", Method<GetCharacterExtents>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetRangeExtents", "iiu", "iiii", Method<GetRangeExtents>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetOffsetAtPoint", "iiu", "i", Method<GetOffsetAtPoint>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetNSelections", "", "i", Method<GetNSelections>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetSelection", "i", "ii", Method<GetSelection>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("AddSelection", "ii", "b", (Method<Refuse<int, int>>), SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("RemoveSelection", "i", "b", Method<Refuse<int>>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("SetSelection", "iii", "b", (Method<Refuse<int, int, int>>), SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetAttributes", "i", "a{ss}ii", Method<GetTextAttributes>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetAttributeRun", "ib", "a{ss}ii", Method<GetAttributeRun>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetDefaultAttributes", "", "a{ss}", Method<GetDefaultAttributes>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetDefaultAttributeSet", "", "a{ss}", Method<GetDefaultAttributes>, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("GetAttributeValue", "is", "s", Method<GetTextAttributeValue>, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_VTABLE_END};
 
 // ---- [SECTION] Cache
 
 // Clients ask for it first; an empty one sends them to the Accessible interface for each node.
 int GetItems(sd_bus_message* m, void*, sd_bus_error*) {
-  return Reply(m, [](sd_bus_message* reply) {
-    return sd_bus_message_append(reply, "a((so)(so)(so)iiassusau)", 0);
-  });
+  return sd_bus_reply_method_return(m, "a((so)(so)(so)iiassusau)", 0);
 }
 
 const sd_bus_vtable kCacheTable[] = {
@@ -456,26 +413,55 @@ const sd_bus_vtable kCacheTable[] = {
     SD_BUS_METHOD("GetItems", "", "a((so)(so)(so)iiassusau)", GetItems, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_VTABLE_END};
 
-}  // namespace
-
 // ---- [SECTION] registration
 
+bool Always(const Node&) { return true; }
+bool IsApplication(const Node& n) { return n.GetRole() == tk::a11y::Role::Application; }
+bool IsComponent(const Node& n) { return !IsApplication(n); }
+bool HasActions(const Node& n) { return n.ActionCount() > 0; }
+bool HasSelection(const Node& n) { return n.HasSelection(); }
+bool IsText(const Node& n) { return n.GetRole() == tk::a11y::Role::Label; }
+
+// Each interface, what it serves, and which nodes have it.
+struct Interface {
+  const char* name;
+  const sd_bus_vtable* table;
+  bool (*has)(const Node&);
+  sd_bus_object_find_t find;
+};
+
+// sd-bus asks before each call whether the path has the interface; the handlers then get the bridge.
+template <bool (*Has)(const Node&)>
+int Find(sd_bus*, const char* path, const char*, void* bridge, void** found, sd_bus_error*) {
+  Node* node = serve::Resolve(bridge, path);
+  if (!node || !Has(*node)) return 0;
+  *found = bridge;
+  return 1;
+}
+
+const Interface kInterfaces[] = {
+    {kAccessible, kAccessibleTable, Always, Find<Always>},
+    {kApplication, kApplicationTable, IsApplication, Find<IsApplication>},
+    {kComponent, kComponentTable, IsComponent, Find<IsComponent>},
+    {kAction, kActionTable, HasActions, Find<HasActions>},
+    {kSelection, kSelectionTable, HasSelection, Find<HasSelection>},
+    {kText, kTextTable, IsText, Find<IsText>},
+};
+
+int GetInterfaces(Call& c, sd_bus_message* reply) {
+  int r = sd_bus_message_open_container(reply, 'a', "s");
+  for (const Interface& i : kInterfaces)
+    if (r >= 0 && i.has(c.node)) r = sd_bus_message_append(reply, "s", i.name);
+  return r < 0 ? r : sd_bus_message_close_container(reply);
+}
+
+}  // namespace
+
 int RegisterInterfaces(sd_bus* bus, AtspiBridge& bridge) {
-  g_bridge = &bridge;
   int r = 0;
-  struct Fallback {
-    const char* interface;
-    const sd_bus_vtable* table;
-    sd_bus_object_find_t find;
-  };
-  const Fallback fallbacks[] = {{kAccessible, kAccessibleTable, FindAny},
-                                {kComponent, kComponentTable, FindComponent},
-                                {kAction, kActionTable, FindAction},
-                                {kApplication, kApplicationTable, FindApplication},
-                                {kSelection, kSelectionTable, FindSelection}};
-  for (const Fallback& f : fallbacks)
-    if (r >= 0) r = sd_bus_add_fallback_vtable(bus, nullptr, kObjectPrefix, f.interface, f.table, f.find, nullptr);
-  if (r >= 0) r = sd_bus_add_object_vtable(bus, nullptr, kCachePath, kCache, kCacheTable, nullptr);
+  for (const Interface& i : kInterfaces)
+    if (r >= 0) r = sd_bus_add_fallback_vtable(bus, nullptr, kObjectPrefix, i.name, i.table, i.find, &bridge);
+  if (r >= 0) r = sd_bus_add_object_vtable(bus, nullptr, kCachePath, kCache, kCacheTable, &bridge);
   return r;
 }
 

@@ -18,6 +18,7 @@ inline constexpr char kComponent[] = "org.a11y.atspi.Component";
 inline constexpr char kAction[] = "org.a11y.atspi.Action";
 inline constexpr char kApplication[] = "org.a11y.atspi.Application";
 inline constexpr char kSelection[] = "org.a11y.atspi.Selection";
+inline constexpr char kText[] = "org.a11y.atspi.Text";
 inline constexpr char kCache[] = "org.a11y.atspi.Cache";
 inline constexpr char kEventObject[] = "org.a11y.atspi.Event.Object";
 inline constexpr char kEventFocus[] = "org.a11y.atspi.Event.Focus";
@@ -25,6 +26,9 @@ inline constexpr char kEventWindow[] = "org.a11y.atspi.Event.Window";
 
 inline constexpr char kRegistry[] = "org.a11y.atspi.Registry";
 inline constexpr char kSocket[] = "org.a11y.atspi.Socket";
+
+// An announcement's politeness: said after what is being said.
+inline constexpr int kPolite = 1;
 
 // Coordinate types of the Component interface.
 enum CoordType : std::uint32_t { kScreen = 0, kWindow = 1, kParent = 2 };
@@ -49,6 +53,16 @@ inline RoleInfo RoleOf(tk::a11y::Role role) {
     case Role::Filler: return {20, "filler"};
   }
   return {67, "unknown"};
+}
+
+// The protocol's relation numbers.
+inline std::uint32_t RelationNumber(tk::a11y::RelationType type) {
+  switch (type) {
+    case tk::a11y::RelationType::LabelFor: return 1;
+    case tk::a11y::RelationType::LabelledBy: return 2;
+    case tk::a11y::RelationType::MemberOf: return 5;
+  }
+  return 0;
 }
 
 // Each of our states, the protocol's state numbers it stands for, and their names in events.

@@ -76,7 +76,7 @@ void X11Accessibility::Dispatch() {
 
 void X11Accessibility::WindowMoved() {
   origin_.reset();
-  if (bridge_) bridge_->BoundsChanged(form_.Accessible());
+  if (bridge_) bridge_->Changed();  // the window's place on the screen is told from the new origin
 }
 
 tk::a11y::Node& X11Accessibility::Root() { return tk::Application->Accessible(); }

@@ -30,6 +30,7 @@ nlohmann::json Describe(Node& node, int origin_x, int origin_y) {
   nlohmann::json j;
   j["role"] = atspi::RoleOf(node.GetRole()).name;
   j["name"] = node.Name();
+  j["description"] = node.Description();
   std::vector<std::string> states;
   for (const auto& s : atspi::kStates)
     if ((node.GetStates() & s.state) && s.state != tk::a11y::kActive) states.push_back(s.name);
@@ -141,6 +142,7 @@ TEST_F(AccessibilityTest, AScreenReaderReadsThePagesAnswersByActionsFollowsTheKe
   expected_ = fs::temp_directory_path() / ("quiz-a11y-tree-" + std::to_string(getpid()) + ".json");
   std::ofstream(expected_) << app.dump(1);
   ASSERT_TRUE(Client({"tree", expected_.string()}));
+  ASSERT_TRUE(Client({"sweep"}));
 
   // Page 3 answered right and page 2 wrong, by actions: the copy does the same through its nodes.
   ASSERT_TRUE(Client({"play"}));
@@ -162,6 +164,7 @@ TEST_F(AccessibilityTest, AScreenReaderReadsThePagesAnswersByActionsFollowsTheKe
   view_->Key(tk::Key::Space);
   EXPECT_FALSE(copy_->Panel1->Visible());
   ASSERT_TRUE(ShowsTheSame(x_, window_, *view_)) << "after the keys";
+  ASSERT_TRUE(Client({"sweep"})) << "with three questions answered, on page 1";
 
   // Moved and resized: the extents follow at once.
   ASSERT_TRUE(Xdotool({"windowmove", std::to_string(window_), "60", "40"}));

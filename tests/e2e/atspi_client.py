@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 # An assistive-technology client, as a screen reader stands on the accessibility bus (libatspi through
 # pyatspi, which is what Orca uses), run by the end-to-end tests against the real program.
-#   atspi_client.py PID tree EXPECTED.json   the whole tree: roles, names, states, extents
+#   atspi_client.py PID tree EXPECTED.json   the whole tree: roles, names, descriptions, states, extents
+#   atspi_client.py PID sweep                the whole tree agrees with itself: parents, indexes,
+#                                            relations, places in sets, hidden pages, labels' text
 #   atspi_client.py PID play                 pages switched and questions answered by actions
 #   atspi_client.py PID keys WINDOW          focus followed through Tab, Ctrl+Tab and Space
 #   atspi_client.py PID moved X Y W H        the window's and the button's extents after a move and resize
@@ -21,9 +23,13 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Atspi, GLib
 
 DEADLINE = 20.0
+# The reward's words, as the pupil hears them.
+RIGHT = "Ответ на вопрос %d верный: плитка %d убрана с картинки."
+WRONG = "Ответ на вопрос %d неверный: плитка %d осталась на картинке."
+PICTURE = "Картинка под плитками, открыто плиток: %d из 20"
 failures = []
 
 
@@ -99,6 +105,10 @@ def walk(node):
             yield from walk(child)
 
 
+def options(group):
+    return [o for o in group if o.getRoleName() == "radio button"]
+
+
 def focused_events():
     return [(e[1].getRoleName(), e[1].name) for e in events if e[0] == "object:state-changed:focused" and e[2] == 1]
 
@@ -114,6 +124,8 @@ def tree(app, expected_path):
         where = where + "/" + role + " " + repr(name)
         check(role == want["role"], f"{where}: role {role!r}, expected {want['role']!r}")
         check(name == want["name"], f"{where}: name {name!r}, expected {want['name']!r}")
+        check(node.description == want["description"],
+              f"{where}: description {node.description!r}, expected {want['description']!r}")
         got = states(node) - {"active"}
         check(got == set(want["states"]), f"{where}: states {sorted(got)}, expected {sorted(want['states'])}")
         if "extents" in want:
@@ -133,10 +145,83 @@ def tree(app, expected_path):
     check(find(app, "push button", "Выход") is not None, "no push button \"Выход\"")
     check(find(app, "page tab", "Вопрос 20") is not None, "no page tab \"Вопрос 20\"")
     q13 = find(app, "panel", "Результат логического сложения высказывания и его отрицания даёт значение")
-    check(q13 is not None and [o.name for o in q13] == ["ложь", "истина", "ложь или истина"], "question 13")
+    check(q13 is not None and [o.name for o in options(q13)] == ["ложь", "истина", "ложь или истина"], "question 13")
     q16 = find(app, "panel", "Дистрибутивность - это...")
-    check(q16 is not None and q16[0].name == "правило  вынесения за скобки общих множителей или слагаемых",
+    check(q16 is not None and options(q16)[0].name == "правило  вынесения за скобки общих множителей или слагаемых",
           "question 16's doubled space")
+    check(find(app, "image").name == "Картинка под плитками, открыто плиток: 0 из 20", "the picture's name")
+
+
+def relations(node):
+    return {(r.getRelationType(), tuple(r.getTarget(i) for i in range(r.getNTargets())))
+            for r in node.getRelationSet()}
+
+
+def attributes(node):
+    return dict(a.split(":", 1) for a in node.getAttributes())
+
+
+def sweep(app):
+    nodes = list(walk(app))
+    opposite = {pyatspi.RELATION_LABEL_FOR: pyatspi.RELATION_LABELLED_BY,
+                pyatspi.RELATION_LABELLED_BY: pyatspi.RELATION_LABEL_FOR}
+    sets = 0
+    for node in nodes:
+        where = f"{node.getRoleName()} {node.name!r}"
+        # Parent, index and child agree.
+        for i, child in enumerate(node):
+            check(child.parent == node, f"{where}: child {i}'s parent is another")
+            check(child.getIndexInParent() == i, f"{where}: child {i} says it is child {child.getIndexInParent()}")
+        # Relations are reciprocal: a label names what names it; the members of a set all name the same set.
+        for kind, targets in relations(node):
+            for target in targets:
+                theirs = relations(target)
+                if kind in opposite:
+                    check(any(k == opposite[kind] and node in t for k, t in theirs),
+                          f"{where}: {kind} {target.name!r}, which does not say so back")
+                elif kind == pyatspi.RELATION_MEMBER_OF:
+                    check((kind, targets) in theirs, f"{where}: a member of a set {target.name!r} does not share")
+        # posinset/setsize agree within each set: 1..setsize, in the set's order.
+        a = attributes(node)
+        if "posinset" in a:
+            sets += 1
+            members = [t for k, t in relations(node) if k == pyatspi.RELATION_MEMBER_OF]
+            check(len(members) == 1 and a["setsize"] == str(len(members[0])) and
+                  members[0][int(a["posinset"]) - 1] == node, f"{where}: posinset {a} against its set")
+        # Labels offer their words as text.
+        if node.getRoleName() == "label":
+            text = node.queryText()
+            check(text.getText(0, -1) == node.name and text.characterCount == len(node.name),
+                  f"{where}: its text {text.getText(0, -1)!r}")
+            # Flat review's and say-all's questions: the first word, its first letter, where it lies.
+            first = node.name.split(" ")[0]
+            word = text.getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_WORD_START)
+            check(word[0].rstrip() == first and word[1] == 0, f"{where}: its first word {word}")
+            check(text.getStringAtOffset(0, Atspi.TextGranularity.WORD)[0] == first, f"{where}: word string")
+            check(text.getCharacterAtOffset(0) == ord(node.name[0]), f"{where}: its first letter")
+            box = text.getCharacterExtents(0, pyatspi.DESKTOP_COORDS)
+            whole = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            check(box[2] > 0 and whole.x <= box[0] < whole.x + whole.width, f"{where}: its first letter's place {box}")
+        # Nothing under a page that is not shown is showing; nothing shows inside what does not.
+        showing = "showing" in states(node)
+        parent = node.parent
+        if showing and node != app and parent.getRoleName() != "application":
+            if parent.getRoleName() == "page tab":
+                check("selected" in states(parent), f"{where} shows on a page not shown")
+            else:
+                check("showing" in states(parent), f"{where} shows inside {parent.name!r}, which does not")
+    check(sets > 0, "no option carries its place in its set")
+    print("swept", len(nodes), "nodes", flush=True)
+
+
+def words_heard(tab, words):
+    told = [i for i, e in enumerate(events) if e[0] == "object:property-change:accessible-description" and
+            e[1] == tab]
+    if not told:
+        return False
+    after = events[told[-1]:]
+    return any(e[0] == "object:state-changed:focused" and e[1] == tab and e[2] for e in after) or \
+        any(e[0] == "object:announcement" and e[1] == tab and e[3] == words for e in after)
 
 
 def play(app):
@@ -158,7 +243,7 @@ def play(app):
     check("showing" not in states(tabs[0][0]), "question 1 still shows")
 
     # The right option's action answers: the group goes from its page, the tile from the picture.
-    right = group3[1]
+    right = options(group3)[1]
     check(right.name == "1- истина, 0 - ложь" and right.getRoleName() == "radio button", "question 3's option 1")
     check(right.queryAction().doAction(0), "the option's action was refused")
     def removed(parent, child):
@@ -169,16 +254,26 @@ def play(app):
     check(tab3.childCount == 0 and tile3 not in [c for c in frame], "the group and the tile are still children")
     wait_for(lambda: not {"visible", "showing"} & states(group3), "the answered group's states")
     wait_for(lambda: "showing" not in states(tile3), "the removed tile's states")
+    # The reward in words: on the page's tab, told again whenever it is reached, and on the picture.
+    wait_for(lambda: tab3.description == RIGHT % (3, 3), "the words of a right answer on tab 3")
+    # Heard at once: the focus comes back to the tab (a reader speaks its description), or, where the
+    # window is not the active one and no focus is told, they are announced.
+    wait_for(lambda: words_heard(tab3, RIGHT % (3, 3)), "the words of tab 3 heard, by focus or announcement")
+    wait_for(lambda: find(frame, "image").name == PICTURE % 1, "the picture's words with one tile open")
 
     # Page 2 by the tab list's selection, answered wrongly: its group goes, tile 2 stays.
     check(tabs.querySelection().selectChild(1), "selecting page 2 was refused")
     tab2 = tabs[1]
     group2 = tab2[0]
     wait_for(lambda: "showing" in states(group2), "page 2 shown")
-    check(group2[2].queryAction().doAction(0), "the option's action was refused")
+    check(options(group2)[2].queryAction().doAction(0), "the option's action was refused")
     wait_for(lambda: tab2.childCount == 0, "question 2's group to go")
     tile2 = find(frame, "panel", "2")
     check(tile2 is not None and "showing" in states(tile2), "a wrong answer took tile 2")
+    wait_for(lambda: tab2.description == WRONG % (2, 2), "the words of a wrong answer on tab 2")
+    check(find(frame, "image").name == PICTURE % 1, "a wrong answer opened the picture")
+    wait_for(lambda: any(e[0] == "object:property-change:accessible-description" and e[1] == tab2 for e in events),
+             "the description change told for tab 2")
     print("played", flush=True)
 
 
@@ -197,18 +292,24 @@ def keys(app, window):
     press("Tab")
     first = "это наука о формах и способах мышления"
     wait_for(lambda: ("radio button", first) in focused_events()[-1:], "focus on the first option")
-    check("focused" in states(group1[0]), "the first option's state")
+    check("focused" in states(options(group1)[0]), "the first option's state")
     # The arrows move among the options, each heard as it is reached, and choose nothing.
     second = "это форма мышления, фиксирующая основные признаки обьекта"
     press("Down")
     wait_for(lambda: ("radio button", second) in focused_events()[-1:], "focus on the second option")
-    check(tabs[0].childCount == 1 and "checked" not in states(group1[1]), "an arrow chose an option")
+    check(tabs[0].childCount == 1 and "checked" not in states(options(group1)[1]), "an arrow chose an option")
     press("Up")
     wait_for(lambda: ("radio button", first) in focused_events()[-1:], "focus back on the first option")
     # Space chooses it: the right answer; the group goes and the focus with it, back to the tab.
     press("space")
     wait_for(lambda: tabs[0].childCount == 0, "question 1's group to go")
     wait_for(lambda: ("page tab", "Вопрос 1") in focused_events()[-1:], "focus back on \"Вопрос 1\"")
+    # A reader speaks the focused tab's description: it is told changed before the focus comes.
+    told = [i for i, e in enumerate(events) if e[0] == "object:property-change:accessible-description" and
+            e[1] == tabs[0]]
+    focus = [i for i, e in enumerate(events) if e[0] == "object:state-changed:focused" and e[1] == tabs[0] and e[2]]
+    check(told and focus and told[-1] < focus[-1], "tab 1's words told after its focus")
+    check(tabs[0].description == RIGHT % (1, 1), "tab 1's words")
     check(find(find(app, "frame"), "panel", "1") is None, "tile 1 still there")
     print("keys", flush=True)
 
@@ -521,7 +622,7 @@ def main():
         sys.exit(1 if failures else 0)
 
     pyatspi.Registry.registerEventListener(on_event, "object:state-changed", "object:children-changed",
-                                           "object:selection-changed", "focus:")
+                                           "object:selection-changed", "object:property-change", "object:announcement", "focus:")
 
     def run():
         try:
@@ -530,7 +631,7 @@ def main():
             else:
                 app = find_app(pid)
                 if app is not None:
-                    {"tree": lambda: tree(app, sys.argv[3]), "play": lambda: play(app),
+                    {"tree": lambda: tree(app, sys.argv[3]), "sweep": lambda: sweep(app), "play": lambda: play(app),
                      "keys": lambda: keys(app, sys.argv[3]), "exit": lambda: exit_by_action(app),
                      "moved": lambda: moved(app, *map(int, sys.argv[3:7])),
                      "reach": lambda: reach(app, int(sys.argv[3]), started)}[phase]()

@@ -16,6 +16,12 @@ inline constexpr int kQuestions = 20;
 inline constexpr std::array<int, kQuestions> kRightOption{0, 0, 1, 0, 2, 2, 0, 1, 0, 1,
                                                           0, 2, 1, 0, 0, 0, 0, 0, 2, 0};
 
+// What a screen reader is told of the reward: on an answered question's page tab (the question's
+// number, then the tile's) and as the picture's name (tiles open).
+inline constexpr char kRightAnswerWords[] = "Ответ на вопрос %d верный: плитка %d убрана с картинки.";
+inline constexpr char kWrongAnswerWords[] = "Ответ на вопрос %d неверный: плитка %d осталась на картинке.";
+inline constexpr char kPictureWords[] = "Картинка под плитками, открыто плиток: %d из 20";
+
 // Places in the main window's client area, at the designed 96 pixels per inch.
 inline constexpr int kClientWidth = 1137, kClientHeight = 527;
 inline constexpr tk::Rect kNotebook{16, 88, 697, 417};       // PageControl1

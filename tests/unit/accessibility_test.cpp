@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend/headless/headless_window.h"
@@ -37,6 +41,8 @@ class AccessibilityTest : public testing::Test {
   Node& Tab(int n) { return *Tabs().Child(n - 1); }
   Node& Group(int n) { return testing_support::Group(*form_, n)->Accessible(); }
   Node& Tile(int n) { return testing_support::Tile(*form_, n)->Accessible(); }
+  // Option k (from 0) of question n: after the question's own label.
+  Node* Option(int n, int k) { return Group(n).Child(k + 1); }
   static std::vector<Node*> Children(Node& node) {
     std::vector<Node*> children;
     for (int i = 0; i < node.ChildCount(); ++i) children.push_back(node.Child(i));
@@ -87,21 +93,29 @@ TEST_F(AccessibilityTest, TheTreeMirrorsTheWindowWithItsRolesNamesAndPlaces) {
     Node& group = *tab.Child(0);
     EXPECT_EQ(&group, &Group(n));
     EXPECT_EQ(group.GetRole(), Role::Panel);
-    EXPECT_EQ(group.ChildCount(), n == 4 || n == 14 || n == 15 ? 2 : 3) << n;
+    int options = n == 4 || n == 14 || n == 15 ? 2 : 3;
+    EXPECT_EQ(group.ChildCount(), 1 + options) << n;
     tk::TRadioGroup& control = *testing_support::Group(*form_, n);
     tk::Rect in_form = control.RectInForm();
-    for (int i = 0; i < group.ChildCount(); ++i) {
-      Node& option = *group.Child(i);
+    // First the question, a label over the frame's top edge naming the group.
+    Node& question = *group.Child(0);
+    EXPECT_EQ(question.GetRole(), Role::Label);
+    EXPECT_EQ(question.Name(), group.Name());
+    EXPECT_EQ(question.Bounds().Intersect(in_form), question.Bounds()) << n;
+    EXPECT_LT(question.Bounds().y, in_form.y + 16) << n;
+    EXPECT_EQ(question.IndexInParent(), 0);
+    for (int i = 0; i < options; ++i) {
+      Node& option = *Option(n, i);
       EXPECT_EQ(option.GetRole(), Role::RadioButton);
       EXPECT_EQ(option.Parent(), &group);
-      EXPECT_EQ(option.IndexInParent(), i);
+      EXPECT_EQ(option.IndexInParent(), i + 1);
       tk::Rect row = control.ItemRect(i);
       EXPECT_EQ(option.Bounds(), row.Offset(in_form.x, in_form.y)) << n << "/" << i;
     }
   }
   EXPECT_EQ(Group(13).Name(), "Результат логического сложения высказывания и его отрицания даёт значение");
-  EXPECT_EQ(Group(16).Child(0)->Name(), "правило  вынесения за скобки общих множителей или слагаемых");
-  EXPECT_EQ(Group(1).Child(2)->Name(), "это форма мышления ");
+  EXPECT_EQ(Option(16, 0)->Name(), "правило  вынесения за скобки общих множителей или слагаемых");
+  EXPECT_EQ(Option(1, 2)->Name(), "это форма мышления ");
   // A tab lies in the notebook's tab row.
   tk::Rect tab1 = Tab(1).Bounds();
   EXPECT_EQ(tab1.Intersect(Tabs().Bounds()), tab1);
@@ -121,8 +135,8 @@ TEST_F(AccessibilityTest, AtStartPageOneShowsAndItsTabHasTheFocus) {
       {"tab list", &Tabs(), s::kShowing | s::kFocusable, s::kFocused},
       {"group 1", &Group(1), s::kShowing | s::kVisible, s::kFocusable},
       {"group 2", &Group(2), s::kVisible, s::kShowing},
-      {"option 1/0", Group(1).Child(0), s::kShowing | s::kCheckable | s::kFocusable, s::kChecked | s::kFocused},
-      {"option 2/0", Group(2).Child(0), s::kVisible | s::kCheckable, s::kShowing | s::kChecked},
+      {"option 1/0", Option(1, 0), s::kShowing | s::kCheckable | s::kFocusable, s::kChecked | s::kFocused},
+      {"option 2/0", Option(2, 0), s::kVisible | s::kCheckable, s::kShowing | s::kChecked},
       {"tile 3", &Tile(3), s::kShowing | s::kVisible, s::kFocusable},
       {"button", &*Frame().Child(23), s::kShowing | s::kFocusable | s::kEnabled, s::kFocused | s::kPressed},
   };
@@ -141,11 +155,11 @@ TEST_F(AccessibilityTest, ActionsAnswerAsClicksDoAndTheTreeFollows) {
   EXPECT_EQ(Tabs().SelectedChild(), 2);
   EXPECT_TRUE(Has(Tab(3), s::kSelected));
   EXPECT_FALSE(Has(Tab(1), s::kSelected));
-  EXPECT_TRUE(Has(*Group(3).Child(1), s::kShowing));
-  EXPECT_FALSE(Has(*Group(1).Child(1), s::kShowing));
+  EXPECT_TRUE(Has(*Option(3, 1), s::kShowing));
+  EXPECT_FALSE(Has(*Option(1, 1), s::kShowing));
 
   // The right option's action: the group and tile 3 go from the tree and from the screen.
-  Node& right = *Group(3).Child(1);
+  Node& right = *Option(3, 1);
   EXPECT_EQ(right.Name(), "1- истина, 0 - ложь");
   EXPECT_EQ(right.ActionCount(), 1);
   EXPECT_FALSE(right.DoAction(1));
@@ -162,14 +176,14 @@ TEST_F(AccessibilityTest, ActionsAnswerAsClicksDoAndTheTreeFollows) {
   EXPECT_FALSE(Has(Tile(3), s::kShowing));
   // The focus went back to the page's tab; the answered group takes no second answer.
   EXPECT_EQ(&form_->ActiveControl()->FocusedAccessible(), &Tab(3));
-  EXPECT_FALSE(Group(3).Child(0)->DoAction(0));
+  EXPECT_FALSE(Option(3, 0)->DoAction(0));
   EXPECT_EQ(form_->RadioGroup3->ItemIndex(), 1);
 
   // Page 2 by selection, a wrong answer: the group goes, tile 2 stays.
   ASSERT_TRUE(Tabs().SelectChild(1));
   EXPECT_FALSE(Tabs().SelectChild(20));
   EXPECT_FALSE(Tabs().SelectChild(-1));
-  ASSERT_TRUE(Group(2).Child(2)->DoAction(0));
+  ASSERT_TRUE(Option(2, 2)->DoAction(0));
   EXPECT_FALSE(form_->RadioGroup2->Visible());
   EXPECT_TRUE(Has(Tile(2), s::kShowing));
   EXPECT_EQ(Tile(2).Bounds(), (tk::Rect{872, 88, 169, 41}));
@@ -177,58 +191,121 @@ TEST_F(AccessibilityTest, ActionsAnswerAsClicksDoAndTheTreeFollows) {
   // Out of range, nothing.
   EXPECT_EQ(Tabs().Child(20), nullptr);
   EXPECT_EQ(Tabs().Child(-1), nullptr);
-  EXPECT_EQ(Group(1).Child(3), nullptr);
+  EXPECT_EQ(Option(1, 3), nullptr);
+  EXPECT_EQ(Group(1).Child(INT_MIN), nullptr);  // a client may send any int
+  EXPECT_EQ(Group(1).Child(-1), nullptr);
 
   // The button's action presses it: the window closes.
   ASSERT_TRUE(Frame().Child(22)->DoAction(0));
   EXPECT_TRUE(form_->Closed());
 }
 
-// What the toolkit tells an observer while the pupil works by keyboard.
+template <class... Numbers>
+std::string Words(const char* pattern, Numbers... numbers) {
+  char text[256];
+  std::snprintf(text, sizeof text, pattern, numbers...);
+  return text;
+}
+
+TEST_F(AccessibilityTest, TheRewardIsToldOnTheAnsweredPagesTabAndByThePicture) {
+  using testing_support::kPictureWords;
+  Node& picture = *Frame().Child(0);
+  EXPECT_EQ(picture.GetRole(), Role::Image);
+  EXPECT_EQ(picture.Name(), Words(kPictureWords, 0));
+  EXPECT_EQ(picture.Description(), "");
+  for (int n = 1; n <= 20; ++n) EXPECT_EQ(Tab(n).Description(), "") << n;
+
+  // Question 3 right, then question 2 wrong, then question 20 right, each by its option's action.
+  struct Answer {
+    int question, option;
+    bool right;
+  } answers[] = {{3, testing_support::kRightOption[2], true},
+                 {2, testing_support::kRightOption[1] + 1, false},
+                 {20, testing_support::kRightOption[19], true}};
+  int open = 0;
+  for (const Answer& a : answers) {
+    ASSERT_TRUE(Tab(a.question).DoAction(0));
+    ASSERT_TRUE(Option(a.question, a.option)->DoAction(0));
+    open += a.right ? 1 : 0;
+    const char* words = a.right ? testing_support::kRightAnswerWords : testing_support::kWrongAnswerWords;
+    EXPECT_EQ(Tab(a.question).Description(), Words(words, a.question, a.question)) << a.question;
+    EXPECT_EQ(picture.Name(), Words(kPictureWords, open)) << a.question;
+  }
+  // The words stay with the tab, where the focus comes back after the answer and whenever it is reached.
+  EXPECT_EQ(&form_->ActiveControl()->FocusedAccessible(), &Tab(20));
+  ASSERT_TRUE(Tab(1).DoAction(0));
+  EXPECT_EQ(Tab(1).Description(), "");
+  EXPECT_EQ(Tab(2).Description(), Words(testing_support::kWrongAnswerWords, 2, 2));
+  EXPECT_NE(Tab(2).Description(), Tab(3).Description());
+}
+
+TEST_F(AccessibilityTest, OptionsKnowTheirPlaceInTheirSetAndTheQuestionNamesItsGroup) {
+  Node& group = Group(4);  // two options
+  Node& question = *group.Child(0);
+  EXPECT_EQ(question.Relations().size(), 1u);
+  EXPECT_EQ(question.Relations()[0].type, s::RelationType::LabelFor);
+  EXPECT_EQ(question.Relations()[0].targets, std::vector<Node*>{&group});
+  ASSERT_EQ(group.Relations().size(), 1u);
+  EXPECT_EQ(group.Relations()[0].type, s::RelationType::LabelledBy);
+  EXPECT_EQ(group.Relations()[0].targets, std::vector<Node*>{&question});
+  std::vector<Node*> set{Option(4, 0), Option(4, 1)};
+  for (int i = 0; i < 2; ++i) {
+    Node& option = *set[i];
+    EXPECT_EQ(option.GetAttributes(),
+              (s::Attributes{{"posinset", std::to_string(i + 1)}, {"setsize", "2"}})) << i;
+    ASSERT_EQ(option.Relations().size(), 1u);
+    EXPECT_EQ(option.Relations()[0].type, s::RelationType::MemberOf);
+    EXPECT_EQ(option.Relations()[0].targets, set);
+  }
+  // The author line is a label too, with nothing to name.
+  Node& author = *Frame().Child(1);
+  EXPECT_EQ(author.GetRole(), Role::Label);
+  EXPECT_TRUE(author.Relations().empty());
+}
+
+// What the toolkit tells an observer while the pupil works by keyboard: that something changed, and
+// where the focus is; what changed is the listener's to find out.
 struct Recorder : tk::a11y::Observer {
-  std::vector<std::string> log;
-  void FocusChanged(Node* n) override { log.push_back("focus " + (n ? n->Name() : std::string("none"))); }
-  void SelectionChanged(Node& n) override { log.push_back("selection " + std::to_string(n.SelectedChild())); }
-  void StatesChanged(Node& n) override { log.push_back("states " + n.Name()); }
-  void ChildrenChanged(Node& n) override { log.push_back("children " + n.Name()); }
-  void BoundsChanged(Node& n) override { log.push_back("bounds " + n.Name()); }
-  void NameChanged(Node& n) override { log.push_back("name " + n.Name()); }
+  std::vector<std::string> focus;
+  int changed = 0, destroyed = 0;
+  void Changed() override { ++changed; }
+  void FocusChanged(Node* n) override { focus.push_back(n ? n->Name() : std::string("none")); }
   void NodeDestroyed(Node&) override { ++destroyed; }
-  bool Saw(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
-  int destroyed = 0;
+  // Since the last look.
+  bool TookChange() { return std::exchange(changed, 0) > 0; }
 };
 
-TEST_F(AccessibilityTest, TheObserverHearsFocusSelectionStatesAndChildren) {
+TEST_F(AccessibilityTest, TheObserverHearsOfEachChangeAndWhereTheFocusGoes) {
   Recorder recorder;
   tk::a11y::SetObserver(&recorder);
-  view_->Key(tk::Key::Tab, tk::kCtrl);  // page 2
-  EXPECT_TRUE(recorder.Saw("selection 1"));
-  EXPECT_TRUE(recorder.Saw("focus Вопрос 2"));
-  EXPECT_TRUE(recorder.Saw("states Вопрос 2"));
-
-  recorder.log.clear();
-  view_->Key(tk::Key::Tab);  // into question 2: the focus is on an option
-  EXPECT_TRUE(recorder.Saw("focus понятие, высказывание, умозаключение")) << testing::PrintToString(recorder.log);
-
-  recorder.log.clear();
-  view_->Key(tk::Key::Down);  // the mark moves: the reader hears the next option, nothing is chosen
-  EXPECT_EQ(recorder.log, std::vector<std::string>{"focus понятие, высказывание, доказательство"});
-  view_->Key(tk::Key::Up);
-  EXPECT_TRUE(form_->RadioGroup2->Visible());
-
-  recorder.log.clear();
-  view_->Key(tk::Key::Space);  // chosen: the answer, the group goes, the focus back to the tab
-  EXPECT_TRUE(recorder.Saw("states " + form_->RadioGroup2->Caption()));
-  EXPECT_TRUE(recorder.Saw("children Вопрос 2"));
-  EXPECT_TRUE(recorder.Saw("children " + form_->Caption()));  // tile 2 went
-  EXPECT_TRUE(recorder.Saw("focus Вопрос 2"));
-
-  recorder.log.clear();
-  view_->Resize(900, 400);
-  EXPECT_TRUE(recorder.Saw("bounds " + form_->Caption()));
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::vector<std::string> focus;  // told in this order
+  } steps[] = {
+      {"Ctrl+Tab: page 2", [&] { view_->Key(tk::Key::Tab, tk::kCtrl); }, {"Вопрос 2"}},
+      {"Tab: into question 2, on an option", [&] { view_->Key(tk::Key::Tab); },
+       {"понятие, высказывание, умозаключение"}},
+      // The mark moves: the reader hears the next option, nothing is chosen.
+      {"Down", [&] { view_->Key(tk::Key::Down); }, {"понятие, высказывание, доказательство"}},
+      {"Up", [&] { view_->Key(tk::Key::Up); }, {"понятие, высказывание, умозаключение"}},
+      // Chosen: the answer; the option checked is heard, then the group goes and the focus is back on the tab.
+      {"Space", [&] { view_->Key(tk::Key::Space); }, {"понятие, высказывание, умозаключение", "Вопрос 2"}},
+      {"a new size", [&] { view_->Resize(900, 400); }, {}},
+      {"the window to the front: the focus heard again", [&] { form_->SetActive(true); }, {"Вопрос 2"}},
+      {"and to the back", [&] { form_->SetActive(false); }, {}},
+      {"a new title", [&] { form_->SetCaption("Тест"); }, {}},
+  };
+  for (const Step& step : steps) {
+    recorder.focus.clear();
+    step.act();
+    EXPECT_TRUE(recorder.TookChange()) << step.what;
+    EXPECT_EQ(recorder.focus, step.focus) << step.what;
+  }
+  EXPECT_FALSE(form_->RadioGroup2->Visible());
 
   // Nodes going with their window say so, so that no reference outlives them.
-  for (int n = 1; n <= 20; ++n) Group(n).Child(0);  // options are made when first asked for
+  for (int n = 1; n <= 20; ++n) Option(n, 0);  // options are made when first asked for
   view_.reset();
   form_.reset();
   EXPECT_GE(recorder.destroyed, 20 + 57);  // at least every group and every option

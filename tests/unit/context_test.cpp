@@ -26,12 +26,8 @@ class ContextTest : public ::testing::Test {
 };
 
 struct Silent : tk::a11y::Observer {
+  void Changed() override {}
   void FocusChanged(tk::a11y::Node*) override {}
-  void SelectionChanged(tk::a11y::Node&) override {}
-  void StatesChanged(tk::a11y::Node&) override {}
-  void ChildrenChanged(tk::a11y::Node&) override {}
-  void BoundsChanged(tk::a11y::Node&) override {}
-  void NameChanged(tk::a11y::Node&) override {}
   void NodeDestroyed(tk::a11y::Node&) override {}
 };
 

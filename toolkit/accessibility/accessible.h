@@ -1,13 +1,15 @@
 #pragma once
 // What a control tells assistive technology about itself: a node with a role, a name, states, a place,
 // children and actions. Each control kind describes itself in its own file; a protocol bridge in a
-// backend serves the nodes to screen readers and hears from the toolkit, through an Observer, when
-// something about them changed.
+// backend serves the nodes to screen readers and hears from the toolkit, through an Observer, that
+// something may have changed.
 //
 // Everything here is defined in this header, so that a bridge loaded as a module needs no symbol of
 // the program: it only calls through these virtual functions.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "toolkit/base/geometry.h"
 
@@ -32,6 +34,17 @@ enum State : std::uint32_t {
 };
 using States = std::uint32_t;
 
+class Node;
+
+// How a node stands to others: a label names a control (LabelFor, and the control LabelledBy it); an
+// option is one of a set (MemberOf, naming every member, itself too).
+enum class RelationType { LabelFor, LabelledBy, MemberOf };
+struct Relation {
+  RelationType type;
+  std::vector<Node*> targets;
+};
+using Attributes = std::vector<std::pair<std::string, std::string>>;
+
 class Node {
  public:
   Node() : id_(++last_id_) {}
@@ -44,7 +57,12 @@ class Node {
 
   virtual Role GetRole() const = 0;
   virtual std::string Name() const = 0;
+  // What a reader says after the name and role; empty for nothing more.
+  virtual std::string Description() const { return {}; }
   virtual States GetStates() const = 0;
+  // Name/value pairs a reader uses, e.g. an option's place in its set ("posinset", "setsize").
+  virtual Attributes GetAttributes() const { return {}; }
+  virtual std::vector<Relation> Relations() const { return {}; }
   // Where it lies in its window's client area; empty when it has no place of its own.
   virtual Rect Bounds() const = 0;
 
@@ -75,17 +93,15 @@ class Node {
   std::uint64_t id_;
 };
 
-// Through this the toolkit reports changes as they happen. It says which node changed and how; the
-// one listening works out the exact states, children and bounds by asking the nodes.
+// Through this the toolkit reports changes. The listener keeps what it last told of each node and
+// compares it with what the nodes say now, so the toolkit says only that something may have changed
+// (whatever a reader could hear also changes the screen, so this rides on the way to it), where the
+// focus went, and that a node is going.
 class Observer {
  public:
   virtual ~Observer() = default;
+  virtual void Changed() = 0;
   virtual void FocusChanged(Node* focused) = 0;    // null: nothing of ours has the focus
-  virtual void SelectionChanged(Node& container) = 0;
-  virtual void StatesChanged(Node& node) = 0;      // shown or hidden, checked, pressed, selected...
-  virtual void ChildrenChanged(Node& parent) = 0;
-  virtual void BoundsChanged(Node& node) = 0;
-  virtual void NameChanged(Node& node) = 0;
   virtual void NodeDestroyed(Node& node) = 0;
 };
 

@@ -1,6 +1,5 @@
 #include "toolkit/controls/button.h"
 
-#include "toolkit/core/notify.h"
 #include "toolkit/graphics/canvas.h"
 
 namespace tk {
@@ -18,14 +17,12 @@ const PropertyTable& TButton::ClassProperties() {
 void TButton::SetCaption(const std::string& caption) {
   caption_ = caption;
   Invalidate();
-  a11y::NotifyName(*this);
 }
 
 void TButton::SetPressed(bool v) {
   if (v == pressed_) return;
   pressed_ = v;
   Invalidate();
-  a11y::NotifyStates(*this);
 }
 
 void TButton::Paint(TCanvas& canvas) {

@@ -16,6 +16,8 @@ class TImage : public TControl {
   const TPicture& Picture() const { return picture_; }
 
   void Paint(TCanvas& canvas) override;
+  // A picture has no words of its own: its hint names it (what the picture shows).
+  std::string AccessibleName() const override { return Hint(); }
 
  protected:
 

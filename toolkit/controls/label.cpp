@@ -1,6 +1,5 @@
 #include "toolkit/controls/label.h"
 
-#include "toolkit/core/notify.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/fonts.h"
 
@@ -17,7 +16,6 @@ void TLabel::SetCaption(const std::string& caption) {
   caption_ = caption;
   AdjustSize();
   Invalidate();
-  a11y::NotifyName(*this);
 }
 
 void TLabel::SetAutoSize(bool v) {

@@ -98,7 +98,6 @@ void TPageControl::SetActivePage(TTabSheet* page) {
     else
       InvalidateTab(index);
   }
-  a11y::NotifySelection(*this);
   // While the notebook has the focus, it is on the shown page's tab.
   if (Focused()) a11y::NotifyFocus(this);
 }
@@ -209,7 +208,6 @@ void TPageControl::Scroll(int delta) {
   if (first == first_) return;
   first_ = first;
   InvalidateRow();
-  a11y::NotifyStates(*this);  // which tabs show
 }
 
 bool TPageControl::ScrollIntoView(int index) {
@@ -246,7 +244,6 @@ void TPageControl::TabsChanged() {
   tab_widths_.clear();  // a caption changed
   first_ = std::min(first_, LastFirstTab());
   InvalidateRow();
-  a11y::NotifyName(*this);
 }
 
 void TPageControl::InvalidateTab(int index) { InvalidateRect(TabRect(index).Inflate(1)); }

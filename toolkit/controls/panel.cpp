@@ -1,6 +1,5 @@
 #include "toolkit/controls/panel.h"
 
-#include "toolkit/core/notify.h"
 #include "toolkit/graphics/canvas.h"
 
 namespace tk {
@@ -17,7 +16,6 @@ const PropertyTable& TPanel::ClassProperties() {
 void TPanel::SetCaption(const std::string& caption) {
   caption_ = caption;
   Invalidate();
-  a11y::NotifyName(*this);
 }
 
 void TPanel::Paint(TCanvas& canvas) {

@@ -113,7 +113,6 @@ const PropertyTable& TRadioGroup::ClassProperties() {
 void TRadioGroup::SetCaption(const std::string& caption) {
   caption_ = caption;
   Invalidate();
-  a11y::NotifyName(*this);
 }
 
 void TRadioGroup::SetItems(const std::vector<std::string>& items) {
@@ -121,7 +120,6 @@ void TRadioGroup::SetItems(const std::vector<std::string>& items) {
   pressed_item_ = -1;
   focused_item_ = -1;
   Invalidate();
-  a11y::NotifyChildren(*this);
 }
 
 int TRadioGroup::ItemIndex() const {
@@ -134,7 +132,6 @@ void TRadioGroup::SetItemIndex(int index) {
   InvalidateItem(ItemIndex());
   item_index_ = index;
   InvalidateItem(ItemIndex());
-  a11y::NotifyStates(*this);
 }
 
 void TRadioGroup::Loaded() {
@@ -177,6 +174,15 @@ void TRadioGroup::MoveFocusTo(int index) {
   a11y::NotifyFocus(this);
 }
 
+Rect TRadioGroup::CaptionRect() const {
+  if (caption_.empty()) return {};
+  int title_w = Fonts::TextWidth(Font(), caption_);
+  // A title too wide to start at the usual place moves left rather than lose its end.
+  int gap = Scaled(kTitleGap);
+  int title_x = std::max(gap, std::min(Scaled(kTitleLeft), Width() - title_w - gap));
+  return {title_x, 0, title_w, TextHeight()};
+}
+
 void TRadioGroup::InvalidateItem(int index) {
   Rect r = ItemRect(index);
   if (!r.Empty()) InvalidateRect(r);
@@ -189,8 +195,7 @@ void TRadioGroup::Select(int index) {
   item_index_ = index;
   focused_item_ = index;
   InvalidateItem(index);
-  // A reader hears the option checked, and the focus on it.
-  a11y::NotifyStates(*this);
+  // A reader hears the focus on the option checked.
   if (Focused()) a11y::NotifyFocus(this);
   // The handler may hide or rearrange this group: nothing of it is touched afterwards.
   Click();
@@ -259,12 +264,10 @@ void TRadioGroup::Paint(TCanvas& canvas) {
   // Options repainted for a press or a focus change leave the title alone: no glyph reaches a whole
   // line below its own.
   if (!caption_.empty() && canvas.Touches({0, 0, w, 2 * t})) {
-    int title_w = canvas.TextWidth(font, caption_);
-    // A title too wide to start at the usual place moves left rather than lose its end.
+    Rect title = CaptionRect();
     int gap = Scaled(kTitleGap);
-    int title_x = std::max(gap, std::min(Scaled(kTitleLeft), w - title_w - gap));
-    canvas.FillRect({title_x - gap, 0, title_w + 2 * gap, t}, Color());
-    canvas.TextOut(title_x, 0, caption_, font);
+    canvas.FillRect({title.x - gap, 0, title.w + 2 * gap, t}, Color());
+    canvas.TextOut(title.x, 0, caption_, font);
   }
   // Likewise the options outside the repainted part: their circles go pixel by pixel.
   for (int i = 0; i < static_cast<int>(items_.size()); ++i)

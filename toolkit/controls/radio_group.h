@@ -56,6 +56,8 @@ class TRadioGroup : public TWinControl {
  private:
   friend class RadioGroupAccessible;
   int TextHeight() const;
+  // Where the title is drawn, over the frame's top edge; empty without a title.
+  Rect CaptionRect() const;
   // Makes `index` the selected option and, if that changed anything, runs OnClick last of all.
   void Select(int index);
   void InvalidateItem(int index);

@@ -35,7 +35,8 @@ const PropertyTable& TControl::ClassProperties() {
                                                    .Add("Visible", &TControl::SetVisible)
                                                    .Add("Font", &TControl::SetFont)
                                                    .Add("Color", &TControl::SetColor)
-                                                   .Add("TabOrder", &TControl::SetTabOrder));
+                                                   .Add("TabOrder", &TControl::SetTabOrder)
+                                                   .Add("Hint", &TControl::SetHint));
   return table;
 }
 
@@ -44,7 +45,12 @@ void TControl::SetBounds(Rect r) {
   Invalidate();
   bounds_ = r;
   Invalidate();
-  a11y::NotifyBounds(*this);
+}
+
+void TControl::SetHint(const std::string& hint) {
+  if (hint == hint_) return;
+  hint_ = hint;
+  a11y::NotifyChanged();  // nothing repaints for it
 }
 
 void TControl::SetVisible(bool v) {
@@ -53,8 +59,6 @@ void TControl::SetVisible(bool v) {
   visible_ = v;
   if (v) Invalidate();
   if (TForm* form = ParentForm(); form && !v) form->ControlHidden(this);
-  a11y::NotifyStates(*this);
-  if (parent_) a11y::NotifyChildren(*parent_);
 }
 
 bool TControl::Showing() const {
@@ -133,6 +137,8 @@ Rect TControl::RectInForm() const {
 void TControl::Invalidate() { InvalidateRect({0, 0, bounds_.w, bounds_.h}); }
 
 void TControl::InvalidateRect(Rect local) {
+  // What a reader hears changes with what the screen shows (even where it is hidden just now).
+  a11y::NotifyChanged();
   if (!visible_) return;
   TForm* form = ParentForm();
   if (!form) return;

@@ -3,6 +3,7 @@
 // beneath every windowed sibling; windowed ones (TWinControl) stack among themselves in creation order.
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "toolkit/accessibility/accessible.h"
 #include "toolkit/base/font.h"
@@ -62,6 +63,10 @@ class TControl : public TComponent {
   void SetTabOrder(int v) { tab_order_ = v; }
   bool TabStop() const { return tab_stop_; }
   void SetTabStop(bool v) { tab_stop_ = v; }
+
+  // Words a screen reader says after the control's name; never drawn.
+  const std::string& Hint() const { return hint_; }
+  void SetHint(const std::string& hint);
 
   TNotifyEvent OnClick;
   void SetOnClick(TNotifyEvent e) { OnClick = std::move(e); }
@@ -128,6 +133,7 @@ class TControl : public TComponent {
   std::optional<TFont> font_;
   std::optional<TColor> color_;
   int tab_order_ = 0;
+  std::string hint_;
   bool tab_stop_ = false;
   std::unique_ptr<a11y::Node> accessible_;
 };

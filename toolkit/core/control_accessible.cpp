@@ -31,6 +31,11 @@ States ControlNode::GetStates() const {
   return s;
 }
 
+std::string ControlNode::Description() const {
+  const std::string& hint = control_.Hint();
+  return hint == Name() ? std::string() : hint;
+}
+
 Rect ControlNode::Bounds() const { return control_.RectInForm(); }
 
 Node* ControlNode::Parent() const {

@@ -19,6 +19,8 @@ class ControlNode : public Node {
   // As the control's class and the control say.
   Role GetRole() const override;
   std::string Name() const override;
+  // The control's hint, unless it only repeats the name.
+  std::string Description() const override;
   // Enabled always; visible, showing, focusable and focused as the control is.
   States GetStates() const override;
   Rect Bounds() const override;

@@ -33,7 +33,7 @@ void TForm::SetBounds(Rect r) {
 
 void TForm::SetCaption(const std::string& c) {
   caption_ = c;
-  a11y::NotifyName(*this);
+  a11y::NotifyChanged();  // the title is the window manager's to draw
 }
 
 void TForm::SetClientSize(int w, int h) {
@@ -43,20 +43,18 @@ void TForm::SetClientSize(int w, int h) {
   client_w_ = w;
   client_h_ = h;
   InvalidateFormRect({0, 0, w, h});
-  a11y::NotifyBounds(*this);
 }
 
 void TForm::Show() {
   shown_ = true;
   if (!active_) SelectNext(true);
   InvalidateFormRect({0, 0, client_w_, client_h_});
-  a11y::NotifyStates(*this);
 }
 
 void TForm::SetActive(bool active) {
   if (active == active_window_) return;
   active_window_ = active;
-  a11y::NotifyStates(*this);
+  a11y::NotifyChanged();  // nothing of ours repaints for it
   // The focus is where it was; a reader hears it again as the window comes back.
   if (active) a11y::NotifyFocus(active_);
 }
@@ -147,6 +145,7 @@ void TForm::HandleKey(const KeyEvent& event) {
 }
 
 void TForm::InvalidateFormRect(Rect r) {
+  a11y::NotifyChanged();
   r = r.Intersect({0, 0, client_w_, client_h_});
   if (r.Empty()) return;
   // Merge with what overlaps, repeatedly, so that the list stays short and never paints twice.

@@ -11,20 +11,8 @@ Observer* CurrentObserver() {
   return core ? core->accessibility_observer : nullptr;
 }
 
-void NotifyStates(TControl& control) {
-  if (Observer* o = CurrentObserver()) o->StatesChanged(control.Accessible());
-}
-void NotifyChildren(TControl& control) {
-  if (Observer* o = CurrentObserver()) o->ChildrenChanged(control.Accessible());
-}
-void NotifyBounds(TControl& control) {
-  if (Observer* o = CurrentObserver()) o->BoundsChanged(control.Accessible());
-}
-void NotifyName(TControl& control) {
-  if (Observer* o = CurrentObserver()) o->NameChanged(control.Accessible());
-}
-void NotifySelection(TControl& control) {
-  if (Observer* o = CurrentObserver()) o->SelectionChanged(control.Accessible());
+void NotifyChanged() {
+  if (Observer* o = CurrentObserver()) o->Changed();
 }
 void NotifyFocus(TControl* control) {
   if (Observer* o = CurrentObserver()) o->FocusChanged(control ? &control->FocusedAccessible() : nullptr);

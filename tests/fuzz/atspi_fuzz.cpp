@@ -1,0 +1,342 @@
+// libFuzzer entry for the accessibility bridge's handlers: whatever a process on the accessibility bus
+// sends must be answered (a reply or an error) without crashing, hanging or leaking. Each input is one
+// method call built from its bytes (interface, method, object path, signature and body), sent by a
+// client connection to the bridge's own connection over a socket pair: no bus daemon, but the same
+// sd-bus dispatch, signature checks and property machinery as on a real bus. The tree served is a small
+// window of every control kind with an answering handler, built afresh for each input. (What the
+// bridge tells afterwards goes to its own accessibility bus, which it has none of here: the
+// comparison behind it is tested on its own, without a bus.)
+#include <systemd/sd-bus.h>
+#include <systemd/sd-id128.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend/atspi/atspi_bridge.h"
+#include "backend/headless/headless_fonts.h"
+#include "backend/headless/headless_platform.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/image.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/controls/page_control.h"
+#include "toolkit/controls/panel.h"
+#include "toolkit/controls/radio_group.h"
+#include "toolkit/controls/tab_sheet.h"
+#include "toolkit/core/notify.h"
+#include "toolkit/reader/form_reader.h"
+
+namespace atspi {
+int RegisterInterfaces(sd_bus* bus, AtspiBridge& bridge);
+}
+
+extern const unsigned char fuzz_picture[];
+extern const unsigned long fuzz_picture_size;
+
+namespace {
+
+using tk::a11y::Node;
+
+constexpr char kWindow[] = R"({"PixelsPerInch": 96, "TextHeight": 13, "Form": {"class": "TFuzzForm", "name": "F",
+  "Width": 400, "Height": 300, "Caption": "Окно", "children": [
+  {"class": "TImage", "name": "Image1", "Left": 200, "Top": 10, "Width": 16, "Height": 16, "Picture": "picture.jpg"},
+  {"class": "TLabel", "name": "Label1", "Left": 8, "Top": 4, "Caption": "Автор: ё"},
+  {"class": "TPanel", "name": "Panel1", "Left": 200, "Top": 10, "Width": 8, "Height": 8, "Caption": "1"},
+  {"class": "TPageControl", "name": "PageControl1", "Left": 8, "Top": 30, "Width": 180, "Height": 200,
+   "ActivePage": "TabSheet1", "TabOrder": 1, "children": [
+    {"class": "TTabSheet", "name": "TabSheet1", "Caption": "Вопрос 1", "children": [
+      {"class": "TRadioGroup", "name": "RadioGroup1", "Left": 4, "Top": 4, "Width": 160, "Height": 120,
+       "Caption": "Что?", "Items": ["да", "нет", "не знаю"], "TabOrder": 0, "OnClick": "RadioGroup1Click"}]},
+    {"class": "TTabSheet", "name": "TabSheet2", "Caption": "Вопрос 2", "children": [
+      {"class": "TRadioGroup", "name": "RadioGroup2", "Left": 4, "Top": 4, "Width": 160, "Height": 120,
+       "Caption": "", "Items": ["а", "б"], "TabOrder": 0, "OnClick": "RadioGroup1Click"}]}]},
+  {"class": "TButton", "name": "Button1", "Left": 250, "Top": 250, "Width": 60, "Height": 24, "Caption": "Выход",
+   "TabOrder": 2, "OnClick": "Button1Click"}]}})";
+
+class TFuzzForm : public tk::TForm {
+ public:
+  tk::TPanel* Panel1 = nullptr;
+  tk::TImage* Image1 = nullptr;
+  // An answer: the group goes, and for the first option the tile; the page is described.
+  void RadioGroup1Click(tk::TComponent* sender) {
+    auto* group = static_cast<tk::TRadioGroup*>(sender);
+    if (group->ItemIndex() == 0) Panel1->SetVisible(false);
+    group->Parent()->SetHint("Ответ дан");
+    Image1->SetHint("Открыто: 1");
+    group->SetVisible(false);
+  }
+  void Button1Click(tk::TComponent*) { Close(); }
+
+  std::string_view ClassName() const override { return "TFuzzForm"; }
+  std::string_view DescriptionName() const override { return "fuzz.json"; }
+  const tk::FormBindings& Bindings() const override {
+    static const tk::FormBindings b = std::move(tk::FormBindings()
+                                                    .Field("Panel1", &TFuzzForm::Panel1)
+                                                    .Field("Image1", &TFuzzForm::Image1)
+                                                    .Handler("RadioGroup1Click", &TFuzzForm::RadioGroup1Click)
+                                                    .Handler("Button1Click", &TFuzzForm::Button1Click));
+    return b;
+  }
+};
+
+// The application: the root, holding the window.
+class Root : public Node {
+ public:
+  tk::a11y::Role GetRole() const override { return tk::a11y::Role::Application; }
+  std::string Name() const override { return "fuzz"; }
+  tk::a11y::States GetStates() const override { return tk::a11y::kEnabled | tk::a11y::kVisible; }
+  tk::Rect Bounds() const override { return {}; }
+  Node* Parent() const override { return nullptr; }
+  int ChildCount() const override { return form ? 1 : 0; }
+  Node* Child(int index) const override { return form && index == 0 ? &form->Accessible() : nullptr; }
+  TFuzzForm* form = nullptr;
+};
+
+class Host : public tk::a11y::Host {
+ public:
+  Node& Root() override { return root; }
+  tk::Point ClientOriginOnScreen(const Node&) override { return {100, 50}; }
+  ::Root root;
+};
+
+// Two ends of one socket: the client sends what the input says, the server is the bridge's.
+struct Connection {
+  sd_bus* server = nullptr;
+  sd_bus* client = nullptr;
+};
+
+[[noreturn]] void Fail(const char* what, int r) {
+  std::fprintf(stderr, "atspi_fuzz: %s: %s\n", what, std::strerror(-r));
+  std::abort();
+}
+
+void Pump(Connection& c, const bool& done, const char* what) {
+  // Both ends in this thread, on a socket pair: each round moves whatever is ready. A call still
+  // unanswered when neither end has anything left to do was dropped.
+  for (int idle = 0; !done;) {
+    int a = sd_bus_process(c.server, nullptr), b = sd_bus_process(c.client, nullptr);
+    if (a < 0) Fail("the bridge's end failed", a);
+    if (b < 0) Fail("the client's end failed", b);
+    idle = (a == 0 && b == 0) ? idle + 1 : 0;
+    if (idle > 1000) {
+      std::fprintf(stderr, "atspi_fuzz: no answer to %s\n", what);
+      std::abort();
+    }
+  }
+}
+
+Connection& Connect(atspi::AtspiBridge& bridge) {
+  static Connection c;
+  int fds[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, fds) < 0) Fail("socketpair", -errno);
+  sd_id128_t id;
+  int r = sd_id128_randomize(&id);
+  if (r >= 0) r = sd_bus_new(&c.server);
+  if (r >= 0) r = sd_bus_set_fd(c.server, fds[0], fds[0]);
+  if (r >= 0) r = sd_bus_set_server(c.server, 1, id);
+  if (r >= 0) r = sd_bus_set_anonymous(c.server, 1);
+  if (r >= 0) r = atspi::RegisterInterfaces(c.server, bridge);
+  if (r >= 0) r = sd_bus_start(c.server);
+  if (r >= 0) r = sd_bus_new(&c.client);
+  if (r >= 0) r = sd_bus_set_fd(c.client, fds[1], fds[1]);
+  if (r >= 0) r = sd_bus_set_anonymous(c.client, 1);
+  if (r >= 0) r = sd_bus_start(c.client);
+  if (r < 0) Fail("connecting the two ends", r);
+  while (sd_bus_is_ready(c.client) <= 0 || sd_bus_is_ready(c.server) <= 0) {
+    int a = sd_bus_process(c.server, nullptr), b = sd_bus_process(c.client, nullptr);
+    if (a < 0 || b < 0) Fail("authenticating", a < 0 ? a : b);
+  }
+  return c;
+}
+
+struct Method {
+  const char* interface;
+  const char* member;
+  const char* signature;  // what it takes
+};
+
+constexpr char kAcc[] = "org.a11y.atspi.Accessible";
+constexpr char kCom[] = "org.a11y.atspi.Component";
+constexpr char kAct[] = "org.a11y.atspi.Action";
+constexpr char kApp[] = "org.a11y.atspi.Application";
+constexpr char kSel[] = "org.a11y.atspi.Selection";
+constexpr char kTxt[] = "org.a11y.atspi.Text";
+constexpr char kProps[] = "org.freedesktop.DBus.Properties";
+
+const Method kMethods[] = {
+    {kAcc, "GetChildAtIndex", "i"}, {kAcc, "GetChildren", ""}, {kAcc, "GetIndexInParent", ""},
+    {kAcc, "GetRelationSet", ""}, {kAcc, "GetRole", ""}, {kAcc, "GetRoleName", ""},
+    {kAcc, "GetLocalizedRoleName", ""}, {kAcc, "GetState", ""}, {kAcc, "GetAttributes", ""},
+    {kAcc, "GetApplication", ""}, {kAcc, "GetInterfaces", ""},
+    {kCom, "Contains", "iiu"}, {kCom, "GetAccessibleAtPoint", "iiu"}, {kCom, "GetExtents", "u"},
+    {kCom, "GetPosition", "u"}, {kCom, "GetSize", ""}, {kCom, "GetLayer", ""}, {kCom, "GetMDIZOrder", ""},
+    {kCom, "GrabFocus", ""}, {kCom, "GetAlpha", ""}, {kCom, "SetExtents", "iiiiu"}, {kCom, "SetPosition", "iiu"},
+    {kCom, "SetSize", "ii"}, {kCom, "ScrollTo", "u"}, {kCom, "ScrollToPoint", "uii"},
+    {kAct, "GetDescription", "i"}, {kAct, "GetName", "i"}, {kAct, "GetLocalizedName", "i"},
+    {kAct, "GetKeyBinding", "i"}, {kAct, "GetActions", ""}, {kAct, "DoAction", "i"},
+    {kApp, "GetLocale", "u"}, {kApp, "GetApplicationBusAddress", ""},
+    {kSel, "GetSelectedChild", "i"}, {kSel, "SelectChild", "i"}, {kSel, "DeselectSelectedChild", "i"},
+    {kSel, "IsChildSelected", "i"}, {kSel, "SelectAll", ""}, {kSel, "ClearSelection", ""}, {kSel, "DeselectChild", "i"},
+    {kTxt, "GetText", "ii"}, {kTxt, "GetCharacterAtOffset", "i"}, {kTxt, "GetTextAtOffset", "iu"},
+    {kTxt, "GetTextBeforeOffset", "iu"}, {kTxt, "GetTextAfterOffset", "iu"}, {kTxt, "GetStringAtOffset", "iu"},
+    {kTxt, "SetCaretOffset", "i"}, {kTxt, "GetCharacterExtents", "iu"}, {kTxt, "GetRangeExtents", "iiu"},
+    {kTxt, "GetOffsetAtPoint", "iiu"}, {kTxt, "GetNSelections", ""}, {kTxt, "GetSelection", "i"},
+    {kTxt, "AddSelection", "ii"}, {kTxt, "RemoveSelection", "i"}, {kTxt, "SetSelection", "iii"},
+    {kTxt, "GetAttributes", "i"}, {kTxt, "GetAttributeRun", "ib"}, {kTxt, "GetDefaultAttributes", ""},
+    {kTxt, "GetDefaultAttributeSet", ""}, {kTxt, "GetAttributeValue", "is"},
+    {"org.a11y.atspi.Cache", "GetItems", ""},
+    {kProps, "Get", "ss"}, {kProps, "GetAll", "s"}, {kProps, "Set", "ssv"},
+    {"org.freedesktop.DBus.Introspectable", "Introspect", ""}, {"org.freedesktop.DBus.Peer", "Ping", ""},
+};
+
+// Property calls name real interfaces and properties more often than chance would.
+const char* const kNames[] = {kAcc, kCom, kAct, kApp, kSel, kTxt, "Name", "Description", "Parent", "ChildCount",
+                              "Locale", "AccessibleId", "NActions", "ToolkitName", "Version", "AtspiVersion", "Id",
+                              "NSelectedChildren", "CharacterCount", "CaretOffset"};
+
+// Reads the input front to back; past its end everything is zero.
+class Input {
+ public:
+  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
+  std::uint32_t Word() {
+    std::uint32_t w = 0;
+    for (int i = 0; i < 4; ++i) w = (w << 8) | Byte();
+    return w;
+  }
+  // A string of up to 255 bytes, as the input has them (sd-bus refuses invalid UTF-8 and NULs itself).
+  std::string String() {
+    std::string s;
+    for (int n = Byte(); n > 0 && at_ < size_; --n) s += static_cast<char>(Byte());
+    return s;
+  }
+  const char* Name() {
+    std::uint8_t b = Byte();
+    if (b < 2 * std::size(kNames)) return kNames[b % std::size(kNames)];
+    name_ = String();
+    return name_.c_str();
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_, at_ = 0;
+  std::string name_;
+};
+
+// Appends values of `signature` taken from the input; false when sd-bus refuses one.
+bool AppendBody(sd_bus_message* m, const std::string& signature, Input& in) {
+  for (std::size_t i = 0; i < signature.size(); ++i) {
+    char t = signature[i];
+    int r = 0;
+    switch (t) {
+      case 'i': case 'u': case 'n': case 'q': case 'y': case 'h': {
+        std::uint32_t w = in.Word();
+        if (t == 'h') w = 0;  // a descriptor of ours, not one from the input
+        r = sd_bus_message_append_basic(m, t, &w);
+        break;
+      }
+      case 'b': {
+        int b = in.Byte() & 1;
+        r = sd_bus_message_append_basic(m, 'b', &b);
+        break;
+      }
+      case 'x': case 't': case 'd': {
+        std::uint64_t q = (std::uint64_t{in.Word()} << 32) | in.Word();
+        r = sd_bus_message_append_basic(m, t, &q);
+        break;
+      }
+      case 's': case 'o': case 'g': {
+        std::string s = t == 's' ? in.Name() : in.String();
+        r = sd_bus_message_append_basic(m, t, s.c_str());
+        break;
+      }
+      case 'v': {
+        // A variant of one basic type, chosen by the input.
+        static const char kBasic[] = "ibsud";
+        char inner[2] = {kBasic[in.Byte() % 5], 0};
+        r = sd_bus_message_open_container(m, 'v', inner);
+        if (r >= 0 && !AppendBody(m, inner, in)) return false;
+        if (r >= 0) r = sd_bus_message_close_container(m);
+        break;
+      }
+      default:
+        return false;  // containers: not built here; sd-bus's own checks cover them
+    }
+    if (r < 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  static backend::HeadlessFonts fonts;
+  backend::StartHeadlessPlatform(fonts);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static Host host;
+  static atspi::AtspiBridge bridge(host);
+  static Connection& c = Connect(bridge);
+  tk::a11y::SetObserver(&bridge);
+
+  const tk::ResourceList resources{{{"picture.jpg", {fuzz_picture, fuzz_picture_size}}}};
+  auto form = std::make_unique<TFuzzForm>();
+  tk::ReadFormText(*form, kWindow, "fuzz.json", resources, 96);
+  form->SetAccessibleParent(&host.root);
+  form->Show();
+  host.root.form = form.get();
+
+  // Every node of the window, known to the bridge as if a client had walked the tree.
+  std::vector<Node*> nodes;
+  auto walk = [&](auto& self, Node& node) -> void {
+    nodes.push_back(&node);
+    for (int i = 0; i < node.ChildCount(); ++i)
+      if (Node* child = node.Child(i)) self(self, *child);
+  };
+  walk(walk, host.root);
+  sd_bus_message* scratch = nullptr;
+  if (sd_bus_message_new_method_call(c.client, &scratch, nullptr, "/", "x.y", "z") < 0) Fail("a scratch message", -ENOMEM);
+  for (Node* node : nodes) bridge.AppendReference(scratch, node);
+  sd_bus_message_unref(scratch);
+
+  // Several calls per input: an action may change what the next one finds.
+  Input in(data, size);
+  for (int calls = 1 + in.Byte() % 4; calls > 0; --calls) {
+    const Method& method = kMethods[in.Byte() % std::size(kMethods)];
+    std::string path;
+    switch (std::uint8_t p = in.Byte(); p % 8) {
+      case 0: path = "/org/a11y/atspi/accessible/root"; break;
+      case 1: path = "/org/a11y/atspi/null"; break;
+      case 2: path = "/org/a11y/atspi/cache"; break;
+      case 3: path = "/org/a11y/atspi/accessible/" + in.String(); break;
+      case 4: path = in.String(); break;
+      default: path = bridge.PathOf(*nodes[in.Byte() % nodes.size()]); break;
+    }
+    std::string signature = (in.Byte() & 3) == 0 ? in.String() : method.signature;
+    sd_bus_message* m = nullptr;
+    if (sd_bus_message_new_method_call(c.client, &m, nullptr, path.c_str(), method.interface, method.member) < 0)
+      continue;  // a path sd-bus will not send
+    bool done = false;
+    auto answered = [](sd_bus_message*, void* flag, sd_bus_error*) {
+      *static_cast<bool*>(flag) = true;
+      return 0;
+    };
+    if (AppendBody(m, signature, in) && sd_bus_call_async(c.client, nullptr, m, answered, &done, 0) >= 0)
+      Pump(c, done, method.member);
+    sd_bus_message_unref(m);
+  }
+
+  host.root.form = nullptr;
+  form.reset();
+  tk::a11y::SetObserver(nullptr);
+  return 0;
+}

@@ -100,9 +100,10 @@ TEST(Bevels, InsetsSayWhereEachKindsEdgesStop) {
          inside.w},
     };
     for (const Side& side : sides) {
-      if (side.inset > 0)
+      if (side.inset > 0) {
         EXPECT_EQ(drawn(side.outside_x, side.outside_y, side.dx, side.dy, side.n), side.n - 2)
             << side.name << ": the edge stops short of the inset";
+      }
       EXPECT_EQ(drawn(side.inside_x, side.inside_y, side.dx, side.dy, side.n), 0)
           << side.name << ": the edge reaches past the inset";
     }

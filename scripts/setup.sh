@@ -23,6 +23,8 @@ packages=(
   libsystemd-dev dbus-daemon at-spi2-core python3-pyatspi
   # a screen reader's own speech for the accessibility tests (its speech server, with a voice)
   orca speech-dispatcher speech-dispatcher-espeak-ng
+  # tests: a real desktop settings manager (XSETTINGS), to change the desktop's theme under the program
+  xsettingsd
 )
 
 missing=()

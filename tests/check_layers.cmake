@@ -27,7 +27,9 @@ set(below_toolkit_reader toolkit/core ${below_toolkit_core})
 set(below_toolkit_app toolkit/controls toolkit/reader ${below_toolkit_controls})
 set(below_backend_fonts toolkit)
 set(below_backend_headless backend/fonts toolkit)
-set(below_backend_x11 backend/fonts backend/atspi/loader toolkit)
+set(below_backend_theme toolkit/base)
+set(below_backend_xsettings)
+set(below_backend_x11 backend/fonts backend/theme backend/xsettings backend/atspi/loader toolkit)
 set(below_backend_atspi toolkit/accessibility toolkit/base)
 set(below_backend_atspi_loader backend/atspi toolkit/accessibility toolkit/base)
 set(below_ui toolkit resources)
@@ -38,7 +40,8 @@ set(forbidden_toolkit_core_headers "<cairo")
 set(forbidden_backend_atspi_loader "<systemd/" "<dbus/")
 
 set(folders toolkit/base toolkit/accessibility toolkit/graphics toolkit/core toolkit/controls toolkit/reader
-            toolkit/app backend/fonts backend/headless backend/x11 backend/atspi backend/atspi/loader ui)
+            toolkit/app backend/fonts backend/theme backend/xsettings backend/headless backend/x11 backend/atspi
+            backend/atspi/loader ui)
 
 set(faults "")
 set(headers "")

@@ -1,20 +1,25 @@
 // Draws the quiz's main window as the README shows it, without a display: the real window built from
 // its built-in description, two questions answered right and one wrong with the mouse, the fourth
-// question open. The picture is deterministic, so a test can tell when the committed one is stale.
+// question open; in the standard colours, or in those a desktop theme stands for (a high-contrast
+// one, say). The picture is deterministic, so a test can tell when the committed one is stale.
 //
-//   quiz-screenshot <out.png>                      writes the picture
-//   quiz-screenshot --check <committed.png> <out.png>
+//   quiz-screenshot [--theme <name>] <out.png>     writes the picture
+//   quiz-screenshot [--theme <name>] --check <committed.png> <out.png>
 //                                                  writes it and fails if it differs from the committed one
+// Several pictures may follow one another on one command line; a --theme holds for those after it.
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "backend/headless/headless_window.h"
+#include "backend/theme/desktop_theme.h"
 #include "tests/support/picture.h"
 #include "tests/support/quiz_harness.h"
+#include "toolkit/graphics/system_colors.h"
 
 namespace {
 
@@ -44,7 +49,8 @@ void Play(TForm1& form, backend::HeadlessWindow& window) {
   window.Key(tk::Key::Tab, tk::kCtrl);        // on to question 4, still unanswered
 }
 
-bool Check(const std::string& committed, cairo_surface_t* actual, const std::string& written) {
+bool Check(const std::string& committed, cairo_surface_t* actual, const std::string& written,
+           const std::string& theme) {
   std::optional<testing_support::RgbImage> expected = testing_support::ReadPng(committed);
   bool ok = false;
   if (!expected) {
@@ -61,40 +67,67 @@ bool Check(const std::string& committed, cairo_surface_t* actual, const std::str
     if (!ok)
       std::fprintf(stderr,
                    "quiz-screenshot: the window looks different now (new picture: %s); if that is meant, "
-                   "regenerate the committed one with: quiz-screenshot %s\n",
-                   written.c_str(), committed.c_str());
+                   "regenerate the committed one with: quiz-screenshot %s%s%s\n",
+                   written.c_str(), theme.empty() ? "" : "--theme ", theme.empty() ? "" : (theme + " ").c_str(),
+                   committed.c_str());
   }
   return ok;
+}
+
+// One picture to draw: in a theme's colours, written to `out`, checked against `committed` if set.
+struct Job {
+  std::string theme;
+  std::string committed;
+  std::string out;
+};
+
+bool ParseJobs(int argc, char** argv, std::vector<Job>* jobs) {
+  std::string theme;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--theme" && i + 1 < argc) {
+      theme = argv[++i];
+    } else if (arg == "--check" && i + 2 < argc) {
+      jobs->push_back({theme, argv[i + 1], argv[i + 2]});
+      i += 2;
+    } else if (!arg.starts_with("--")) {
+      jobs->push_back({theme, "", arg});
+    } else {
+      return false;
+    }
+  }
+  return !jobs->empty();
+}
+
+bool Draw(const Job& job) {
+  std::unique_ptr<TForm1> form;
+  try {
+    testing_support::StartPlatform();
+    tk::SetSystemColors(backend::SystemColorsFor(backend::ContrastOfTheme(job.theme)));
+    form = testing_support::BuildQuizForm();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "quiz-screenshot: %s\n", e.what());
+    return false;
+  }
+  backend::HeadlessWindow window(*form);
+  Play(*form, window);
+
+  if (!window.SavePng(job.out)) {
+    std::fprintf(stderr, "quiz-screenshot: cannot write %s\n", job.out.c_str());
+    return false;
+  }
+  return job.committed.empty() || Check(job.committed, window.Surface(), job.out, job.theme);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string committed, out;
-  if (argc == 2 && std::strcmp(argv[1], "--check") != 0) {
-    out = argv[1];
-  } else if (argc == 4 && std::strcmp(argv[1], "--check") == 0) {
-    committed = argv[2];
-    out = argv[3];
-  } else {
-    std::fprintf(stderr, "usage: %s <out.png> | %s --check <committed.png> <out.png>\n", argv[0], argv[0]);
+  std::vector<Job> jobs;
+  if (!ParseJobs(argc, argv, &jobs)) {
+    std::fprintf(stderr, "usage: %s [[--theme <name>] [--check <committed.png>] <out.png>]...\n", argv[0]);
     return 2;
   }
-
-  std::unique_ptr<TForm1> form;
-  try {
-    form = testing_support::BuildQuizForm();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "quiz-screenshot: %s\n", e.what());
-    return 1;
-  }
-  backend::HeadlessWindow window(*form);
-  Play(*form, window);
-
-  if (!window.SavePng(out)) {
-    std::fprintf(stderr, "quiz-screenshot: cannot write %s\n", out.c_str());
-    return 1;
-  }
-  if (!committed.empty() && !Check(committed, window.Surface(), out)) return 1;
-  return 0;
+  bool ok = true;
+  for (const Job& job : jobs) ok = Draw(job) && ok;
+  return ok ? 0 : 1;
 }

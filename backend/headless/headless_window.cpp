@@ -47,6 +47,11 @@ void HeadlessWindow::Resize(int w, int h) {
   Render();
 }
 
+void HeadlessWindow::ColorsChanged() {
+  form_.InvalidateFormRect({0, 0, form_.ClientWidth(), form_.ClientHeight()});
+  Render();
+}
+
 tk::Rgb HeadlessWindow::Pixel(int x, int y) const {
   const unsigned char* data = cairo_image_surface_get_data(surface_);
   int stride = cairo_image_surface_get_stride(surface_);

@@ -29,6 +29,9 @@ class HeadlessWindow {
   void Click(int x, int y);
   void Key(tk::Key key, unsigned modifiers = 0);
   void Resize(int w, int h);
+  // The system colours were set anew (tk::SetSystemColors): everything painted again, as the X11
+  // window does when the desktop's colours change.
+  void ColorsChanged();
 
   tk::Rgb Pixel(int x, int y) const;
   int Width() const;

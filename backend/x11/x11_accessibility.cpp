@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "backend/atspi/loader/bridge_loader.h"
+#include "backend/x11/root_events.h"
 #include "toolkit/app/application.h"
 #include "toolkit/core/notify.h"
 
@@ -35,7 +36,7 @@ void X11Accessibility::Start() {
   started_ = true;
   // Watched from now on, so that a bus published later is noticed; the atom is made if nobody has yet.
   bus_property_ = XInternAtom(display_, "AT_SPI_BUS", False);
-  XSelectInput(display_, DefaultRootWindow(display_), PropertyChangeMask);
+  WatchRootEvents(display_, PropertyChangeMask);
   std::string address = PublishedAddress();
   const char* session = std::getenv("DBUS_SESSION_BUS_ADDRESS");
   if (!address.empty() || (session && *session)) Load(address);

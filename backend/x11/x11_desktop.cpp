@@ -9,12 +9,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "backend/fonts/fontconfig_fonts.h"
+#include "backend/theme/desktop_theme.h"
 #include "backend/x11/descriptor_set.h"
 #include "backend/x11/x11_accessibility.h"
 #include "backend/x11/x11_keys.h"
+#include "backend/x11/x11_settings_watch.h"
 #include "backend/x11/x11_window.h"
+#include "toolkit/graphics/system_colors.h"
 
 namespace backend {
 namespace {
@@ -34,12 +38,13 @@ int OnError(Display* display, XErrorEvent* e) {
   return 0;
 }
 
-int DensityFromResources(Display* display) {
+// The Xft.dpi resource, when it is set to a sensible density.
+std::optional<int> DensityFromResources(Display* display) {
   const char* resources = XResourceManagerString(display);
-  if (!resources) return 96;
+  if (!resources) return std::nullopt;
   XrmInitialize();
   XrmDatabase db = XrmGetStringDatabase(resources);
-  int dpi = 96;
+  std::optional<int> dpi;
   char* type = nullptr;
   XrmValue value{};
   if (db && XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
@@ -48,6 +53,14 @@ int DensityFromResources(Display* display) {
   }
   if (db) XrmDestroyDatabase(db);
   return dpi;
+}
+
+// Puts the system colours of the desktop's theme in use; true when they differ from those before.
+bool UseThemeColors(const X11SettingsWatch& settings) {
+  tk::SystemColorTable colors = SystemColorsFor(ContrastOfTheme(settings.ThemeName()));
+  if (colors == tk::SystemColors()) return false;
+  tk::SetSystemColors(colors);
+  return true;
 }
 
 tk::MouseButton ButtonOf(unsigned button) {
@@ -77,7 +90,11 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(std::string* error) {
   XSetIOErrorHandler(OnIoError);
   XSetErrorHandler(OnError);
   std::unique_ptr<X11Desktop> desktop(new X11Desktop(std::move(connection)));
-  desktop->ppi_ = DensityFromResources(desktop->connection_->display);
+  Display* display = desktop->connection_->display;
+  desktop->settings_ = std::make_unique<X11SettingsWatch>(display);
+  UseThemeColors(*desktop->settings_);
+  // The resource is the older convention, often set by hand: where both are set, it wins.
+  desktop->ppi_ = DensityFromResources(display).value_or(desktop->settings_->PixelsPerInch().value_or(96));
   return desktop;
 }
 
@@ -95,6 +112,9 @@ void X11Desktop::Run(tk::TForm& form) {
   window.Repaint();  // the whole window into the buffer, ready for the first Expose
 
   X11Accessibility accessibility(display, window.Id(), form);
+  settings_->OnThemeChanged([&] {
+    if (UseThemeColors(*settings_)) window.ColorsChanged();
+  });
   DescriptorSet waits;
   bool prepared = false;
   while (!form.Closed()) {
@@ -125,6 +145,7 @@ void X11Desktop::Run(tk::TForm& form) {
     }
     XEvent event;
     XNextEvent(display, &event);
+    if (settings_->Take(event)) continue;  // the desktop's settings changing
     switch (event.type) {
       case Expose:
         window.PutAgain({event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height});

@@ -7,9 +7,10 @@
 // executable's name; the form's icon (_NET_WM_ICON); mouse input; keys as key symbols, which every
 // keyboard layout delivers (no input method: our controls take commands, not typed text, and opening
 // one costs 8 ms and half a MiB at the first key); the screen density from the Xft.dpi resource (else
-// 96); repaint of damaged rectangles only, into a back buffer on the server that Expose events are
-// served from; an event loop that blocks while nothing happens; a clear message and a prompt exit when
-// the display connection is lost.
+// the desktop's XSETTINGS Xft/DPI, else 96); the system colours of the desktop's theme as XSETTINGS
+// names it (high contrast or standard), followed while running; repaint of damaged rectangles only,
+// into a back buffer on the server that Expose events are served from; an event loop that blocks
+// while nothing happens; a clear message and a prompt exit when the display connection is lost.
 // Missing: several windows at once, drag and drop, clipboard, text input through an input method, and
 // visuals other than 24-bit TrueColor.
 #include <memory>
@@ -18,6 +19,8 @@
 #include "toolkit/app/application.h"
 
 namespace backend {
+
+class X11SettingsWatch;
 
 class X11Desktop : public tk::Desktop {
  public:
@@ -32,6 +35,7 @@ class X11Desktop : public tk::Desktop {
   struct Connection;
   explicit X11Desktop(std::unique_ptr<Connection> connection);
   std::unique_ptr<Connection> connection_;
+  std::unique_ptr<X11SettingsWatch> settings_;  // before the connection closes
   int ppi_ = 96;
 };
 

@@ -13,6 +13,7 @@
 
 #include "backend/x11/compound_text.h"
 #include "toolkit/base/placement.h"
+#include "toolkit/graphics/system_colors.h"
 
 namespace backend {
 namespace {
@@ -68,6 +69,12 @@ std::string ApplicationName() {
   return name.substr(0, name.find('.'));
 }
 
+// What the server fills newly exposed parts of the window with before we paint them: the form's colour.
+unsigned long BackgroundPixel(const tk::TForm& form) {
+  tk::Rgb bg = tk::ColorToRgb(form.Color());
+  return (bg.r << 16) | (bg.g << 8) | bg.b;
+}
+
 struct PngReader {
   const unsigned char* data;
   size_t size;
@@ -102,8 +109,7 @@ X11Window::X11Window(Display* display, tk::TForm& form) : display_(display), for
     y += tk::kDefaultFrame.top;
   }
   XSetWindowAttributes attributes{};
-  tk::Rgb bg = tk::ColorToRgb(form.Color());
-  attributes.background_pixel = (bg.r << 16) | (bg.g << 8) | bg.b;
+  attributes.background_pixel = BackgroundPixel(form);
   attributes.bit_gravity = NorthWestGravity;  // on resize the server keeps what is drawn in place
   attributes.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask |
                           PointerMotionMask | KeyPressMask | FocusChangeMask;
@@ -229,6 +235,11 @@ void X11Window::Resize(int w, int h) {
   CreateBuffer(w, h);
   form_.SetClientSize(w, h);
   form_.InvalidateFormRect({0, 0, w, h});
+}
+
+void X11Window::ColorsChanged() {
+  XSetWindowBackground(display_, window_, BackgroundPixel(form_));
+  form_.InvalidateFormRect({0, 0, buffer_w_, buffer_h_});
 }
 
 }  // namespace backend

@@ -31,6 +31,8 @@ class X11Window {
   void PutAgain(tk::Rect r);
   // The window was resized: a new buffer, painted whole.
   void Resize(int w, int h);
+  // The desktop's colours changed: the window's own background, and everything painted anew.
+  void ColorsChanged();
 
  private:
   void SetProperties();

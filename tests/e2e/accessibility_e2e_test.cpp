@@ -60,14 +60,6 @@ testing::AssertionResult ShowsTheSame(XSession& x, WindowId window, const backen
   }
 }
 
-// The program's standard error is kept, to check that it says nothing; a sanitized build's tally of
-// the system libraries' suppressed leaks is no word of the program's.
-void QuietSanitizers(LaunchOptions& options) {
-  options.capture_stderr = true;
-  const char* lsan = getenv("LSAN_OPTIONS");
-  options.env["LSAN_OPTIONS"] = std::string(lsan ? lsan : "") + ":print_suppressions=0";
-}
-
 class AccessibilityTest : public QuizTest {
  protected:
   void TearDown() override {

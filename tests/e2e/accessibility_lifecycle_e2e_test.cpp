@@ -82,7 +82,7 @@ class AccessibilityLifecycleTest : public QuizTest, public testing::WithParamInt
     ASSERT_TRUE(bus_) << error;
     LaunchOptions options;
     options.env = bus_->Environment();
-    options.capture_stderr = true;
+    QuietSanitizers(options);
     ASSERT_NO_FATAL_FAILURE(StartQuiz(options));
     int page = 1;
     bool launched = c.before == Before::kLauncherOff || c.before == Before::kLauncherOn;

@@ -1,8 +1,16 @@
 #include "quiz_fixture.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace e2e {
+
+void QuietSanitizers(LaunchOptions& options) {
+  options.capture_stderr = true;
+  const char* lsan = std::getenv("LSAN_OPTIONS");
+  options.env["LSAN_OPTIONS"] = std::string(lsan ? lsan : "") + ":print_suppressions=0";
+}
 
 void QuizTest::SetUp() {
   std::string name = x_.display_name();

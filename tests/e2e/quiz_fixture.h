@@ -13,6 +13,10 @@ namespace e2e {
 
 inline constexpr Size kQuizClientSize{kClientWidth, kClientHeight};
 
+// Keeps the program's standard error, to check that it says nothing; a sanitized build's tally of the
+// system libraries' suppressed leaks is no word of the program's, so it is turned off.
+void QuietSanitizers(LaunchOptions& options);
+
 class QuizTest : public testing::Test {
  protected:
   void SetUp() override;

@@ -204,6 +204,10 @@ void XClient::SetWorkArea(int x, int y, int width, int height) {
   XSync(display_, False);
 }
 
+WindowId XClient::SelectionOwner(const char* selection) {
+  return XGetSelectionOwner(display_, XInternAtom(display_, selection, False));
+}
+
 void XClient::WatchRoot() {
   XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
   XSync(display_, True);  // and forget whatever happened before

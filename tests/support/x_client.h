@@ -60,6 +60,9 @@ class XClient {
   void SetResources(const std::string& resources);
   void SetWorkArea(int x, int y, int width, int height);
 
+  // The window owning a selection (e.g. "_XSETTINGS_S0", held by the desktop's settings manager); 0 when none.
+  WindowId SelectionOwner(const char* selection);
+
   // For timing a start: call WatchRoot before starting the program, then WaitForMappedWindow reacts
   // to the root's CreateNotify/MapNotify and the new windows' PropertyNotify as they come, and gives
   // the first top-level window mapped with _NET_WM_NAME `title`; 0 at the deadline or once `owner`

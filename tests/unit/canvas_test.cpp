@@ -6,7 +6,9 @@
 #include <string>
 
 #include "tests/support/picture.h"
+#include "tests/support/quiz_harness.h"
 #include "toolkit/graphics/canvas.h"
+#include "toolkit/graphics/system_colors.h"
 
 namespace {
 
@@ -58,6 +60,7 @@ TEST(CanvasClip, KnowsWhatARepaintOfTwoRectanglesTouches) {
 // first line of the inside and all within it are not (the ends of a line are left out: a tab's
 // clipped corners reach a pixel in).
 TEST(Bevels, InsetsSayWhereEachKindsEdgesStop) {
+  testing_support::StartPlatform();  // bevels are drawn in the system colours of the toolkit's context
   constexpr tk::TColor kUntouched = 0xFF00FF;
   const tk::Rgb untouched = tk::ColorToRgb(kUntouched);
   constexpr Rect kAlong{5, 5, 30, 20};
@@ -97,9 +100,10 @@ TEST(Bevels, InsetsSayWhereEachKindsEdgesStop) {
          inside.w},
     };
     for (const Side& side : sides) {
-      if (side.inset > 0)
+      if (side.inset > 0) {
         EXPECT_EQ(drawn(side.outside_x, side.outside_y, side.dx, side.dy, side.n), side.n - 2)
             << side.name << ": the edge stops short of the inset";
+      }
       EXPECT_EQ(drawn(side.inside_x, side.inside_y, side.dx, side.dy, side.n), 0)
           << side.name << ": the edge reaches past the inset";
     }

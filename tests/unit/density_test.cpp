@@ -15,6 +15,7 @@
 #include "tests/support/quiz_facts.h"
 #include "tests/support/quiz_harness.h"
 #include "toolkit/graphics/fonts.h"
+#include "toolkit/graphics/system_colors.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "backend/headless/headless_window.h"
 #include "tests/support/quiz_harness.h"
 #include "toolkit/controls/panel.h"
+#include "toolkit/graphics/system_colors.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "tests/support/picture.h"
 #include "tests/support/quiz_facts.h"
 #include "tests/support/quiz_harness.h"
+#include "toolkit/graphics/system_colors.h"
 
 namespace {
 

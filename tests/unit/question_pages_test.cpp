@@ -21,6 +21,7 @@
 #include "backend/headless/headless_window.h"
 #include "tests/support/picture.h"
 #include "tests/support/quiz_harness.h"
+#include "toolkit/graphics/system_colors.h"
 
 namespace {
 

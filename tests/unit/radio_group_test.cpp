@@ -13,6 +13,7 @@
 #include "toolkit/reader/form_reader.h"
 #include "toolkit/controls/radio_group.h"
 #include "toolkit/graphics/fonts.h"
+#include "toolkit/graphics/system_colors.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 #pragma once
 // Everything the toolkit keeps for the whole process, in one object that the program's entry (or a
 // test) creates and destroys explicitly: the application, the component classes, the exception
-// reporter and the accessibility observer (core's part), the fonts and picture formats (graphics'
-// part). Each layer reaches only its own part of the current context; two contexts share nothing.
+// reporter and the accessibility observer (core's part), the fonts, picture formats and system
+// colours (graphics' part). Each layer reaches only its own part of the current context; two
+// contexts share nothing.
 #include "toolkit/app/application.h"
 #include "toolkit/core/core_state.h"
 #include "toolkit/graphics/graphics_state.h"

@@ -1,8 +1,6 @@
 #include "toolkit/base/colors.h"
 
-#include <array>
 #include <charconv>
-#include <utility>
 
 namespace tk {
 namespace {
@@ -10,10 +8,9 @@ namespace {
 struct NamedColor {
   std::string_view name;
   TColor color;
-  Rgb rgb;  // the value a system colour takes on our desktop; unused for plain colours
+  Rgb standard;  // the value a system colour takes on a desktop that says nothing; unused for plain colours
 };
 
-// The usual desktop values for the system colours we draw with.
 constexpr std::array kColors{
     NamedColor{"clBtnFace", clBtnFace, {0xF0, 0xF0, 0xF0}},
     NamedColor{"clWindowText", clWindowText, {0x00, 0x00, 0x00}},
@@ -31,12 +28,18 @@ constexpr std::array kColors{
 
 }  // namespace
 
-Rgb ColorToRgb(TColor color) {
-  if (color & kSystemColorFlag) {
+const SystemColorTable& SystemColorTable::Standard() {
+  static const SystemColorTable table = [] {
+    SystemColorTable t;
     for (const auto& c : kColors)
-      if (c.color == color) return c.rgb;
-    return {};
-  }
+      if (c.color & kSystemColorFlag) t.Set(c.color, c.standard);
+    return t;
+  }();
+  return table;
+}
+
+Rgb ColorToRgb(TColor color, const SystemColorTable& system) {
+  if (color & kSystemColorFlag) return system.Of(color);
   return {static_cast<std::uint8_t>(color >> 16), static_cast<std::uint8_t>(color >> 8),
           static_cast<std::uint8_t>(color)};
 }

@@ -8,11 +8,13 @@
 #include <string>
 
 #include "toolkit/graphics/fonts.h"
+#include "toolkit/graphics/system_colors.h"
 
 namespace tk {
 namespace {
 
-// One ring of a bevel: the colour of its top and left edges, then of its bottom and right edges.
+// One ring of a bevel: the colour of its top and left edges, then of its bottom and right edges. Only
+// system colours: the desktop decides the shades (a high-contrast one makes them all one edge colour).
 struct Ring {
   TColor top_left;
   TColor bottom_right;
@@ -171,8 +173,11 @@ Rect TCanvas::InsideBevel(BevelKind kind, Rect r) {
 
 void TCanvas::DottedFocusRect(Rect r, int dot) {
   if (r.Empty() || dot < 1) return;
-  // Each side is one rectangle filled with a repeating tile (a black dot, then a clear gap as wide),
-  // not a rectangle per dot: building a path of hundreds of dots was most of what an answer cost.
+  // In the text's colour: it marks text, and stays as readable as the text whatever the desktop's colours.
+  Rgb c = ColorToRgb(clWindowText);
+  const uint32_t ink = 0xFF000000u | c.r << 16 | c.g << 8 | c.b;
+  // Each side is one rectangle filled with a repeating tile (a dot, then a clear gap as wide), not a
+  // rectangle per dot: building a path of hundreds of dots was most of what an answer cost.
   for (bool across : {true, false}) {
     int tile_w = across ? 2 * dot : dot, tile_h = across ? dot : 2 * dot;
     cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, tile_w, tile_h);
@@ -181,7 +186,7 @@ void TCanvas::DottedFocusRect(Rect r, int dot) {
     int stride = cairo_image_surface_get_stride(tile);
     for (int y = 0; y < tile_h; ++y)
       for (int x = 0; x < tile_w; ++x)
-        *reinterpret_cast<uint32_t*>(data + y * stride + x * 4) = (across ? x : y) < dot ? 0xFF000000u : 0u;
+        *reinterpret_cast<uint32_t*>(data + y * stride + x * 4) = (across ? x : y) < dot ? ink : 0u;
     cairo_surface_mark_dirty(tile);
     cairo_pattern_t* dots = cairo_pattern_create_for_surface(tile);
     cairo_pattern_set_extend(dots, CAIRO_EXTEND_REPEAT);

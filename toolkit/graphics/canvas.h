@@ -65,7 +65,7 @@ class TCanvas {
   Rect DrawBevel(BevelKind kind, Rect r);
   // The area inside a bevel's edges drawn along `r`, from the bevel table's insets, without drawing.
   static Rect InsideBevel(BevelKind kind, Rect r);
-  // Dots `dot` pixels square, a dot's width apart.
+  // Dots `dot` pixels square, a dot's width apart, in the text's colour.
   void DottedFocusRect(Rect r, int dot = 1);
 
   // Text with the top of its cell at y.

@@ -1,12 +1,13 @@
 #pragma once
 // The graphics layer's part of the toolkit context (toolkit/app/context.h): the desktop's font
-// service, the fonts sized from it, and the picture formats. Fonts and TPicture reach the current
+// service, the fonts sized from it, the picture formats, and the system colours in use. Fonts and TPicture reach the current
 // context's part through CurrentGraphics(); the context makes its own part current.
 #include <cairo.h>
 
 #include <map>
 #include <string>
 
+#include "toolkit/base/colors.h"
 #include "toolkit/graphics/fonts.h"
 #include "toolkit/graphics/picture.h"
 
@@ -33,6 +34,7 @@ struct GraphicsState {
   FontProvider* font_provider = nullptr;
   std::map<ScaledKey, ScaledEntry> scaled_fonts;
   std::map<std::string, PictureFileFormat, std::less<>> picture_formats;
+  SystemColorTable system_colors = SystemColorTable::Standard();
 };
 
 // Throws std::logic_error when no context is current.

@@ -1,0 +1,114 @@
+#include "backend/x11/x11_settings_watch.h"
+
+#include <cmath>
+#include <span>
+#include <string>
+
+#include "backend/x11/root_events.h"
+#include "backend/xsettings/xsettings.h"
+
+namespace backend {
+namespace {
+
+// Far more than any desktop publishes (a few hundred bytes); a larger property is not read at all.
+constexpr long kMostSettingsBytes = 64 * 1024;
+
+// The manager may go away between its announcement and our request: that is not worth a message.
+// Any other error goes on to the usual handler.
+struct GoneManager {
+  static inline Window window = 0;
+  static inline XErrorHandler usual = nullptr;
+  static int Handle(Display* display, XErrorEvent* e) {
+    if (e->error_code == BadWindow && e->resourceid == window) return 0;
+    return usual ? usual(display, e) : 0;
+  }
+};
+
+// Xft/DPI is in 1024ths of a dot per inch, -1 for "the default"; outside the range a screen can
+// have, it is nonsense.
+std::optional<int> DotsPerInch(std::optional<std::int32_t> xft_dpi) {
+  if (!xft_dpi || *xft_dpi <= 0) return std::nullopt;
+  double dpi = *xft_dpi / 1024.0;
+  if (dpi < 48 || dpi > 480) return std::nullopt;
+  return static_cast<int>(std::lround(dpi));
+}
+
+}  // namespace
+
+X11SettingsWatch::X11SettingsWatch(Display* display) : display_(display), root_(DefaultRootWindow(display)) {
+  std::string selection = "_XSETTINGS_S" + std::to_string(DefaultScreen(display));
+  char* names[] = {selection.data(), const_cast<char*>("_XSETTINGS_SETTINGS"), const_cast<char*>("MANAGER")};
+  Atom atoms[3];
+  XInternAtoms(display, names, 3, False, atoms);
+  selection_ = atoms[0];
+  settings_ = atoms[1];
+  manager_ = atoms[2];
+  // A new manager announces itself to the root window's structure listeners.
+  WatchRootEvents(display, StructureNotifyMask);
+  FindManager();
+}
+
+void X11SettingsWatch::FindManager() {
+  // Held while the owner is found, watched and read, so that it cannot vanish half way.
+  XGrabServer(display_);
+  owner_ = XGetSelectionOwner(display_, selection_);
+  if (owner_) {
+    XSelectInput(display_, owner_, PropertyChangeMask | StructureNotifyMask);
+    ReadSettings();
+  }
+  XUngrabServer(display_);
+  XFlush(display_);
+}
+
+void X11SettingsWatch::ReadSettings() {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  GoneManager::window = owner_;
+  GoneManager::usual = XSetErrorHandler(GoneManager::Handle);
+  int status = XGetWindowProperty(display_, owner_, settings_, 0, kMostSettingsBytes / 4, False, AnyPropertyType,
+                                  &type, &format, &count, &after, &data);
+  XSetErrorHandler(GoneManager::usual);
+  std::optional<XSettings> parsed;
+  if (status == Success && data && format == 8 && after == 0) parsed = ParseXSettings(std::span(data, count));
+  if (data) XFree(data);
+  if (!parsed) return;
+
+  ppi_ = DotsPerInch(parsed->Integer("Xft/DPI"));
+  std::string theme = parsed->String("Net/ThemeName").value_or("");
+  if (theme == theme_) return;
+  theme_ = std::move(theme);
+  if (on_theme_changed_) on_theme_changed_();
+}
+
+bool X11SettingsWatch::Take(const XEvent& event) {
+  Window window = event.xany.window;
+  if (window == root_) {
+    // What watching the root's structure brings: its own changes and the client messages sent to
+    // its structure listeners, a new manager's among them. Anything else on the root is not ours.
+    switch (event.type) {
+      case ClientMessage:
+        if (event.xclient.message_type == manager_ && static_cast<Atom>(event.xclient.data.l[1]) == selection_)
+          FindManager();
+        return true;
+      case ConfigureNotify:
+      case CirculateNotify:
+      case GravityNotify:
+      case MapNotify:
+      case UnmapNotify:
+      case ReparentNotify:
+      case DestroyNotify: return true;
+      default: return false;
+    }
+  }
+  if (!owner_ || window != owner_) return false;
+  if (event.type == PropertyNotify && event.xproperty.atom == settings_) {
+    ReadSettings();
+  } else if (event.type == DestroyNotify) {
+    owner_ = 0;
+  }
+  return true;
+}
+
+}  // namespace backend

@@ -72,11 +72,7 @@ tk::MouseButton ButtonOf(unsigned button) {
 struct X11Desktop::Connection {
   Display* display = nullptr;
   ~Connection() {
-    if (!display) return;
-    // Events still queued when the window closed are handed back to Xlib's free list, which closing
-    // releases; closing alone would drop the queue without freeing it.
-    XSync(display, True);
-    XCloseDisplay(display);
+    if (display) XCloseDisplay(display);
   }
 };
 

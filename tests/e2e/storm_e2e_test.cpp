@@ -132,9 +132,12 @@ void StormTest::Storm(const LaunchOptions& options) {
 
   ASSERT_TRUE(quiz_->Running() || quiz_->WaitForExit(kDeadline)->Succeeded());
   if (quiz_->Running()) {
-    ASSERT_TRUE(x_.SendDeleteWindow(window_));
+    // The last batch may have pressed the exit button: the window is then gone while the program is
+    // still ending, and there is nothing to ask to close; either way it must end well.
+    bool asked = x_.SendDeleteWindow(window_);
     auto status = quiz_->WaitForExit(kDeadline);
-    ASSERT_TRUE(status && status->Succeeded());
+    ASSERT_TRUE(status && status->Succeeded())
+        << (status ? status->Describe() : "still running") << (asked ? "" : " (its window was already gone)");
   }
 
   // Memory at the start of the storm and at its end: the highest resident size in each window.

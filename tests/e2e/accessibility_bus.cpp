@@ -19,15 +19,6 @@ namespace {
 constexpr char kLauncher[] = "/usr/libexec/at-spi-bus-launcher";
 constexpr char kBusConfig[] = "/usr/share/defaults/at-spi2/accessibility.conf";
 
-template <class F>
-bool WaitUntil(F&& condition) {
-  for (auto deadline = Clock::now() + kDeadline; Clock::now() < deadline;) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return condition();
-}
-
 // Asks a process we started to end, and waits; killed if it does not.
 void Stop(ChildProcess& process) {
   if (!process.Running()) return;

@@ -53,15 +53,6 @@ const LifecycleCase kCases[] = {
 
 void PrintTo(const LifecycleCase& c, std::ostream* out) { *out << c.name; }
 
-template <class F>
-bool WaitUntil(F&& condition) {
-  for (auto deadline = Clock::now() + kDeadline; Clock::now() < deadline;) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return condition();
-}
-
 class AccessibilityLifecycleTest : public QuizTest, public testing::WithParamInterface<LifecycleCase> {
  protected:
   void TearDown() override {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <string_view>
+#include <thread>
 
 #include "tests/support/x_client.h"
 
@@ -14,6 +15,16 @@ using namespace testing_support;
 
 // Long enough for a cold start on a loaded CI machine; only ever reached when something is wrong.
 inline constexpr Clock::duration kDeadline = std::chrono::seconds(20);
+
+// Asks `condition` every 20 ms until it holds or the deadline passes; true when it held.
+template <class F>
+bool WaitUntil(F&& condition) {
+  for (auto deadline = Clock::now() + kDeadline; Clock::now() < deadline;) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return condition();
+}
 
 class XSession : public XClient {
  public:

@@ -48,10 +48,15 @@ bool LoadShortConfiguration() {
 
 bool LoadConfiguration() { return LoadShortConfiguration() || FcInit(); }
 
-FcPattern* MatchPattern(std::string_view family, bool bold) {
+// One match for the family and, after it, its substitute: fontconfig prefers the earlier family, so
+// an installed family wins and a missing one falls to its substitute without a second match.
+FcPattern* MatchPattern(std::string_view family, std::string_view substitute, bool bold) {
   FcPattern* pattern = FcPatternCreate();
-  std::string name(family);
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+  for (std::string_view name : {family, substitute}) {
+    if (name.empty()) continue;
+    std::string text(name);
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(text.c_str()));
+  }
   FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -62,15 +67,15 @@ FcPattern* MatchPattern(std::string_view family, bool bold) {
   return match;
 }
 
-std::string FamilyOf(FcPattern* match) {
-  FcChar8* family = nullptr;
-  if (match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
-    return reinterpret_cast<const char*>(family);
-  return {};
-}
-
 bool SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// The installed face with the same metrics where our table knows one, else empty.
+std::string_view SubstituteFor(std::string_view family) {
+  for (auto [wanted, substitute] : kSubstitutes)
+    if (SameName(wanted, family)) return substitute;
+  return {};
 }
 
 }  // namespace
@@ -107,18 +112,8 @@ void FontconfigFonts::WaitForConfiguration() {
 
 FcPattern* FontconfigFonts::Find(std::string_view family, bool bold) {
   WaitForConfiguration();
-  FcPattern* match = MatchPattern(family, bold);
-  if (SameName(FamilyOf(match), family)) return match;
-  // Not installed: take the metric-compatible substitute where we know one, else fontconfig's choice.
-  for (auto [wanted, substitute] : kSubstitutes) {
-    if (!SameName(wanted, family)) continue;
-    FcPattern* alternative = MatchPattern(substitute, bold);
-    if (SameName(FamilyOf(alternative), substitute)) {
-      if (match) FcPatternDestroy(match);
-      return alternative;
-    }
-    if (alternative) FcPatternDestroy(alternative);
-  }
+  // Where neither is installed, fontconfig's choice.
+  FcPattern* match = MatchPattern(family, SubstituteFor(family), bold);
   if (!match) throw std::runtime_error("no font found for \"" + std::string(family) + "\"");
   return match;
 }

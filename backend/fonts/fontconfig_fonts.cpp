@@ -1,6 +1,7 @@
 #include "backend/fonts/fontconfig_fonts.h"
 
 #include <cairo-ft.h>
+#include <fontconfig/fcfreetype.h>
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
 
@@ -8,6 +9,8 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
+
+#include "backend/fonts/font_file_face.h"
 
 namespace backend {
 namespace {
@@ -78,6 +81,14 @@ std::string_view SubstituteFor(std::string_view family) {
   return {};
 }
 
+FT_Face ReadFace(FcPattern* match) {
+  FcChar8* file = nullptr;
+  int index = 0;
+  if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) return nullptr;
+  FcPatternGetInteger(match, FC_INDEX, 0, &index);
+  return OpenFontFileFace(reinterpret_cast<const char*>(file), index);
+}
+
 }  // namespace
 
 FcConfig* CreateShortFontConfiguration() {
@@ -122,8 +133,17 @@ cairo_font_face_t* FontconfigFonts::Face(std::string_view family, bool bold) {
   auto key = std::make_tuple(std::string(family), bold);
   if (auto it = faces_.find(key); it != faces_.end()) return it->second;
   FcPattern* match = Find(family, bold);
+  // The face read from its file rather than mapped by cairo; where that fails, cairo opens it.
+  FT_Face read = ReadFace(match);
+  if (read) FcPatternAddFTFace(match, FC_FT_FACE, read);
   cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(match);
   FcPatternDestroy(match);
+  if (read) {
+    static cairo_user_data_key_t key;
+    if (cairo_font_face_set_user_data(face, &key, read, [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); }) !=
+        CAIRO_STATUS_SUCCESS)
+      FT_Done_Face(read);  // (cairo could not even note it: the face is in error and never draws)
+  }
   faces_[key] = face;
   return face;
 }

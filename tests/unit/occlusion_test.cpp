@@ -1,5 +1,6 @@
 // A control wholly hidden under opaque controls painted after it is not painted at all (the picture
-// under its tiles); one that shows through anywhere, by as little as a pixel, is.
+// under its tiles); one that shows through anywhere, by as little as a pixel, is. A container paints
+// only what its opaque children leave showing (a notebook beneath its page).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include "backend/headless/headless_window.h"
 #include "tests/support/quiz_harness.h"
 #include "toolkit/controls/panel.h"
+#include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/system_colors.h"
 
 namespace {
@@ -19,6 +21,17 @@ class CountingControl : public tk::TControl {
   std::string_view ClassName() const override { return "TCountingControl"; }
   void Paint(tk::TCanvas&) override { ++paints; }
   int paints = 0;
+};
+
+class CountingContainer : public tk::TWinControl {
+ public:
+  std::string_view ClassName() const override { return "TCountingContainer"; }
+  void Paint(tk::TCanvas& canvas) override {
+    ++paints;
+    clip = canvas.ClipBounds();
+  }
+  int paints = 0;
+  Rect clip;
 };
 
 class OcclusionForm : public tk::TForm {
@@ -82,6 +95,37 @@ TEST(Occlusion, HidingTheCoverPaintsWhatWasBeneath) {
   window.Render();
   EXPECT_EQ(control->paints, 1);
   EXPECT_EQ(window.Pixel(60, 40), tk::ColorToRgb(form.Color())) << "the form's background shows where the tile was";
+}
+
+// The damage wholly on an opaque child leaves its container unpainted; damage that reaches past the
+// child has the container paint only the part outside it.
+TEST(Occlusion, AContainerPaintsOnlyWhatItsOpaqueChildrenLeaveShowing) {
+  testing_support::StartPlatform();
+  OcclusionForm form;
+  form.SetClientSize(200, 200);
+  auto* container = static_cast<CountingContainer*>(form.InsertComponent(std::make_unique<CountingContainer>()));
+  container->SetParent(&form);
+  container->SetBounds({10, 10, 150, 150});
+  auto* panel = static_cast<tk::TPanel*>(form.InsertComponent(std::make_unique<tk::TPanel>()));
+  panel->SetParent(container);
+  panel->SetBounds({20, 20, 60, 60});  // (30, 30) in the form
+  backend::HeadlessWindow window(form);
+  ASSERT_EQ(container->paints, 1);
+  EXPECT_EQ(container->clip, (Rect{0, 0, 150, 150}));
+
+  form.InvalidateFormRect({40, 40, 20, 20});
+  window.Render();
+  EXPECT_EQ(container->paints, 1) << "damage wholly on the panel";
+
+  form.InvalidateFormRect({20, 40, 30, 20});
+  window.Render();
+  EXPECT_EQ(container->paints, 2);
+  EXPECT_EQ(container->clip, (Rect{10, 30, 10, 20})) << "only the part left of the panel";
+
+  panel->SetVisible(false);
+  window.Render();
+  EXPECT_EQ(container->paints, 3);
+  EXPECT_EQ(container->clip, (Rect{20, 20, 60, 60})) << "where the panel was";
 }
 
 }  // namespace

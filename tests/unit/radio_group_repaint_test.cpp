@@ -1,5 +1,6 @@
 // The option group repaints only the parts of a row whose look changes (the circle on a press, the
-// dotted mark on a focus change), and what it repaints leaves the window exactly as a whole repaint would.
+// dotted mark on a focus change), and what it repaints leaves the window exactly as a whole repaint would;
+// so do answers (the group goes, the notebook beneath it shows) and page switches.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -73,6 +74,24 @@ TEST(RadioGroupRepaint, PressAndFocusRepaintOnlyTheirMarksAndLeaveNothingStale) 
     ExpectSameAsWholeRepaint(*form, window, "pressed with the focus already there");
     window.MouseUp(title_x, title_y);
     ExpectSameAsWholeRepaint(*form, window, "released off the option again");
+  }
+}
+
+TEST(RadioGroupRepaint, AnswersAndPageSwitchesLeaveTheWindowAsAWholeRepaintWould) {
+  auto form = testing_support::BuildQuizForm();
+  backend::HeadlessWindow window(*form);
+  form->PrepareForDrawing();
+  for (auto [group, option] : {std::pair{form->RadioGroup1, 1}, {form->RadioGroup2, 0}, {form->RadioGroup3, 1}}) {
+    SCOPED_TRACE(std::string(group->Name()) + ", option " + std::to_string(option));
+    Rect at = group->RectInForm(), row = group->ItemRect(option);
+    int x = at.x + row.x + row.w / 2, y = at.y + row.y + row.h / 2;
+    window.MouseDown(x, y);
+    ExpectSameAsWholeRepaint(*form, window, "pressed");
+    window.MouseUp(x, y);
+    ASSERT_FALSE(group->Visible());
+    ExpectSameAsWholeRepaint(*form, window, "answered");
+    window.Key(tk::Key::Tab, tk::kCtrl);
+    ExpectSameAsWholeRepaint(*form, window, "next page");
   }
 }
 

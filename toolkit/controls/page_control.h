@@ -51,6 +51,7 @@ class TPageControl : public TWinControl {
   int FirstVisibleTab() const { return first_; }
 
   void Paint(TCanvas& canvas) override;
+  bool Opaque() const override { return true; }  // its face fills it edge to edge beneath the tabs
   void MouseDown(const MouseEvent& e) override;
   void MouseUp(const MouseEvent& e) override;
   bool KeyDown(const KeyEvent& e) override;

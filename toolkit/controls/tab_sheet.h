@@ -23,6 +23,7 @@ class TTabSheet : public TWinControl {
   void SetBounds(Rect r) override;
 
   void Paint(TCanvas& canvas) override;
+  bool Opaque() const override { return true; }  // its background, edge to edge
 
  protected:
   std::unique_ptr<a11y::Node> CreateAccessible() override;

@@ -165,8 +165,8 @@ std::vector<Rect> TForm::TakeDamage() { return std::exchange(damage_, {}); }
 
 namespace {
 
-// Whether `area` is wholly covered by the given rectangles: what is left of it after taking each away.
-bool Covered(Rect area, const std::vector<Rect>& covers) {
+// What of `area` the given rectangles leave uncovered: rectangles apart from one another.
+std::vector<Rect> Uncovered(Rect area, const std::vector<Rect>& covers) {
   std::vector<Rect> left{area}, next;
   for (const Rect& c : covers) {
     next.clear();
@@ -185,10 +185,12 @@ bool Covered(Rect area, const std::vector<Rect>& covers) {
         if (!piece.Empty()) next.push_back(piece);
     }
     left.swap(next);
-    if (left.empty()) return true;
+    if (left.empty()) break;
   }
-  return false;
+  return left;
 }
+
+bool Covered(Rect area, const std::vector<Rect>& covers) { return Uncovered(area, covers).empty(); }
 
 // A part of the client area: rectangles apart from one another.
 using Region = std::vector<Rect>;
@@ -198,6 +200,23 @@ Region Intersect(const Region& region, Rect r) {
   for (const Rect& part : region)
     if (Rect c = part.Intersect(r); !c.Empty()) common.push_back(c);
   return common;
+}
+
+Region Uncovered(const Region& region, const std::vector<Rect>& covers) {
+  if (covers.empty()) return region;
+  Region left;
+  for (const Rect& part : region) {
+    std::vector<Rect> pieces = Uncovered(part, covers);
+    left.insert(left.end(), pieces.begin(), pieces.end());
+  }
+  return left;
+}
+
+std::vector<Rect> OpaqueChildren(const TWinControl& container) {
+  std::vector<Rect> covers;
+  for (TControl* child : container.Controls())
+    if (child->Visible() && child->Opaque()) covers.push_back(child->RectInForm());
+  return covers;
 }
 
 void PaintControl(TControl& control, TCanvas& canvas, const Region& area);
@@ -233,9 +252,19 @@ void PaintControl(TControl& control, TCanvas& canvas, const Region& area) {
   canvas.Save();
   canvas.SetOrigin({0, 0});
   canvas.ClipTo(bounds);
+  auto* container = dynamic_cast<TWinControl*>(&control);
+  // A container draws only what its opaque children leave showing: a notebook and its page are not
+  // painted beneath a question that goes, only to be painted over.
+  Region own = container ? Uncovered(clip, OpaqueChildren(*container)) : clip;
+  bool narrowed = own != clip;
+  if (narrowed) {
+    canvas.Save();
+    canvas.ClipTo(own);
+  }
   canvas.SetOrigin({bounds.x, bounds.y});
-  Guarded([&] { control.Paint(canvas); });
-  if (auto* container = dynamic_cast<TWinControl*>(&control)) {
+  if (!own.empty()) Guarded([&] { control.Paint(canvas); });
+  if (narrowed) canvas.Restore();
+  if (container) {
     canvas.SetOrigin({0, 0});
     PaintChildren(*container, canvas, clip);
   }

@@ -101,6 +101,19 @@ void TCanvas::ClipTo(Rect r) {
   clip_ = std::move(narrowed);
 }
 
+void TCanvas::ClipTo(const std::vector<Rect>& region) {
+  cairo_new_path(cr_);
+  std::vector<Rect> narrowed;
+  for (const Rect& r : region) {
+    cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
+    Rect in_target = r.Offset(origin_.x, origin_.y);
+    for (const Rect& c : clip_)
+      if (Rect common = c.Intersect(in_target); !common.Empty()) narrowed.push_back(common);
+  }
+  cairo_clip(cr_);
+  clip_ = std::move(narrowed);
+}
+
 void TCanvas::SetOrigin(Point p) {
   origin_ = p;
   cairo_identity_matrix(cr_);

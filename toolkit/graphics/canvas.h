@@ -46,6 +46,9 @@ class TCanvas {
   void Restore();
   // Narrows the clip to `r`, in the current origin's coordinates.
   void ClipTo(Rect r);
+  // Narrows the clip to the rectangles of `region` (apart from one another), in the current origin's
+  // coordinates.
+  void ClipTo(const std::vector<Rect>& region);
   // The origin, in the target's coordinates.
   void SetOrigin(Point p);
 

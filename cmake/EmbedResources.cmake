@@ -8,7 +8,8 @@ function(embed_resources target)
   set(index 0)
   foreach(file IN LISTS ARGN)
     get_filename_component(name ${file} NAME)
-    set(src ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+    # A path in the source tree, or an absolute one (a file made by the build).
+    get_filename_component(src ${file} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     set(cpp ${out_dir}/res_${index}.cpp)
     add_custom_command(OUTPUT ${cpp}
       COMMAND ${CMAKE_COMMAND} -DIN=${src} -DOUT=${cpp} -DSYMBOL=resource_${index}

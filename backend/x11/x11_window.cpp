@@ -6,12 +6,12 @@
 #include <errno.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "backend/x11/compound_text.h"
+#include "backend/x11/window_icon.h"
 #include "toolkit/base/placement.h"
 #include "toolkit/graphics/system_colors.h"
 
@@ -74,19 +74,6 @@ unsigned long BackgroundPixel(const tk::TForm& form) {
   tk::Rgb bg = tk::ColorToRgb(form.Color());
   return (bg.r << 16) | (bg.g << 8) | bg.b;
 }
-
-struct PngReader {
-  const unsigned char* data;
-  size_t size;
-  size_t at = 0;
-  static cairo_status_t Read(void* closure, unsigned char* out, unsigned int length) {
-    auto* self = static_cast<PngReader*>(closure);
-    if (self->size - self->at < length) return CAIRO_STATUS_READ_ERROR;
-    std::memcpy(out, self->data + self->at, length);
-    self->at += length;
-    return CAIRO_STATUS_SUCCESS;
-  }
-};
 
 }  // namespace
 
@@ -183,20 +170,10 @@ void X11Window::SetProperties() {
 void X11Window::SetIcon() {
   const tk::ResourceRef& icon = form_.Icon();
   if (icon.bytes.empty()) return;
-  PngReader reader{icon.bytes.data(), icon.bytes.size()};
-  cairo_surface_t* png = cairo_image_surface_create_from_png_stream(&PngReader::Read, &reader);
-  if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS) {
-    int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
-    int stride = cairo_image_surface_get_stride(png);
-    const unsigned char* data = cairo_image_surface_get_data(png);
-    // _NET_WM_ICON is width, height, then ARGB pixels, each in a long whatever its size.
-    std::vector<unsigned long> property{static_cast<unsigned long>(w), static_cast<unsigned long>(h)};
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) property.push_back(*reinterpret_cast<const uint32_t*>(data + y * stride + x * 4));
-    XChangeProperty(display_, window_, atoms_[kNetWmIcon], XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(property.data()), static_cast<int>(property.size()));
-  }
-  cairo_surface_destroy(png);
+  std::vector<unsigned long> property = NetWmIcon(icon.name, icon.bytes);
+  if (property.empty()) return;
+  XChangeProperty(display_, window_, atoms_[kNetWmIcon], XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(property.data()), static_cast<int>(property.size()));
 }
 
 void X11Window::CreateBuffer(int w, int h) {

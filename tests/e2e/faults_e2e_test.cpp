@@ -84,7 +84,7 @@ TEST(DamagedBuiltInFilesTest, StartUpReportsWhatIsWrongAndEndsWithFailure) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     tk::ResourceList damaged;
-    for (const char* name : {"Unit1.json", "picture.jpg", "icon-32.png"}) {
+    for (const char* name : {"Unit1.json", "picture.jpg", "icon-32.pam"}) {
       if (name != c.file) damaged.Add(name, good.Find(name));
     }
     if (!c.bytes.empty()) damaged.Add(c.file, c.bytes);

@@ -1,9 +1,13 @@
-// The program's shell as a user meets it: its window, its exit button, closing it from the window
-// manager, and starting it where there is no display.
+// The program's shell as a user meets it: its window and its icon, its exit button, closing it from
+// the window manager, and starting it where there is no display.
+#include <cairo.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "quiz_fixture.h"
 
@@ -22,6 +26,21 @@ TEST_F(ShellTest, WindowHasItsTitleAndSizeAndExitButtonEndsTheProgram) {
   auto status = quiz_->WaitForExit(kDeadline);
   ASSERT_TRUE(status) << "still running after a click on the exit button";
   EXPECT_TRUE(status->Succeeded()) << status->Describe();
+}
+
+// The icon a window manager shows: the pixels of resources/icon-32.png, premultiplied as cairo reads them.
+TEST_F(ShellTest, WindowCarriesTheIconsPixels) {
+  ASSERT_NO_FATAL_FAILURE(StartQuiz());
+  cairo_surface_t* png = cairo_image_surface_create_from_png(QUIZ_SOURCE_DIR "/resources/icon-32.png");
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
+  std::vector<unsigned long> expected{static_cast<unsigned long>(w), static_cast<unsigned long>(h)};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      expected.push_back(*reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(png) +
+                                                           y * cairo_image_surface_get_stride(png) + x * 4));
+  cairo_surface_destroy(png);
+  EXPECT_EQ(x_.NetWmIcon(window_), expected);
 }
 
 TEST_F(ShellTest, CloseFromWindowManagerEndsTheProgramCleanly) {

@@ -1,5 +1,6 @@
 #include "tests/support/x_client.h"
 
+#include <cstring>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <set>
 
 namespace testing_support {
@@ -173,6 +175,15 @@ std::optional<long> XClient::NetWmPid(WindowId window) {
   auto pid = Property(window, "_NET_WM_PID", nullptr);
   if (!pid || pid->size() != sizeof(long)) return std::nullopt;
   return *reinterpret_cast<const long*>(pid->data());
+}
+
+std::optional<std::vector<unsigned long>> XClient::NetWmIcon(WindowId window) {
+  auto bytes = Property(window, "_NET_WM_ICON", nullptr);
+  if (!bytes || bytes->size() % sizeof(long) != 0) return std::nullopt;
+  std::vector<unsigned long> longs(bytes->size() / sizeof(long));
+  std::memcpy(longs.data(), bytes->data(), bytes->size());
+  for (unsigned long& v : longs) v &= 0xFFFFFFFFul;  // 32 bits on the wire, sign-extended by Xlib
+  return longs;
 }
 
 std::optional<Size> XClient::ClientSize(WindowId window) {

@@ -50,6 +50,8 @@ class XClient {
   std::optional<std::string> NetWmName(WindowId window);  // UTF-8, as a window manager shows it
   std::optional<std::string> WmName(WindowId window);     // converted to UTF-8 from any encoding
   std::optional<long> NetWmPid(WindowId window);
+  // _NET_WM_ICON: width, height, then premultiplied ARGB pixels, one in each long.
+  std::optional<std::vector<unsigned long>> NetWmIcon(WindowId window);
   std::optional<Size> ClientSize(WindowId window);
   // The window's top-left corner on the screen.
   std::optional<Place> ScreenPlace(WindowId window);

@@ -83,7 +83,13 @@ def find_app(pid):
                 pass
         return False
 
-    wait_for(look, "the program on the desktop")
+    if not wait_for(look, "the program on the desktop"):
+        try:  # who is there instead, for whoever reads the failure
+            desktop = pyatspi.Registry.getDesktop(0)
+            print("on the desktop:", [(app.name, app.get_process_id()) for app in desktop if app is not None],
+                  flush=True)
+        except Exception as e:
+            print("the desktop could not be read:", e, flush=True)
     return found[0] if found else None
 
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -145,9 +146,16 @@ bool AccessibilityBus::StartLauncher(bool enabled, std::string* error) {
   options.capture_stderr = true;
   launcher_ = ChildProcess::Launch(kLauncher, options, error);
   if (!launcher_) return false;
+  // Published, and what the launcher itself answers: the display may still show the address of the
+  // launcher before (the server may not have got to its deleting it yet), and a client believes the
+  // display.
   if (!WaitUntil([&] {
         auto published = RootString("AT_SPI_BUS");
-        return published && !published->empty() && BusHasOwner();
+        std::string answer;
+        // Asked only once it has the name: dbus-send would have the session start another.
+        return published && !published->empty() && BusHasOwner() &&
+               SessionCall({"--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"}, &answer) &&
+               answer.find("\"" + *published + "\"") != std::string::npos;
       })) {
     *error = "the launcher published no accessibility bus";
     return false;
@@ -217,6 +225,48 @@ std::map<std::string, std::optional<std::string>> AccessibilityBus::Environment(
   else
     env["DBUS_SESSION_BUS_ADDRESS"] = session_address_;
   return env;
+}
+
+namespace {
+
+// Each of `pid`'s Unix sockets, with the process and address at its other end (from ss).
+std::string SocketPeers(pid_t pid) {
+  FILE* pipe = popen("ss -xpn 2>/dev/null", "r");
+  if (!pipe) return "no ss\n";
+  std::vector<std::vector<std::string>> rows;
+  char line[1024];
+  while (std::fgets(line, sizeof line, pipe)) {
+    std::istringstream words(line);
+    rows.emplace_back(std::istream_iterator<std::string>(words), std::istream_iterator<std::string>());
+  }
+  pclose(pipe);
+  // Netid State Recv-Q Send-Q Local-Address Port Peer-Address Port Process
+  std::string text, mark = "pid=" + std::to_string(pid) + ",";
+  for (const auto& row : rows) {
+    if (row.size() < 9 || row[8].find(mark) == std::string::npos) continue;
+    text += "  " + row[1] + " " + row[4] + " -> ";
+    for (const auto& peer : rows)
+      if (peer.size() >= 8 && peer[5] == row[7]) text += peer[4] + " " + (peer.size() > 8 ? peer[8] : "");
+    text += "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string AccessibilityBus::Describe(pid_t pid) {
+  std::string text = "published: " + RootString("AT_SPI_BUS").value_or("(none)") + "\n";
+  std::string answer;
+  if (!session_address_.empty() && BusHasOwner())
+    text += "GetAddress: " +
+            (SessionCall({"--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"}, &answer) ? answer
+                                                                                                        : "failed\n");
+  text += "on " + address_ + ": " + (OnBus(pid) ? "yes" : "no") + "\n";
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string field;
+  for (int i = 1; stat >> field && i <= 15; ++i)
+    if (i == 3 || i == 14 || i == 15) text += (i == 3 ? "state " : i == 14 ? " utime " : " stime ") + field;
+  return text + "\nsockets:\n" + SocketPeers(pid);
 }
 
 void AccessibilityBus::KillBus() {

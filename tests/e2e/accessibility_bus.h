@@ -46,6 +46,9 @@ class AccessibilityBus {
   // Whether the process `pid` has a connection to the session bus, or to the accessibility bus.
   bool OnSession(pid_t pid) { return !session_address_.empty() && Connected(session_address_, pid); }
   bool OnBus(pid_t pid) { return !address_.empty() && Connected(address_, pid); }
+  // What a failed case needs to be understood afterwards: the addresses the display and the session
+  // give, whether `pid` is on that bus, its sockets' peers and the CPU it has used.
+  std::string Describe(pid_t pid);
 
  private:
   AccessibilityBus();

@@ -100,7 +100,7 @@ class AccessibilityLifecycleTest : public QuizTest, public testing::WithParamInt
           }
           break;
         case Step::kPublishBare: ASSERT_TRUE(bus_->StartBare(&error)) << error; break;
-        case Step::kReach: ASSERT_TRUE(Client({"reach", std::to_string(++page)})); break;
+        case Step::kReach: ASSERT_TRUE(Client({"reach", std::to_string(++page)})) << bus_->Describe(quiz_->pid()); break;
       }
     }
     ASSERT_TRUE(x_.SendDeleteWindow(window_));

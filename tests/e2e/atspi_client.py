@@ -83,7 +83,13 @@ def find_app(pid):
                 pass
         return False
 
-    wait_for(look, "the program on the desktop")
+    if not wait_for(look, "the program on the desktop"):
+        try:  # who is there instead, for whoever reads the failure
+            desktop = pyatspi.Registry.getDesktop(0)
+            print("on the desktop:", [(app.name, app.get_process_id()) for app in desktop if app is not None],
+                  flush=True)
+        except Exception as e:
+            print("the desktop could not be read:", e, flush=True)
     return found[0] if found else None
 
 
@@ -488,8 +494,13 @@ def quiet(address, pid, window):
                      "GetRegisteredEvents")
     check(early == [], f"events were sent while nobody listened: {early}; the registry's listeners: {listeners}")
 
-    # A reader comes: its listener is registered before it acts, and from then on it hears.
+    # A reader comes: its listener is registered before it acts, and from then on it hears. Registered
+    # means the registry lists it: the registry tells the program before it answers, so the program has
+    # heard of the listener before any call of ours made after the answer reaches it.
     pyatspi.Registry.registerEventListener(on_event, "object:", "focus:", "window:")
+    wait_for(lambda: any(event.lower().startswith("object:") for _, event in call(
+        "org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.a11y.atspi.Registry", "GetRegisteredEvents")[0]),
+        "the registry listing the reader's listener")
     check(call(quiz, child(tabs, 4), "org.a11y.atspi.Action", "DoAction", GLib.Variant("(i)", (0,)))[0],
           "page 5's action was refused")
     check(any(member == "SelectionChanged" for _, member, _ in settled()), "no event for a listener")

@@ -146,7 +146,10 @@ void NothingOutsideTest::PlayAndWatch(const std::vector<std::string>& buses, boo
 
   trace_ = fs::temp_directory_path() / ("quiz-strace-" + std::to_string(getpid()) + ".txt");
   LaunchOptions options;
-  if (bus_) options.env = bus_->Environment();
+  if (bus_)
+    options.env = bus_->Environment();
+  else
+    options.env["DBUS_SESSION_BUS_ADDRESS"] = std::nullopt;  // a session of the caller's would be one
   options.args = {"-f", "-e", "trace=file,network,desc", "-o", trace_.string(), QUIZ_BINARY};
   // LeakSanitizer cannot work under a tracer; the other end-to-end tests check for leaks.
   const char* asan = getenv("ASAN_OPTIONS");

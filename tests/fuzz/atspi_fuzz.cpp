@@ -119,8 +119,10 @@ struct Connection {
 
 void Pump(Connection& c, const bool& done, const char* what) {
   // Both ends in this thread, on a socket pair: each round moves whatever is ready. A call still
-  // unanswered when neither end has anything left to do was dropped.
-  for (int idle = 0; !done;) {
+  // unanswered when neither end has anything left to do was dropped. `done` is set by the reply's
+  // handler, inside sd_bus_process.
+  int idle = 0;
+  while (!done) {
     int a = sd_bus_process(c.server, nullptr), b = sd_bus_process(c.client, nullptr);
     if (a < 0) Fail("the bridge's end failed", a);
     if (b < 0) Fail("the client's end failed", b);

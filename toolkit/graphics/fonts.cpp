@@ -9,10 +9,15 @@
 namespace tk {
 namespace {
 
-// Text is hinted to whole pixels and antialiased in grey, so that glyphs sit on the pixel grid.
+// Text is hinted to whole pixels and antialiased in grey, so that glyphs sit on the pixel grid. The
+// rest as a surface adds them when drawing (glyph positions rounded): then the font text is measured
+// with is the one it is drawn with, and each glyph is loaded and hinted for both at once.
 cairo_font_options_t* Options() {
   static cairo_font_options_t* options = [] {
     cairo_font_options_t* o = cairo_font_options_create();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_surface_get_font_options(surface, o);
+    cairo_surface_destroy(surface);
     cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_SLIGHT);
     cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_ON);

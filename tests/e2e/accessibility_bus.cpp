@@ -254,6 +254,20 @@ std::string SocketPeers(pid_t pid) {
 
 }  // namespace
 
+testing::AssertionResult RunClient(const AccessibilityBus& bus, pid_t pid, const std::vector<std::string>& args) {
+  LaunchOptions options;
+  options.args = {std::string(QUIZ_SOURCE_DIR) + "/tests/e2e/atspi_client.py", std::to_string(pid)};
+  options.args.insert(options.args.end(), args.begin(), args.end());
+  options.env = bus.Environment();
+  std::string error;
+  auto client = ChildProcess::Launch("/usr/bin/python3", options, &error);
+  if (!client) return testing::AssertionFailure() << error;
+  auto status = client->WaitForExit(std::chrono::seconds(90));
+  if (!status) return testing::AssertionFailure() << "the client did not finish: " << args[0];
+  if (!status->Succeeded()) return testing::AssertionFailure() << "the client's " << args[0] << " failed";
+  return testing::AssertionSuccess();
+}
+
 std::string AccessibilityBus::Describe(pid_t pid) {
   std::string text = "published: " + RootString("AT_SPI_BUS").value_or("(none)") + "\n";
   std::string answer;

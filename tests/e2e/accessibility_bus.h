@@ -1,5 +1,7 @@
 #pragma once
 // A private accessibility bus for a test, on the test's own display, as a desktop session has one.
+#include <gtest/gtest.h>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -66,5 +68,9 @@ class AccessibilityBus {
   std::optional<ChildProcess> bus_;      // the bare accessibility bus
   int bare_buses_ = 0;
 };
+
+// Runs the accessibility client (tests/e2e/atspi_client.py) on `bus` against the program `pid` with
+// `args` (a phase and what it needs); a failure when any of its checks failed (it prints which).
+testing::AssertionResult RunClient(const AccessibilityBus& bus, pid_t pid, const std::vector<std::string>& args);
 
 }  // namespace e2e

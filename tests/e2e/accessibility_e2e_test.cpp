@@ -13,7 +13,6 @@
 #include "backend/atspi/atspi_protocol.h"
 #include "backend/headless/headless_window.h"
 #include "quiz_fixture.h"
-#include "tests/support/picture.h"
 #include "tests/support/quiz_harness.h"
 #include "toolkit/app/application.h"
 
@@ -22,8 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using tk::a11y::Node;
-
-constexpr char kPython[] = "/usr/bin/python3";
 
 // A node of the copy's tree as the client must find it: role, name, states, extents on the screen.
 nlohmann::json Describe(Node& node, int origin_x, int origin_y) {
@@ -42,22 +39,6 @@ nlohmann::json Describe(Node& node, int origin_x, int origin_y) {
   j["children"] = nlohmann::json::array();
   for (int i = 0; i < node.ChildCount(); ++i) j["children"].push_back(Describe(*node.Child(i), origin_x, origin_y));
   return j;
-}
-
-// Waits until the real window shows, pixel for pixel, what the headless copy shows.
-testing::AssertionResult ShowsTheSame(XSession& x, WindowId window, const backend::HeadlessWindow& view) {
-  const auto deadline = Clock::now() + kDeadline;
-  int differing = 0;
-  for (;;) {
-    if (auto shot = x.Screenshot(window)) {
-      PictureDifference d = Compare(*shot, FromSurface(view.Surface()));
-      differing = d.same_size ? d.pixels : shot->width * shot->height;
-      if (differing == 0) return testing::AssertionSuccess();
-    }
-    if (Clock::now() >= deadline)
-      return testing::AssertionFailure() << differing << " pixels still differ from the headless copy";
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
 }
 
 class AccessibilityTest : public QuizTest {
@@ -83,21 +64,7 @@ class AccessibilityTest : public QuizTest {
   }
 
   // Runs the client; true when all its checks passed (it prints what failed).
-  testing::AssertionResult Client(const std::vector<std::string>& args) {
-    std::vector<std::string> all{std::string(QUIZ_SOURCE_DIR) + "/tests/e2e/atspi_client.py",
-                                 std::to_string(quiz_->pid())};
-    all.insert(all.end(), args.begin(), args.end());
-    LaunchOptions options;
-    options.args = all;
-    options.env = bus_->Environment();
-    std::string error;
-    auto client = ChildProcess::Launch(kPython, options, &error);
-    if (!client) return testing::AssertionFailure() << error;
-    auto status = client->WaitForExit(std::chrono::seconds(90));
-    if (!status) return testing::AssertionFailure() << "the client did not finish: " << args[0];
-    if (!status->Succeeded()) return testing::AssertionFailure() << "the client's " << args[0] << " failed";
-    return testing::AssertionSuccess();
-  }
+  testing::AssertionResult Client(const std::vector<std::string>& args) { return RunClient(*bus_, quiz_->pid(), args); }
 
   // The copy's node called `name` with `role`, searched depth first.
   Node* CopyNode(tk::a11y::Role role, const std::string& name, Node* from = nullptr) {

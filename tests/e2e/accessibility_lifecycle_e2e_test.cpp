@@ -11,8 +11,6 @@
 namespace e2e {
 namespace {
 
-constexpr char kPython[] = "/usr/bin/python3";
-
 // What the session has when the quiz starts.
 enum class Before { kNothing, kSession, kLauncherOff, kLauncherOn, kBare };
 
@@ -103,26 +101,11 @@ class AccessibilityLifecycleTest : public QuizTest, public testing::WithParamInt
         case Step::kReach: ASSERT_TRUE(Client({"reach", std::to_string(++page)})) << bus_->Describe(quiz_->pid()); break;
       }
     }
-    ASSERT_TRUE(x_.SendDeleteWindow(window_));
-    auto status = quiz_->WaitForExit(kDeadline);
-    ASSERT_TRUE(status) << "still running";
-    EXPECT_TRUE(status->Succeeded()) << status->Describe();
+    CloseAsTheWindowManagerDoes(x_, window_, *quiz_);
     EXPECT_EQ(quiz_->CapturedStderr(), "") << "the program said something to the pupil's terminal";
   }
 
-  testing::AssertionResult Client(const std::vector<std::string>& args) {
-    LaunchOptions options;
-    options.args = {std::string(QUIZ_SOURCE_DIR) + "/tests/e2e/atspi_client.py", std::to_string(quiz_->pid())};
-    options.args.insert(options.args.end(), args.begin(), args.end());
-    options.env = bus_->Environment();
-    std::string error;
-    auto client = ChildProcess::Launch(kPython, options, &error);
-    if (!client) return testing::AssertionFailure() << error;
-    auto status = client->WaitForExit(std::chrono::seconds(90));
-    if (!status) return testing::AssertionFailure() << "the client did not finish: " << args[0];
-    if (!status->Succeeded()) return testing::AssertionFailure() << "the client's " << args[0] << " failed";
-    return testing::AssertionSuccess();
-  }
+  testing::AssertionResult Client(const std::vector<std::string>& args) { return RunClient(*bus_, quiz_->pid(), args); }
 
   std::unique_ptr<AccessibilityBus> bus_;
 };

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <memory>
 #include <sstream>
-#include <thread>
 
 #include "backend/headless/headless_window.h"
 #include "quiz_fixture.h"
@@ -30,20 +29,7 @@ class AnsweringTest : public QuizTest {
   }
 
   // Waits until the real window shows, pixel for pixel, what the headless copy shows.
-  testing::AssertionResult ShowsTheSame() {
-    const auto deadline = Clock::now() + kDeadline;
-    int differing = 0;
-    for (;;) {
-      if (auto shot = x_.Screenshot(window_)) {
-        PictureDifference d = Compare(*shot, FromSurface(view_->Surface()));
-        differing = d.same_size ? d.pixels : shot->width * shot->height;
-        if (differing == 0) return testing::AssertionSuccess();
-      }
-      if (Clock::now() >= deadline)
-        return testing::AssertionFailure() << differing << " pixels still differ from the headless copy";
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  }
+  testing::AssertionResult ShowsTheSame() { return e2e::ShowsTheSame(x_, window_, *view_); }
 
   void Click(int x, int y) {
     ASSERT_TRUE(ClickAt(window_, x, y));

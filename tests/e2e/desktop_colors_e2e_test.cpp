@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "backend/headless/headless_window.h"
 #include "backend/theme/desktop_theme.h"
@@ -49,20 +48,7 @@ class DesktopColorsTest : public QuizTest {
   }
 
   // Waits until the real window shows, pixel for pixel, what the headless copy shows.
-  testing::AssertionResult ShowsTheSame() {
-    const auto deadline = Clock::now() + kDeadline;
-    int differing = 0;
-    for (;;) {
-      if (auto shot = x_.Screenshot(window_)) {
-        PictureDifference d = Compare(*shot, FromSurface(view_->Surface()));
-        differing = d.same_size ? d.pixels : shot->width * shot->height;
-        if (differing == 0) return testing::AssertionSuccess();
-      }
-      if (Clock::now() >= deadline)
-        return testing::AssertionFailure() << differing << " pixels still differ from the headless copy";
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  }
+  testing::AssertionResult ShowsTheSame() { return e2e::ShowsTheSame(x_, window_, *view_); }
 
   // The window's background, and the author line's darkest or lightest pixel: the text's own colour.
   void ExpectLook(tk::Rgb background, tk::Rgb text) {
@@ -194,19 +180,12 @@ TEST(DesktopDensity, XSettingsDpiCountsWhereTheResourceIsAbsentAndTheResourceWin
     SettingsManager manager;
     ASSERT_TRUE(manager.Start(*x, "Xft/DPI " + std::to_string(120 * 1024) + "\n"));
 
-    LaunchOptions options;
-    options.env["DISPLAY"] = server.Display();
-    std::string error;
-    auto quiz = ChildProcess::Launch(QUIZ_BINARY, options, &error);
-    ASSERT_TRUE(quiz) << error;
+    std::optional<ChildProcess> quiz;
     WindowId window = 0;
-    ASSERT_TRUE(x->WaitForWindow(kQuizTitle, &window, &*quiz));
+    ASSERT_NO_FATAL_FAILURE(StartQuizOn(*x, &quiz, &window));
     auto copy = testing_support::BuildQuizForm(c.expected_dpi);
     EXPECT_EQ(x->ClientSize(window), (Size{copy->ClientWidth(), copy->ClientHeight()}));
-    ASSERT_TRUE(x->SendDeleteWindow(window));
-    auto status = quiz->WaitForExit(kDeadline);
-    ASSERT_TRUE(status);
-    EXPECT_TRUE(status->Succeeded()) << status->Describe();
+    CloseAsTheWindowManagerDoes(*x, window, *quiz);
   }
 }
 

@@ -38,13 +38,9 @@ TEST_P(Placement, DesignedPlaceWhenItFitsElseJustInsideTheWorkArea) {
     x->SetWorkArea(area.x, area.y, area.w, area.h);
   }
 
-  LaunchOptions options;
-  options.env["DISPLAY"] = server.Display();
-  std::string error;
-  auto quiz = ChildProcess::Launch(QUIZ_BINARY, options, &error);
-  ASSERT_TRUE(quiz) << error;
+  std::optional<ChildProcess> quiz;
   WindowId window = 0;
-  ASSERT_TRUE(x->WaitForWindow(kQuizTitle, &window, &*quiz));
+  ASSERT_NO_FATAL_FAILURE(StartQuizOn(*x, &quiz, &window));
 
   // The frame as designed at this density, from a headless copy; without a window manager the
   // client area sits where it would inside the frame.
@@ -63,10 +59,7 @@ TEST_P(Placement, DesignedPlaceWhenItFitsElseJustInsideTheWorkArea) {
     EXPECT_LE(place->x + copy->ClientWidth() + tk::kDefaultFrame.right, area.Right()) << "the right edge is in reach";
     EXPECT_LE(place->y + copy->ClientHeight() + tk::kDefaultFrame.bottom, area.Bottom());
   }
-  ASSERT_TRUE(x->SendDeleteWindow(window));
-  auto status = quiz->WaitForExit(kDeadline);
-  ASSERT_TRUE(status) << "still running after WM_DELETE_WINDOW";
-  EXPECT_TRUE(status->Succeeded()) << status->Describe();
+  CloseAsTheWindowManagerDoes(*x, window, *quiz);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
+
+#include "backend/headless/headless_window.h"
+#include "tests/support/picture.h"
 
 namespace e2e {
 
@@ -10,6 +14,37 @@ void QuietSanitizers(LaunchOptions& options) {
   options.capture_stderr = true;
   const char* lsan = std::getenv("LSAN_OPTIONS");
   options.env["LSAN_OPTIONS"] = std::string(lsan ? lsan : "") + ":print_suppressions=0";
+}
+
+void StartQuizOn(XSession& x, std::optional<ChildProcess>* quiz, WindowId* window) {
+  LaunchOptions options;
+  options.env["DISPLAY"] = x.display_name();
+  std::string error;
+  *quiz = ChildProcess::Launch(QUIZ_BINARY, options, &error);
+  ASSERT_TRUE(*quiz) << error;
+  ASSERT_TRUE(x.WaitForWindow(kQuizTitle, window, &**quiz));
+}
+
+void CloseAsTheWindowManagerDoes(XSession& x, WindowId window, ChildProcess& quiz) {
+  ASSERT_TRUE(x.SendDeleteWindow(window));
+  auto status = quiz.WaitForExit(kDeadline);
+  ASSERT_TRUE(status) << "still running after WM_DELETE_WINDOW";
+  EXPECT_TRUE(status->Succeeded()) << status->Describe();
+}
+
+testing::AssertionResult ShowsTheSame(XSession& x, WindowId window, const backend::HeadlessWindow& view) {
+  const auto deadline = Clock::now() + kDeadline;
+  int differing = 0;
+  for (;;) {
+    if (auto shot = x.Screenshot(window)) {
+      testing_support::PictureDifference d = testing_support::Compare(*shot, testing_support::FromSurface(view.Surface()));
+      differing = d.same_size ? d.pixels : shot->width * shot->height;
+      if (differing == 0) return testing::AssertionSuccess();
+    }
+    if (Clock::now() >= deadline)
+      return testing::AssertionFailure() << differing << " pixels still differ from the headless copy";
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 void QuizTest::SetUp() {

@@ -9,6 +9,10 @@
 #include "user_input.h"
 #include "x_session.h"
 
+namespace backend {
+class HeadlessWindow;
+}
+
 namespace e2e {
 
 inline constexpr Size kQuizClientSize{kClientWidth, kClientHeight};
@@ -16,6 +20,16 @@ inline constexpr Size kQuizClientSize{kClientWidth, kClientHeight};
 // Keeps the program's standard error, to check that it says nothing; a sanitized build's tally of the
 // system libraries' suppressed leaks is no word of the program's, so it is turned off.
 void QuietSanitizers(LaunchOptions& options);
+
+// Starts the quiz on `x`'s display (a private server's, say) and waits for its window there; a fatal
+// failure otherwise, so call it under ASSERT_NO_FATAL_FAILURE.
+void StartQuizOn(XSession& x, std::optional<ChildProcess>* quiz, WindowId* window);
+
+// Closes the window as a window manager does, and expects the program to end cleanly.
+void CloseAsTheWindowManagerDoes(XSession& x, WindowId window, ChildProcess& quiz);
+
+// Waits until `window` shows, pixel for pixel, what the headless `view` shows.
+testing::AssertionResult ShowsTheSame(XSession& x, WindowId window, const backend::HeadlessWindow& view);
 
 class QuizTest : public testing::Test {
  protected:

@@ -45,10 +45,7 @@ TEST_F(ShellTest, WindowCarriesTheIconsPixels) {
 
 TEST_F(ShellTest, CloseFromWindowManagerEndsTheProgramCleanly) {
   ASSERT_NO_FATAL_FAILURE(StartQuiz());
-  ASSERT_TRUE(x_.SendDeleteWindow(window_));
-  auto status = quiz_->WaitForExit(kDeadline);
-  ASSERT_TRUE(status) << "still running after WM_DELETE_WINDOW";
-  EXPECT_TRUE(status->Succeeded()) << status->Describe();
+  CloseAsTheWindowManagerDoes(x_, window_, *quiz_);
 }
 
 // A display number nobody serves on this machine.

@@ -80,6 +80,7 @@ struct Polarity {
   const char* theme;
   tk::Rgb ground;  // every surface
   tk::Rgb ink;     // every text, edge and focus mark
+  tk::Rgb grey;    // what cannot be used now
 };
 
 void PrintTo(const Polarity& p, std::ostream* os) { *os << p.theme; }
@@ -151,7 +152,9 @@ TEST_P(HighContrastWindow, SurfacesAreTheGroundAndEdgesTheInk) {
     add("a scroll arrow's edge", {r.x, r.y}, p.ink);
     add("a scroll arrow's edge", {r.Right() - 1, r.Bottom() - 1}, p.ink);
     add("a scroll arrow's face", {r.x + 2, r.y + 2}, p.ground);
-    add("a scroll arrow's triangle, live or not", {r.x + r.w / 2, r.y + r.h / 2}, p.ink);
+    // At the start the row can move forward only.
+    add(forward ? "the live scroll arrow's triangle" : "the dead scroll arrow's triangle", {r.x + r.w / 2, r.y + r.h / 2},
+        forward ? p.ink : p.grey);
   }
 
   const tk::TRadioGroup& group = *form->RadioGroup1;
@@ -276,8 +279,8 @@ TEST_F(HighContrastPolarities, AreEachOthersNegativeAndLeaveThePictureAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Polarities, HighContrastWindow,
-                         testing::Values(Polarity{"HighContrast", kWhite, kBlack},
-                                         Polarity{"HighContrastInverse", kBlack, kWhite}),
+                         testing::Values(Polarity{"HighContrast", kWhite, kBlack, {0x55, 0x55, 0x55}},
+                                         Polarity{"HighContrastInverse", kBlack, kWhite, {0xAA, 0xAA, 0xAA}}),
                          [](const testing::TestParamInfo<Polarity>& info) { return std::string(info.param.theme); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "toolkit/core/notify.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/fonts.h"
+#include "toolkit/graphics/system_colors.h"
 
 namespace tk {
 namespace {
@@ -346,7 +347,8 @@ void TPageControl::PaintScrollButton(TCanvas& canvas, bool forward) {
   canvas.FillRect(face, clBtnFace);
 
   // A small solid triangle pointing the way the row moves, n columns deep; etched grey when it cannot
-  // move.
+  // move. A desktop that draws every edge in one ink (high contrast) has no etch to show: there it is
+  // in grey text, which such a desktop keeps apart from its ink.
   int shift = pressed ? Scaled(1) : 0;
   int cx = r.x + r.w / 2 + shift, cy = r.y + r.h / 2 + shift;
   int n = Scaled(4);
@@ -359,6 +361,8 @@ void TPageControl::PaintScrollButton(TCanvas& canvas, bool forward) {
   };
   if (enabled) {
     triangle(0, 0, clWindowText);
+  } else if (ColorToRgb(clBtnHighlight) == ColorToRgb(clBtnShadow)) {
+    triangle(0, 0, clGrayText);
   } else {
     triangle(Scaled(1), Scaled(1), clBtnHighlight);
     triangle(0, 0, clBtnShadow);

@@ -9,13 +9,10 @@
 #include <cstring>
 
 #include "backend/atspi/atspi_bridge.h"
+#include "backend/atspi/atspi_interfaces.h"
 #include "backend/atspi/atspi_protocol.h"
 
 namespace atspi {
-
-// Registers the protocol's interfaces on a connection (atspi_interfaces.cpp).
-int RegisterInterfaces(sd_bus* bus, AtspiBridge& bridge);
-
 namespace {
 
 constexpr char kBusName[] = "org.a11y.Bus";

@@ -5,6 +5,8 @@
 //
 // [SECTION] Accessible  [SECTION] Component  [SECTION] Action  [SECTION] Application
 // [SECTION] Selection  [SECTION] Text  [SECTION] Cache  [SECTION] registration
+#include "backend/atspi/atspi_interfaces.h"
+
 #include <climits>
 #include <cstring>
 
@@ -463,6 +465,19 @@ int RegisterInterfaces(sd_bus* bus, AtspiBridge& bridge) {
     if (r >= 0) r = sd_bus_add_fallback_vtable(bus, nullptr, kObjectPrefix, i.name, i.table, i.find, &bridge);
   if (r >= 0) r = sd_bus_add_object_vtable(bus, nullptr, kCachePath, kCache, kCacheTable, &bridge);
   return r;
+}
+
+void ForEachMember(const std::function<void(const Member&)>& visit) {
+  auto read = [&](const char* interface, const sd_bus_vtable* v) {
+    for (; v->type != _SD_BUS_VTABLE_END; ++v) {
+      if (v->type == _SD_BUS_VTABLE_METHOD)
+        visit({interface, v->x.method.member, v->x.method.signature, false});
+      else if (v->type == _SD_BUS_VTABLE_PROPERTY || v->type == _SD_BUS_VTABLE_WRITABLE_PROPERTY)
+        visit({interface, v->x.property.member, v->x.property.signature, true});
+    }
+  };
+  for (const Interface& i : kInterfaces) read(i.name, i.table);
+  read(kCache, kCacheTable);
 }
 
 }  // namespace atspi

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "backend/atspi/atspi_bridge.h"
+#include "backend/atspi/atspi_interfaces.h"
 #include "backend/headless/headless_fonts.h"
 #include "backend/headless/headless_platform.h"
 #include "toolkit/controls/button.h"
@@ -32,10 +33,6 @@
 #include "toolkit/controls/tab_sheet.h"
 #include "toolkit/core/notify.h"
 #include "toolkit/reader/form_reader.h"
-
-namespace atspi {
-int RegisterInterfaces(sd_bus* bus, AtspiBridge& bridge);
-}
 
 extern const unsigned char fuzz_picture[];
 extern const unsigned long fuzz_picture_size;
@@ -159,49 +156,41 @@ Connection& Connect(atspi::AtspiBridge& bridge) {
 }
 
 struct Method {
-  const char* interface;
-  const char* member;
-  const char* signature;  // what it takes
+  std::string interface;
+  std::string member;
+  std::string signature;  // what it takes
 };
 
-constexpr char kAcc[] = "org.a11y.atspi.Accessible";
-constexpr char kCom[] = "org.a11y.atspi.Component";
-constexpr char kAct[] = "org.a11y.atspi.Action";
-constexpr char kApp[] = "org.a11y.atspi.Application";
-constexpr char kSel[] = "org.a11y.atspi.Selection";
-constexpr char kTxt[] = "org.a11y.atspi.Text";
-constexpr char kProps[] = "org.freedesktop.DBus.Properties";
-
-const Method kMethods[] = {
-    {kAcc, "GetChildAtIndex", "i"}, {kAcc, "GetChildren", ""}, {kAcc, "GetIndexInParent", ""},
-    {kAcc, "GetRelationSet", ""}, {kAcc, "GetRole", ""}, {kAcc, "GetRoleName", ""},
-    {kAcc, "GetLocalizedRoleName", ""}, {kAcc, "GetState", ""}, {kAcc, "GetAttributes", ""},
-    {kAcc, "GetApplication", ""}, {kAcc, "GetInterfaces", ""},
-    {kCom, "Contains", "iiu"}, {kCom, "GetAccessibleAtPoint", "iiu"}, {kCom, "GetExtents", "u"},
-    {kCom, "GetPosition", "u"}, {kCom, "GetSize", ""}, {kCom, "GetLayer", ""}, {kCom, "GetMDIZOrder", ""},
-    {kCom, "GrabFocus", ""}, {kCom, "GetAlpha", ""}, {kCom, "SetExtents", "iiiiu"}, {kCom, "SetPosition", "iiu"},
-    {kCom, "SetSize", "ii"}, {kCom, "ScrollTo", "u"}, {kCom, "ScrollToPoint", "uii"},
-    {kAct, "GetDescription", "i"}, {kAct, "GetName", "i"}, {kAct, "GetLocalizedName", "i"},
-    {kAct, "GetKeyBinding", "i"}, {kAct, "GetActions", ""}, {kAct, "DoAction", "i"},
-    {kApp, "GetLocale", "u"}, {kApp, "GetApplicationBusAddress", ""},
-    {kSel, "GetSelectedChild", "i"}, {kSel, "SelectChild", "i"}, {kSel, "DeselectSelectedChild", "i"},
-    {kSel, "IsChildSelected", "i"}, {kSel, "SelectAll", ""}, {kSel, "ClearSelection", ""}, {kSel, "DeselectChild", "i"},
-    {kTxt, "GetText", "ii"}, {kTxt, "GetCharacterAtOffset", "i"}, {kTxt, "GetTextAtOffset", "iu"},
-    {kTxt, "GetTextBeforeOffset", "iu"}, {kTxt, "GetTextAfterOffset", "iu"}, {kTxt, "GetStringAtOffset", "iu"},
-    {kTxt, "SetCaretOffset", "i"}, {kTxt, "GetCharacterExtents", "iu"}, {kTxt, "GetRangeExtents", "iiu"},
-    {kTxt, "GetOffsetAtPoint", "iiu"}, {kTxt, "GetNSelections", ""}, {kTxt, "GetSelection", "i"},
-    {kTxt, "AddSelection", "ii"}, {kTxt, "RemoveSelection", "i"}, {kTxt, "SetSelection", "iii"},
-    {kTxt, "GetAttributes", "i"}, {kTxt, "GetAttributeRun", "ib"}, {kTxt, "GetDefaultAttributes", ""},
-    {kTxt, "GetDefaultAttributeSet", ""}, {kTxt, "GetAttributeValue", "is"},
-    {"org.a11y.atspi.Cache", "GetItems", ""},
-    {kProps, "Get", "ss"}, {kProps, "GetAll", "s"}, {kProps, "Set", "ssv"},
-    {"org.freedesktop.DBus.Introspectable", "Introspect", ""}, {"org.freedesktop.DBus.Peer", "Ping", ""},
-};
+// Every method the bridge serves, read from its own tables, and what sd-bus serves beside them.
+const std::vector<Method>& Methods() {
+  static const std::vector<Method> methods = [] {
+    std::vector<Method> all;
+    atspi::ForEachMember([&](const atspi::Member& m) {
+      if (!m.property) all.push_back({m.interface, m.name, m.signature});
+    });
+    constexpr char kProps[] = "org.freedesktop.DBus.Properties";
+    all.insert(all.end(), {{kProps, "Get", "ss"},
+                           {kProps, "GetAll", "s"},
+                           {kProps, "Set", "ssv"},
+                           {"org.freedesktop.DBus.Introspectable", "Introspect", ""},
+                           {"org.freedesktop.DBus.Peer", "Ping", ""}});
+    return all;
+  }();
+  return methods;
+}
 
 // Property calls name real interfaces and properties more often than chance would.
-const char* const kNames[] = {kAcc, kCom, kAct, kApp, kSel, kTxt, "Name", "Description", "Parent", "ChildCount",
-                              "Locale", "AccessibleId", "NActions", "ToolkitName", "Version", "AtspiVersion", "Id",
-                              "NSelectedChildren", "CharacterCount", "CaretOffset"};
+const std::vector<std::string>& Names() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    atspi::ForEachMember([&](const atspi::Member& m) {
+      if (all.empty() || all.back() != m.interface) all.push_back(m.interface);
+      if (m.property) all.push_back(m.name);
+    });
+    return all;
+  }();
+  return names;
+}
 
 // Reads the input front to back; past its end everything is zero.
 class Input {
@@ -221,7 +210,8 @@ class Input {
   }
   const char* Name() {
     std::uint8_t b = Byte();
-    if (b < 2 * std::size(kNames)) return kNames[b % std::size(kNames)];
+    const std::vector<std::string>& names = Names();
+    if (b < 2 * names.size()) return names[b % names.size()].c_str();
     name_ = String();
     return name_.c_str();
   }
@@ -313,7 +303,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Several calls per input: an action may change what the next one finds.
   Input in(data, size);
   for (int calls = 1 + in.Byte() % 4; calls > 0; --calls) {
-    const Method& method = kMethods[in.Byte() % std::size(kMethods)];
+    const Method& method = Methods()[in.Byte() % Methods().size()];
     std::string path;
     switch (std::uint8_t p = in.Byte(); p % 8) {
       case 0: path = "/org/a11y/atspi/accessible/root"; break;
@@ -325,7 +315,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::string signature = (in.Byte() & 3) == 0 ? in.String() : method.signature;
     sd_bus_message* m = nullptr;
-    if (sd_bus_message_new_method_call(c.client, &m, nullptr, path.c_str(), method.interface, method.member) < 0)
+    if (sd_bus_message_new_method_call(c.client, &m, nullptr, path.c_str(), method.interface.c_str(),
+                                       method.member.c_str()) < 0)
       continue;  // a path sd-bus will not send
     bool done = false;
     auto answered = [](sd_bus_message*, void* flag, sd_bus_error*) {
@@ -333,7 +324,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       return 0;
     };
     if (AppendBody(m, signature, in) && sd_bus_call_async(c.client, nullptr, m, answered, &done, 0) >= 0)
-      Pump(c, done, method.member);
+      Pump(c, done, method.member.c_str());
     sd_bus_message_unref(m);
   }
 

@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
@@ -114,6 +115,11 @@ FontconfigFonts::FontconfigFonts() {
 FontconfigFonts::~FontconfigFonts() {
   if (initialised_.valid()) initialised_.wait();
   for (auto& [key, face] : faces_) cairo_font_face_destroy(face);
+}
+
+void FontconfigFonts::FinishLoading() {
+  using namespace std::chrono_literals;
+  if (initialised_.valid() && initialised_.wait_for(0s) != std::future_status::deferred) initialised_.wait();
 }
 
 void FontconfigFonts::WaitForConfiguration() {

@@ -21,6 +21,10 @@ class FontconfigFonts : public tk::FontProvider {
 
   cairo_font_face_t* Face(std::string_view family, bool bold) override;
 
+  // Waits for the background load, if one runs: a program that gives up before asking for a face
+  // calls it, so that it never exits while a thread of ours is still starting or reading files.
+  void FinishLoading();
+
  private:
   // The pattern of the face to load, the caller's to destroy.
   FcPattern* Find(std::string_view family, bool bold);

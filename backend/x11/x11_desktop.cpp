@@ -82,6 +82,7 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(std::string* error) {
   auto connection = std::make_unique<Connection>();
   connection->display = XOpenDisplay(nullptr);
   if (!connection->display) {
+    SharedFontconfigFonts().FinishLoading();  // the caller exits next
     const char* name = std::getenv("DISPLAY");
     *error = name && *name ? "cannot open the display \"" + std::string(name) + "\""
                            : std::string("no display: DISPLAY is not set");

@@ -1,10 +1,9 @@
-// libFuzzer entry for the window-description reader: any text must either build the form or raise
-// tk::ReadError, without crashing, hanging or leaking. Any other exception escapes on purpose, so that
+// libFuzzer entry for the window-description reader: any text or compact form must either build the
+// form or raise tk::ReadError, without crashing, hanging or leaking. Any other exception escapes on purpose, so that
 // libFuzzer reports it: only a ReadError tells the user where in the description the fault lies.
 // Seeds live in corpus/reader/, the description's words in reader.dict.
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 #include "backend/headless/headless_fonts.h"
 #include "backend/headless/headless_platform.h"
@@ -57,11 +56,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::string_view text(reinterpret_cast<const char*>(data), size);
   TFuzzForm form;
   try {
-    // A screen density other than the seeds' design one, so that rescaling runs on every form read.
-    tk::ReadFormText(form, text, "fuzz.json", Resources(), 120);
+    // Either form of a description: JSON text, or the compact form built-in descriptions take (the
+    // compact seeds start with its signature). A screen density other than the seeds' design one,
+    // so that rescaling runs on every form read.
+    tk::ReadFormBytes(form, tk::Bytes(data, size), "fuzz.json", Resources(), 120);
   } catch (const tk::ReadError&) {
     // Refusing a broken description with its place is the expected outcome for most inputs.
   }

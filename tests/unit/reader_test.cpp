@@ -1,6 +1,7 @@
 // The window-description reader: what it builds, and the errors it gives for broken descriptions.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "tests/support/quiz_harness.h"
@@ -8,7 +9,9 @@
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/page_control.h"
 #include "toolkit/controls/radio_group.h"
+#include "toolkit/reader/compact_form.h"
 #include "toolkit/reader/form_reader.h"
+#include "toolkit/reader/json_tree.h"
 
 namespace {
 
@@ -56,37 +59,52 @@ std::string Replace(std::string text, const std::string& from, const std::string
   return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
-std::string ReadError(const std::string& text) {
+tk::Bytes BytesOf(const std::string& s) { return {reinterpret_cast<const unsigned char*>(s.data()), s.size()}; }
+
+// The compact form the build would make of a text; nullopt where the text is not JSON.
+std::optional<std::string> CompactFormOf(const std::string& text) {
+  try {
+    return tk::json::EncodeCompactForm(tk::json::Parse(text));
+  } catch (const std::runtime_error&) {
+    return std::nullopt;
+  }
+}
+
+// The reader's message for a description in either form, empty when it is read.
+std::string ReadError(const std::string& bytes) {
   testing_support::StartPlatform();
   TSmallForm form;
   try {
-    tk::ReadFormText(form, text, "small.json", tk::ResourceList{}, 96);
+    tk::ReadFormBytes(form, BytesOf(bytes), "small.json", tk::ResourceList{}, 96);
   } catch (const tk::ReadError& e) {
     return e.what();
   }
   return "";
 }
 
-TEST(Reader, BuildsComponentsSetsPropertiesAndBindsFieldsAndHandlers) {
+TEST(Reader, BuildsComponentsSetsPropertiesAndBindsFieldsAndHandlersFromEitherForm) {
   testing_support::StartPlatform();
-  TSmallForm form;
-  tk::ReadFormText(form, kGood, "small.json", tk::ResourceList{}, 96);
-  EXPECT_EQ(form.Name(), "Small");
-  EXPECT_EQ(form.Caption(), "small");
-  EXPECT_EQ(form.ClientWidth(), 200);
-  EXPECT_EQ(form.ClientHeight(), 100);
-  ASSERT_NE(form.Button1, nullptr);
-  EXPECT_EQ(form.Button1->Caption(), "ok");
-  EXPECT_EQ(form.Button1->BoundsRect(), (tk::Rect{10, 20, 50, 25}));
-  EXPECT_EQ(form.Button1->Parent(), &form);
-  EXPECT_EQ(form.Button1->Owner(), &form);
-  ASSERT_TRUE(form.Button1->OnClick);
-  form.Button1->OnClick(form.Button1);
-  EXPECT_EQ(form.clicks, 1);
-  EXPECT_NE(dynamic_cast<tk::TLabel*>(form.FindComponent("Label1")), nullptr);
-  // References settle once everything is read: a later page, an index given before its options.
-  EXPECT_EQ(dynamic_cast<tk::TPageControl*>(form.FindComponent("Book"))->ActivePageIndex(), 1);
-  EXPECT_EQ(dynamic_cast<tk::TRadioGroup*>(form.FindComponent("Group"))->ItemIndex(), 1);
+  for (const std::string& bytes : {kGood, CompactFormOf(kGood).value()}) {
+    SCOPED_TRACE(tk::json::IsCompactForm(BytesOf(bytes)) ? "compact form" : "text");
+    TSmallForm form;
+    tk::ReadFormBytes(form, BytesOf(bytes), "small.json", tk::ResourceList{}, 96);
+    EXPECT_EQ(form.Name(), "Small");
+    EXPECT_EQ(form.Caption(), "small");
+    EXPECT_EQ(form.ClientWidth(), 200);
+    EXPECT_EQ(form.ClientHeight(), 100);
+    ASSERT_NE(form.Button1, nullptr);
+    EXPECT_EQ(form.Button1->Caption(), "ok");
+    EXPECT_EQ(form.Button1->BoundsRect(), (tk::Rect{10, 20, 50, 25}));
+    EXPECT_EQ(form.Button1->Parent(), &form);
+    EXPECT_EQ(form.Button1->Owner(), &form);
+    ASSERT_TRUE(form.Button1->OnClick);
+    form.Button1->OnClick(form.Button1);
+    EXPECT_EQ(form.clicks, 1);
+    EXPECT_NE(dynamic_cast<tk::TLabel*>(form.FindComponent("Label1")), nullptr);
+    // References settle once everything is read: a later page, an index given before its options.
+    EXPECT_EQ(dynamic_cast<tk::TPageControl*>(form.FindComponent("Book"))->ActivePageIndex(), 1);
+    EXPECT_EQ(dynamic_cast<tk::TRadioGroup*>(form.FindComponent("Group"))->ItemIndex(), 1);
+  }
 }
 
 struct BrokenCase {
@@ -140,6 +158,46 @@ TEST(Reader, RefusesBrokenDescriptionsNamingThePlace) {
   for (const auto& c : cases) {
     std::string error = ReadError(c.text);
     EXPECT_NE(error.find(c.error), std::string::npos) << c.what << "\n  got: " << error << "\n  want: " << c.error;
+    // What is still JSON is refused from its compact form with the same words and the same place.
+    if (auto compact = CompactFormOf(c.text)) {
+      EXPECT_EQ(ReadError(*compact), error) << c.what << " (compact form)";
+    }
+  }
+}
+
+// A compact form is made by the build, but a damaged one (a broken build, a bad disk) must still be
+// refused as malformed, never read past its end or trusted for a size.
+TEST(Reader, RefusesDamagedCompactForms) {
+  const std::string good = CompactFormOf(kGood).value();
+  for (std::size_t size = 4; size < good.size(); ++size) {
+    std::string error = ReadError(good.substr(0, size));
+    ASSERT_NE(error.find("small.json: malformed: "), std::string::npos) << "cut to " << size << " bytes: " << error;
+  }
+
+  const std::string signature = "\x89TKF";
+  const std::string deep = signature + [] {
+    std::string s;
+    for (int i = 0; i < 65; ++i) s += std::string("\x05\x01\x01\x01", 4);  // a list holding one value
+    return s + std::string("\x00\x01\x01", 3);
+  }();
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* error;
+  } cases[] = {
+      {"bytes after the end", good + "}", "bytes after the description's end"},
+      {"unknown type", signature + std::string("\x09\x01\x01", 3), "unknown value type"},
+      {"a count beyond the bytes left", signature + std::string("\x05\x01\x01\xff\xff\xff\xff\x0f", 8), "cut short"},
+      {"a string longer than the bytes left", signature + std::string("\x04\x01\x01\x09" "abc", 7), "cut short"},
+      {"a number of eleven bytes", signature + std::string(1, '\0') + std::string(10, '\xff') + "\x01\x01",
+       "a number longer than 64 bits"},
+      {"a place beyond any text", signature + std::string("\x00\xff\xff\xff\xff\x0f\x01", 7), "a place beyond any text"},
+      {"a flag of 7", signature + std::string("\x01\x01\x01\x07", 4), "a flag that is neither 0 nor 1"},
+      {"nested too deeply", deep, "nested too deeply"},
+  };
+  for (const auto& c : cases) {
+    std::string error = ReadError(c.bytes);
+    EXPECT_NE(error.find(std::string("small.json: malformed: ") + c.error), std::string::npos) << c.what << ": " << error;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "toolkit/core/class_registry.h"
 #include "toolkit/core/properties.h"
 #include "toolkit/graphics/fonts.h"
+#include "toolkit/reader/compact_form.h"
 #include "toolkit/reader/json_tree.h"
 #include "toolkit/reader/value_converter.h"
 
@@ -18,12 +19,11 @@ using json::Node;
 
 class Reader {
  public:
-  Reader(TForm& form, const json::Document& doc, std::string_view file, const ResourceList& resources)
-      : form_(form), doc_(doc), file_(file), resources_(resources) {}
+  Reader(TForm& form, std::string_view file, const ResourceList& resources)
+      : form_(form), file_(file), resources_(resources) {}
 
-  void Read() {
-    const Node& root = doc_.root;
-    if (root.type != Node::Type::Object) Fail(root.offset, "", "", "the description must be an object");
+  void Read(const Node& root) {
+    if (root.type != Node::Type::Object) Fail(root.place, "", "", "the description must be an object");
     const Node* form_node = nullptr;
     for (size_t i = 0; i < root.members.size(); ++i) {
       const auto& [key, value] = root.members[i];
@@ -34,31 +34,29 @@ class Reader {
       else if (key == "Form")
         form_node = &value;
       else
-        Fail(root.key_offsets[i], "", key, "unknown key (expected PixelsPerInch, TextHeight, Form)");
+        Fail(root.key_places[i], "", key, "unknown key (expected PixelsPerInch, TextHeight, Form)");
     }
-    if (!form_node) Fail(root.offset, "", "Form", "missing");
+    if (!form_node) Fail(root.place, "", "Form", "missing");
     form_.BeginLoading();
     ReadComponent(*form_node, &form_, nullptr);
     for (const std::string& field : form_.Bindings().FieldNames())
       if (!bound_.count(field))
-        Fail(form_node->offset, form_.Name(), field,
+        Fail(form_node->place, form_.Name(), field,
              "the form class declares this field but the description has no such component");
     for (const auto& component : form_.Components()) {
       try {
         component->EndLoading();
       } catch (const PropertyError& e) {
-        auto at = value_offsets_.find({component.get(), e.Property()});
-        size_t offset = at != value_offsets_.end() ? at->second : form_node->offset;
-        Fail(offset, component->Name(), e.Property(), e.what());
+        auto at = value_places_.find({component.get(), e.Property()});
+        Fail(at != value_places_.end() ? at->second : form_node->place, component->Name(), e.Property(), e.what());
       }
     }
     form_.EndLoading();
   }
 
  private:
-  [[noreturn]] void Fail(size_t offset, std::string_view component, std::string_view property,
+  [[noreturn]] void Fail(json::Place p, std::string_view component, std::string_view property,
                          std::string_view message) const {
-    json::Place p = doc_.PlaceOf(offset);
     std::string where = std::string(file_) + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) + ": ";
     if (!component.empty()) where += std::string(component);
     if (!property.empty()) where += (component.empty() ? "" : ".") + std::string(property);
@@ -68,33 +66,33 @@ class Reader {
 
   int PositiveInt(const Node& n, std::string_view key) {
     if (n.type != Node::Type::Integer || !n.integer_in_range || n.integer <= 0 || n.integer > 10000)
-      Fail(n.offset, "", key, "expected a positive integer");
+      Fail(n.place, "", key, "expected a positive integer");
     return static_cast<int>(n.integer);
   }
 
   std::string StructuralString(const Node& object, std::string_view key, std::string_view component) {
     const Node* n = object.Member(key);
-    if (!n) Fail(object.offset, component, key, "missing");
+    if (!n) Fail(object.place, component, key, "missing");
     if (n->type != Node::Type::String || n->string.empty())
-      Fail(n->offset, component, key, "expected a non-empty string");
+      Fail(n->place, component, key, "expected a non-empty string");
     return n->string;
   }
 
   // `component` is the form itself for the root, else null and created here by class name.
   void ReadComponent(const Node& node, TComponent* component, TWinControl* parent) {
-    if (node.type != Node::Type::Object) Fail(node.offset, "", "", "a component must be an object");
+    if (node.type != Node::Type::Object) Fail(node.place, "", "", "a component must be an object");
     std::string cls = StructuralString(node, "class", "");
     std::string name = StructuralString(node, "name", "");
-    if (!seen_names_.insert(name).second) Fail(node.Member("name")->offset, name, "", "duplicate component name");
+    if (!seen_names_.insert(name).second) Fail(node.Member("name")->place, name, "", "duplicate component name");
 
     if (component) {
       if (cls != component->ClassName())
-        Fail(node.Member("class")->offset, name, "class",
+        Fail(node.Member("class")->place, name, "class",
              "the form is of class " + std::string(component->ClassName()) + ", not " + cls);
       component->SetName(name);
     } else {
       std::unique_ptr<TComponent> created = ClassRegistry::Create(cls);
-      if (!created) Fail(node.Member("class")->offset, name, "class", "unknown class \"" + cls + "\"");
+      if (!created) Fail(node.Member("class")->place, name, "class", "unknown class \"" + cls + "\"");
       created->SetName(name);
       created->BeginLoading();
       component = form_.InsertComponent(std::move(created));
@@ -103,11 +101,11 @@ class Reader {
 
     if (parent) {
       auto* control = dynamic_cast<TControl*>(component);
-      if (!control) Fail(node.offset, name, "", "only controls can have a parent");
+      if (!control) Fail(node.place, name, "", "only controls can have a parent");
       try {
         control->SetParent(parent);
       } catch (const std::exception& e) {
-        Fail(node.Member("class")->offset, name, "", e.what());
+        Fail(node.Member("class")->place, name, "", e.what());
       }
     }
 
@@ -119,14 +117,14 @@ class Reader {
         children = &value;
         continue;
       }
-      SetProperty(*component, name, key, value, node.key_offsets[i]);
+      SetProperty(*component, name, key, value, node.key_places[i]);
     }
 
     if (!children) return;
-    if (children->type != Node::Type::Array) Fail(children->offset, name, "children", "expected a list");
+    if (children->type != Node::Type::Array) Fail(children->place, name, "children", "expected a list");
     auto* container = dynamic_cast<TWinControl*>(component);
     if (!container && !children->items.empty())
-      Fail(children->offset, name, "children", "a " + cls + " cannot hold other controls");
+      Fail(children->place, name, "children", "a " + cls + " cannot hold other controls");
     for (const Node& child : children->items) ReadComponent(child, nullptr, container);
   }
 
@@ -135,57 +133,76 @@ class Reader {
     switch (form_.Bindings().BindField(form_, name, component)) {
       case FormBindings::FieldResult::Bound: bound_.insert(name); break;
       case FormBindings::FieldResult::WrongClass:
-        Fail(node.Member("class")->offset, name, "class", "the form's field of this name has another class");
+        Fail(node.Member("class")->place, name, "class", "the form's field of this name has another class");
       case FormBindings::FieldResult::NoSuchField: break;
     }
   }
 
   void SetProperty(TComponent& component, const std::string& name, const std::string& key, const Node& value,
-                   size_t key_offset) {
+                   json::Place key_place) {
     const PropertyTable::Property* property = component.Properties().Find(key);
     if (!property)
-      Fail(key_offset, name, key, std::string("unknown property of ") + std::string(component.ClassName()));
+      Fail(key_place, name, key, std::string("unknown property of ") + std::string(component.ClassName()));
     PropertyValue converted;
     std::string problem = ConvertValue(property->kind, value, form_, resources_, converted);
-    if (!problem.empty()) Fail(value.offset, name, key, problem);
-    value_offsets_[{&component, key}] = value.offset;
+    if (!problem.empty()) Fail(value.place, name, key, problem);
+    value_places_[{&component, key}] = value.place;
     try {
       property->set(component, converted);
     } catch (const std::exception& e) {
-      Fail(value.offset, name, key, e.what());
+      Fail(value.place, name, key, e.what());
     }
   }
 
   TForm& form_;
-  const json::Document& doc_;
   std::string_view file_;
   const ResourceList& resources_;
   std::set<std::string> seen_names_;
   std::set<std::string> bound_;
   // Where each property was given, for errors found once the whole description is read.
-  std::map<std::pair<const TComponent*, std::string>, size_t> value_offsets_;
+  std::map<std::pair<const TComponent*, std::string>, json::Place> value_places_;
 };
+
+// Both forms of a description give the same tree; the reader does not know which it was.
+void ReadTree(TForm& form, const json::Node& root, std::string_view file, const ResourceList& resources,
+              int screen_ppi) {
+  Reader(form, file, resources).Read(root);
+  ScaleForDensity(form, screen_ppi);
+}
 
 }  // namespace
 
 void ReadFormText(TForm& form, std::string_view text, std::string_view file, const ResourceList& resources,
                   int screen_ppi) {
-  json::Document doc;
+  json::Node root;
   try {
-    doc = json::Parse(text);
+    root = json::Parse(text);
   } catch (const std::exception& e) {
     throw ReadError(std::string(file) + ": malformed: " + e.what());
   }
-  Reader(form, doc, file, resources).Read();
-  ScaleForDensity(form, screen_ppi);
+  ReadTree(form, root, file, resources, screen_ppi);
+}
+
+void ReadFormBytes(TForm& form, Bytes bytes, std::string_view file, const ResourceList& resources, int screen_ppi) {
+  if (!json::IsCompactForm(bytes)) {
+    ReadFormText(form, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), file,
+                 resources, screen_ppi);
+    return;
+  }
+  json::Node root;
+  try {
+    root = json::DecodeCompactForm(bytes);
+  } catch (const std::exception& e) {
+    throw ReadError(std::string(file) + ": malformed: " + e.what());
+  }
+  ReadTree(form, root, file, resources, screen_ppi);
 }
 
 void ReadForm(TForm& form, const ResourceList& resources, int screen_ppi) {
   std::string_view file = form.DescriptionName();
   Bytes bytes = resources.Find(file);
   if (bytes.empty()) throw ReadError(std::string(file) + ": no such built-in window description");
-  ReadFormText(form, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), file,
-               resources, screen_ppi);
+  ReadFormBytes(form, bytes, file, resources, screen_ppi);
 }
 
 void ScaleForDensity(TForm& form, int screen_ppi) {

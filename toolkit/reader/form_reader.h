@@ -28,6 +28,9 @@ void ReadForm(TForm& form, const ResourceList& resources, int screen_ppi);
 // The same from a text, for tests; `file` names it in errors.
 void ReadFormText(TForm& form, std::string_view text, std::string_view file, const ResourceList& resources,
                   int screen_ppi);
+// The same from either form of a description: its JSON text or the compact form the build makes of it
+// (compact_form.h), told apart by the compact form's signature.
+void ReadFormBytes(TForm& form, Bytes bytes, std::string_view file, const ResourceList& resources, int screen_ppi);
 
 // The density rule: the default font scales by screen/design density, then everything in the window
 // by the ratio of that font's new text height to the recorded one. Nothing changes at equal densities.

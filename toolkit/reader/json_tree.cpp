@@ -1,5 +1,6 @@
 #include "toolkit/reader/json_tree.h"
 
+#include <algorithm>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -34,9 +35,34 @@ struct TrackingIterator {
   bool operator==(const TrackingIterator& o) const { return p == o.p; }
 };
 
+// Line and column of offsets into a text, asked for in increasing order: one pass over the text in all.
+class PlaceCursor {
+ public:
+  explicit PlaceCursor(std::string_view text) : text_(text) {}
+
+  Place At(std::size_t offset) {
+    offset = std::min(offset, text_.size());
+    for (; offset_ < offset; ++offset_) {
+      if (text_[offset_] == '\n') {
+        ++place_.line;
+        place_.column = 1;
+      } else if ((static_cast<unsigned char>(text_[offset_]) & 0xC0) != 0x80) {
+        ++place_.column;  // count characters, not the continuation bytes of UTF-8
+      }
+    }
+    return place_;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t offset_ = 0;
+  Place place_{1, 1};
+};
+
 class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
  public:
-  TreeBuilder(const std::size_t* consumed, int max_depth) : consumed_(consumed), max_depth_(max_depth) {}
+  TreeBuilder(std::string_view text, const std::size_t* consumed, int max_depth)
+      : places_(text), consumed_(consumed), max_depth_(max_depth) {}
 
   Node root;
   std::string error;
@@ -85,7 +111,7 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
     for (const auto& [name, value] : object.members)
       if (name == k) return Fail("duplicate key \"" + k + "\"");
     pending_key_ = std::move(k);
-    pending_key_offset_ = *consumed_;
+    pending_key_place_ = places_.At(*consumed_);
     return true;
   }
 
@@ -105,8 +131,8 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
   }
 
   // Places a finished value where it belongs and returns it.
-  Node* Place(Node n) {
-    n.offset = *consumed_;
+  Node* Put(Node n) {
+    n.place = places_.At(*consumed_);
     if (stack_.empty()) {
       root = std::move(n);
       return &root;
@@ -117,11 +143,11 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
       return &parent.items.back();
     }
     parent.members.emplace_back(std::move(pending_key_), std::move(n));
-    parent.key_offsets.push_back(pending_key_offset_);
+    parent.key_places.push_back(pending_key_place_);
     return &parent.members.back().second;
   }
   bool Value(Node n) {
-    Place(std::move(n));
+    Put(std::move(n));
     return true;
   }
   bool Open(Node::Type type) {
@@ -130,20 +156,21 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
     n.type = type;
     // Children are appended to the node in place; vectors of its ancestors do not move meanwhile,
     // because an ancestor only grows once this node is closed.
-    stack_.push_back(Place(std::move(n)));
+    stack_.push_back(Put(std::move(n)));
     return true;
   }
   bool Close() {
-    stack_.back()->offset = *consumed_;
+    stack_.back()->place = places_.At(*consumed_);
     stack_.pop_back();
     return true;
   }
 
+  PlaceCursor places_;
   const std::size_t* consumed_;
   int max_depth_;
   std::vector<Node*> stack_;
   std::string pending_key_;
-  std::size_t pending_key_offset_ = 0;
+  Place pending_key_place_;
 };
 
 }  // namespace
@@ -161,35 +188,19 @@ const Node* Node::Member(std::string_view key) const {
   return nullptr;
 }
 
-Place Document::PlaceOf(std::size_t offset) const {
-  offset = std::min(offset, text.size());
-  Place place{1, 1};
-  for (std::size_t i = 0; i < offset; ++i) {
-    if (text[i] == '\n') {
-      ++place.line;
-      place.column = 1;
-    } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-      ++place.column;  // count characters, not the continuation bytes of UTF-8
-    }
-  }
-  return place;
-}
-
-Document Parse(std::string_view text, int max_depth) {
+Node Parse(std::string_view text, int max_depth) {
   std::size_t consumed = 0;
   TrackingIterator first{text.data(), text.data(), &consumed};
   TrackingIterator last{text.data() + text.size(), text.data(), &consumed};
-  TreeBuilder builder(&consumed, max_depth);
-  Document doc{text, {}};
+  TreeBuilder builder(text, &consumed, max_depth);
   bool ok = nlohmann::json::sax_parse(first, last, &builder, nlohmann::json::input_format_t::json, true);
   if (!ok) {
-    Place p = doc.PlaceOf(builder.error_offset);
     if (builder.error.rfind("parse error", 0) == 0) throw std::runtime_error(builder.error);
+    Place p = PlaceCursor(text).At(builder.error_offset);
     throw std::runtime_error("line " + std::to_string(p.line) + ", column " + std::to_string(p.column) +
                              ": " + builder.error);
   }
-  doc.root = std::move(builder.root);
-  return doc;
+  return std::move(builder.root);
 }
 
 std::string_view TypeName(Node::Type type) {

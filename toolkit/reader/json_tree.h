@@ -1,6 +1,7 @@
 #pragma once
 // A JSON document as a tree whose every value remembers where it stands in the text, so that the
 // reader can name the line of whatever it refuses. Parsing is nlohmann-json's; we only keep places.
+// The same tree also comes from the description's compact form (compact_form.h), places included.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,8 +25,8 @@ struct Node {
   std::string string;
   std::vector<Node> items;                            // Array
   std::vector<std::pair<std::string, Node>> members;  // Object, in document order
-  std::vector<std::size_t> key_offsets;               // Object: where each key ends
-  std::size_t offset = 0;                             // where the value ends in the text
+  std::vector<Place> key_places;                      // Object: where each key ends
+  Place place;                                        // where the value ends in the text
 
   // Declared here, defaulted in the .cpp: clang instantiates vector<pair<string, Node>>'s members
   // before Node is complete otherwise.
@@ -39,14 +40,11 @@ struct Node {
   const Node* Member(std::string_view key) const;
 };
 
-struct Document {
-  std::string_view text;
-  Node root;
-  Place PlaceOf(std::size_t offset) const;
-};
+// How deep a description may nest, in either form.
+inline constexpr int kMaxDepth = 64;
 
 // Throws std::runtime_error naming the line and column of the first syntax error or duplicate key.
-Document Parse(std::string_view text, int max_depth = 64);
+Node Parse(std::string_view text, int max_depth = kMaxDepth);
 
 std::string_view TypeName(Node::Type type);
 

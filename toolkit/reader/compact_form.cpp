@@ -66,20 +66,23 @@ class Decoder {
 
   Node Document() {
     p_ += sizeof kSignature;
-    Node root = Read(0);
+    Node root = Read();
     if (p_ != end_) throw std::runtime_error("bytes after the description's end");
     return root;
   }
 
  private:
-  Node Read(int depth) {
+  Node Read() {
     Node n;
     unsigned char type = Byte();
     if (type > static_cast<unsigned char>(Node::Type::Object)) throw std::runtime_error("unknown value type");
     n.type = static_cast<Node::Type>(type);
     // As the text's parser counts: the lists and objects a list or object stands in.
     bool container = n.type == Node::Type::Array || n.type == Node::Type::Object;
-    if (container && depth >= max_depth_) throw std::runtime_error("nested too deeply");
+    if (container && depth_ >= max_depth_) throw std::runtime_error("nested too deeply");
+    // (A member rather than an argument: the compiler would otherwise make a copy of this function
+    // for each of the first few depths.)
+    if (container) ++depth_;
     n.place = ReadPlace();
     switch (n.type) {
       case Node::Type::Null:
@@ -96,7 +99,7 @@ class Decoder {
         // Every value takes at least three bytes, so no honest count exceeds what is left.
         std::size_t count = Count(3);
         n.items.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) n.items.push_back(Read(depth + 1));
+        for (std::size_t i = 0; i < count; ++i) n.items.push_back(Read());
         break;
       }
       case Node::Type::Object: {
@@ -106,11 +109,12 @@ class Decoder {
         for (std::size_t i = 0; i < count; ++i) {
           std::string key = String();
           n.key_places.push_back(ReadPlace());
-          n.members.emplace_back(std::move(key), Read(depth + 1));
+          n.members.emplace_back(std::move(key), Read());
         }
         break;
       }
     }
+    if (container) --depth_;
     return n;
   }
 
@@ -152,6 +156,7 @@ class Decoder {
   const unsigned char* p_;
   const unsigned char* end_;
   int max_depth_;
+  int depth_ = 0;  // lists and objects around the value being read
 };
 
 }  // namespace

@@ -170,17 +170,21 @@ void ReadTree(TForm& form, const json::Node& root, std::string_view file, const 
   ScaleForDensity(form, screen_ppi);
 }
 
+// The tree `parse` makes of a description; what it cannot make sense of is refused as malformed.
+template <typename Parse>
+json::Node TreeOf(std::string_view file, Parse parse) {
+  try {
+    return parse();
+  } catch (const std::exception& e) {
+    throw ReadError(std::string(file) + ": malformed: " + e.what());
+  }
+}
+
 }  // namespace
 
 void ReadFormText(TForm& form, std::string_view text, std::string_view file, const ResourceList& resources,
                   int screen_ppi) {
-  json::Node root;
-  try {
-    root = json::Parse(text);
-  } catch (const std::exception& e) {
-    throw ReadError(std::string(file) + ": malformed: " + e.what());
-  }
-  ReadTree(form, root, file, resources, screen_ppi);
+  ReadTree(form, TreeOf(file, [&] { return json::Parse(text); }), file, resources, screen_ppi);
 }
 
 void ReadFormBytes(TForm& form, Bytes bytes, std::string_view file, const ResourceList& resources, int screen_ppi) {
@@ -189,13 +193,7 @@ void ReadFormBytes(TForm& form, Bytes bytes, std::string_view file, const Resour
                  resources, screen_ppi);
     return;
   }
-  json::Node root;
-  try {
-    root = json::DecodeCompactForm(bytes);
-  } catch (const std::exception& e) {
-    throw ReadError(std::string(file) + ": malformed: " + e.what());
-  }
-  ReadTree(form, root, file, resources, screen_ppi);
+  ReadTree(form, TreeOf(file, [&] { return json::DecodeCompactForm(bytes); }), file, resources, screen_ppi);
 }
 
 void ReadForm(TForm& form, const ResourceList& resources, int screen_ppi) {

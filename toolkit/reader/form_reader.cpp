@@ -57,11 +57,15 @@ class Reader {
  private:
   [[noreturn]] void Fail(json::Place p, std::string_view component, std::string_view property,
                          std::string_view message) const {
-    std::string where = std::string(file_) + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) + ": ";
-    if (!component.empty()) where += std::string(component);
-    if (!property.empty()) where += (component.empty() ? "" : ".") + std::string(property);
+    // "file:line:column: component.property: message", built by appending (GCC 12 warns of a
+    // false overlap in `const char* + std::string` at -O3).
+    std::string where(file_);
+    where.append(":").append(std::to_string(p.line)).append(":").append(std::to_string(p.column)).append(": ");
+    where.append(component);
+    if (!component.empty() && !property.empty()) where += '.';
+    where.append(property);
     if (!component.empty() || !property.empty()) where += ": ";
-    throw ReadError(where + std::string(message));
+    throw ReadError(where.append(message));
   }
 
   int PositiveInt(const Node& n, std::string_view key) {

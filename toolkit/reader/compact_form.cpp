@@ -96,16 +96,14 @@ class Decoder {
       }
       case Node::Type::String: n.string = String(); break;
       case Node::Type::Array: {
-        // Every value takes at least three bytes, so no honest count exceeds what is left.
+        // Every value takes at least three bytes, so no honest count exceeds what is left. Nothing is
+        // reserved by a count: nested lists could each claim all that is left before one is read.
         std::size_t count = Count(3);
-        n.items.reserve(count);
         for (std::size_t i = 0; i < count; ++i) n.items.push_back(Read());
         break;
       }
       case Node::Type::Object: {
         std::size_t count = Count(6);  // a key's length and place, and a value
-        n.members.reserve(count);
-        n.key_places.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
           std::string key = String();
           n.key_places.push_back(ReadPlace());

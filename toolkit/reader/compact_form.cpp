@@ -96,14 +96,16 @@ class Decoder {
       }
       case Node::Type::String: n.string = String(); break;
       case Node::Type::Array: {
-        // Every value takes at least three bytes, so no honest count exceeds what is left. Nothing is
-        // reserved by a count: nested lists could each claim all that is left before one is read.
+        // Every value takes at least three bytes, so no honest count exceeds what is left.
         std::size_t count = Count(3);
+        n.items.reserve(Reservable(count));
         for (std::size_t i = 0; i < count; ++i) n.items.push_back(Read());
         break;
       }
       case Node::Type::Object: {
         std::size_t count = Count(6);  // a key's length and place, and a value
+        n.members.reserve(Reservable(count));
+        n.key_places.reserve(Reservable(count));
         for (std::size_t i = 0; i < count; ++i) {
           std::string key = String();
           n.key_places.push_back(ReadPlace());
@@ -114,6 +116,15 @@ class Decoder {
     }
     if (container) --depth_;
     return n;
+  }
+
+  // Room to reserve for `count` values. Nested lists could each claim all the bytes left before one
+  // of their values is read, so room comes from one budget for the whole form: as many values as
+  // its bytes can hold, which every honest form stays within.
+  std::size_t Reservable(std::size_t count) {
+    std::size_t room = std::min(count, reservable_);
+    reservable_ -= room;
+    return room;
   }
 
   unsigned char Byte() {
@@ -155,6 +166,7 @@ class Decoder {
   const unsigned char* end_;
   int max_depth_;
   int depth_ = 0;  // lists and objects around the value being read
+  std::size_t reservable_ = static_cast<std::size_t>(end_ - p_) / 3;
 };
 
 }  // namespace

@@ -272,10 +272,12 @@ void AtspiBridge::Dispatch() {
   for (bool accessibility : {false, true}) {
     sd_bus*& bus = accessibility ? bus_ : session_;
     int r = 0;
-    // A bounded number of messages per turn, so that a flood cannot starve the display.
+    // A bounded number of messages per turn, so that a flood cannot starve the display; and none
+    // after one that changed what clients are told (an action that switched pages), so that its
+    // events go out at the loop's next flush, before the answer to anything asked after it.
     for (int i = 0; bus && i < 64; ++i) {
       r = sd_bus_process(bus, nullptr);
-      if (r <= 0) break;
+      if (r <= 0 || dirty_ || focus_pending_) break;
     }
     if (bus && (r < 0 || sd_bus_is_open(bus) <= 0)) accessibility ? ConnectionLost() : SessionLost();
   }

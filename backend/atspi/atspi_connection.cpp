@@ -274,10 +274,11 @@ void AtspiBridge::Dispatch() {
     int r = 0;
     // A bounded number of messages per turn, so that a flood cannot starve the display; and none
     // after one that changed what clients are told (an action that switched pages), so that its
-    // events go out at the loop's next flush, before the answer to anything asked after it.
+    // events go out at the loop's next flush, before the answer to anything asked after it. (A focus
+    // change in a window in the background is not told until it is active: no reason to stop.)
     for (int i = 0; bus && i < 64; ++i) {
       r = sd_bus_process(bus, nullptr);
-      if (r <= 0 || dirty_ || focus_pending_) break;
+      if (r <= 0 || dirty_ || (focus_pending_ && WindowActive())) break;
     }
     if (bus && (r < 0 || sd_bus_is_open(bus) <= 0)) accessibility ? ConnectionLost() : SessionLost();
   }

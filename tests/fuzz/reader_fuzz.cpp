@@ -1,6 +1,7 @@
 // libFuzzer entry for the window-description reader: any text or compact form must either build the
-// form or raise tk::ReadError, without crashing, hanging or leaking. Any other exception escapes on purpose, so that
-// libFuzzer reports it: only a ReadError tells the user where in the description the fault lies.
+// form or raise tk::ReadError, without crashing, hanging or leaking. Any other exception escapes on
+// purpose, so that libFuzzer reports it: only a ReadError tells the user where in the description the
+// fault lies.
 // Seeds live in corpus/reader/ (each *.compact made from the *.json of its name by the build's
 // form-to-compact tool), the description's words in reader.dict.
 #include <cstddef>

@@ -1,12 +1,20 @@
 #include "backend/x11/root_events.h"
 
+#include <X11/Xresource.h>
+#include <X11/Xutil.h>
+
+#include <cstdint>
+
 namespace backend {
 
 void WatchRootEvents(Display* display, long events) {
+  static const XContext kAsked = XUniqueContext();
   Window root = DefaultRootWindow(display);
-  XWindowAttributes attributes{};
-  long asked = XGetWindowAttributes(display, root, &attributes) ? attributes.your_event_mask : 0;
-  XSelectInput(display, root, asked | events);
+  XPointer kept = nullptr;
+  long asked = XFindContext(display, root, kAsked, &kept) == 0 ? static_cast<long>(reinterpret_cast<intptr_t>(kept)) : 0;
+  asked |= events;
+  XSaveContext(display, root, kAsked, reinterpret_cast<XPointer>(static_cast<intptr_t>(asked)));
+  XSelectInput(display, root, asked);
 }
 
 }  // namespace backend

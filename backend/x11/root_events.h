@@ -6,7 +6,8 @@
 
 namespace backend {
 
-// One round trip: the mask asked for so far is read back from the server.
+// No round trip: the mask asked for so far is kept with the display (Xlib's context table, which
+// XCloseDisplay empties), so nothing is read back from the server.
 void WatchRootEvents(Display* display, long events);
 
 }  // namespace backend

@@ -11,9 +11,9 @@ void WatchRootEvents(Display* display, long events) {
   static const XContext kAsked = XUniqueContext();
   Window root = DefaultRootWindow(display);
   XPointer kept = nullptr;
-  long asked = XFindContext(display, root, kAsked, &kept) == 0 ? static_cast<long>(reinterpret_cast<intptr_t>(kept)) : 0;
+  intptr_t asked = XFindContext(display, root, kAsked, &kept) == XCSUCCESS ? reinterpret_cast<intptr_t>(kept) : 0;
   asked |= events;
-  XSaveContext(display, root, kAsked, reinterpret_cast<XPointer>(static_cast<intptr_t>(asked)));
+  XSaveContext(display, root, kAsked, reinterpret_cast<XPointer>(asked));
   XSelectInput(display, root, asked);
 }
 

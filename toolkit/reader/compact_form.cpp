@@ -104,8 +104,9 @@ class Decoder {
       }
       case Node::Type::Object: {
         std::size_t count = Count(6);  // a key's length and place, and a value
-        n.members.reserve(Reservable(count));
-        n.key_places.reserve(Reservable(count));
+        std::size_t room = Reservable(count);  // one room for both: they hold the same members
+        n.members.reserve(room);
+        n.key_places.reserve(room);
         for (std::size_t i = 0; i < count; ++i) {
           std::string key = String();
           n.key_places.push_back(ReadPlace());

@@ -6,7 +6,8 @@
 #   check_installed_tree <root> <version>
 #   run_installed_program <root>     (exit 77, skipped, when there is no display)
 #   elf_files <root>                 the ELF files under <root>, one path a line
-#   needed_libraries <root>          the sonames they link, minus those the tree holds itself
+#   needed_libraries <root>          the sonames they link or name for loading at run time (dlopen),
+#                                    minus those the tree holds itself
 export LC_ALL=C.UTF-8  # the window title and the Russian manual page are UTF-8
 
 package_tests_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -43,6 +44,7 @@ needed_libraries() {
   own=$(find "$root" -name 'lib*.so*' -printf '%f\n')
   elf_files "$root" | while IFS= read -r file; do
     readelf -d "$file" | sed -nE 's/.*\(NEEDED\).*\[(.*)\]$/\1/p'
+    strings -a "$file" | grep -xE 'lib[[:alnum:]_+-]+\.so\.[0-9]+' || true
   done | sort -u | grep -vxF -f <(echo "${own:-/}") || true
 }
 

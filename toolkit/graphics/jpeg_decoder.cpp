@@ -2,7 +2,8 @@
 // the function that started the step. A C++ exception must never cross libjpeg's C frames, and a
 // longjmp must never skip a destructor, so every libjpeg call happens inside the two small steps
 // below, which hold only plain locals and report failure by returning false. The caller owns the
-// decompressor (destroyed on every path) and the pixel buffer, and does all throwing.
+// decompressor (destroyed on every path) and the pixel buffer, and does all throwing. libjpeg itself
+// is loaded for each decoder and unloaded after the last (jpeg_library.h).
 #include "toolkit/graphics/jpeg_decoder.h"
 
 #include <csetjmp>
@@ -11,8 +12,9 @@
 #include <memory>
 #include <string>
 
-#include <jpeglib.h>
 #include <jerror.h>
+
+#include "toolkit/graphics/jpeg_library.h"
 
 namespace tk {
 namespace {
@@ -22,6 +24,7 @@ constexpr long kMaxSide = 16384;
 constexpr long kMaxPixels = 64L * 1024 * 1024;
 
 struct Decoder {
+  JpegLibrary jpeg;
   jpeg_decompress_struct info;
   jpeg_error_mgr errors;
   std::jmp_buf failed;
@@ -58,15 +61,16 @@ void SetProblem(Decoder& decoder, const char* message) {
 
 // Reads the header and chooses grey output at full scale.
 bool ReadHeader(Decoder& decoder, const unsigned char* bytes, std::size_t size) {
-  decoder.info.err = jpeg_std_error(&decoder.errors);
+  const JpegFunctions& jpeg = *decoder.jpeg;
+  decoder.info.err = jpeg.std_error(&decoder.errors);
   decoder.errors.error_exit = FailWithLibjpegMessage;
   decoder.errors.emit_message = OnMessage;
   decoder.info.client_data = &decoder;
   if (setjmp(decoder.failed)) return false;
 
-  jpeg_create_decompress(&decoder.info);
-  jpeg_mem_src(&decoder.info, bytes, static_cast<unsigned long>(size));
-  jpeg_read_header(&decoder.info, TRUE);
+  jpeg.create_decompress(&decoder.info, JPEG_LIB_VERSION, sizeof decoder.info);
+  jpeg.mem_src(&decoder.info, bytes, static_cast<unsigned long>(size));
+  jpeg.read_header(&decoder.info, TRUE);
   decoder.info.out_color_space = JCS_GRAYSCALE;
   decoder.info.scale_num = 1;
   decoder.info.scale_denom = 1;
@@ -77,8 +81,9 @@ bool ReadHeader(Decoder& decoder, const unsigned char* bytes, std::size_t size) 
 bool ReadPixels(Decoder& decoder, unsigned char* pixels, std::size_t stride) {
   if (setjmp(decoder.failed)) return false;
 
+  const JpegFunctions& jpeg = *decoder.jpeg;
   jpeg_decompress_struct& info = decoder.info;
-  jpeg_start_decompress(&info);
+  jpeg.start_decompress(&info);
   if (info.output_width != info.image_width || info.output_height != info.image_height ||
       info.output_components != 1) {
     SetProblem(decoder, "libjpeg did not produce one grey byte per pixel at full scale");
@@ -86,18 +91,19 @@ bool ReadPixels(Decoder& decoder, unsigned char* pixels, std::size_t stride) {
   }
   while (info.output_scanline < info.output_height) {
     JSAMPROW row = pixels + static_cast<std::size_t>(info.output_scanline) * stride;
-    if (jpeg_read_scanlines(&info, &row, 1) != 1) {
+    if (jpeg.read_scanlines(&info, &row, 1) != 1) {
       SetProblem(decoder, "libjpeg stopped delivering rows");
       return false;
     }
   }
-  jpeg_finish_decompress(&info);
+  jpeg.finish_decompress(&info);
   return true;
 }
 
 struct DestroyDecoder {
   void operator()(Decoder* decoder) const {
-    jpeg_destroy_decompress(&decoder->info);  // safe on a zeroed or half-created decompressor
+    // Safe on a zeroed or half-created decompressor; the library is let go after it.
+    if (decoder->jpeg) decoder->jpeg->destroy_decompress(&decoder->info);
     delete decoder;
   }
 };
@@ -111,6 +117,11 @@ std::unique_ptr<Decoder, DestroyDecoder> OpenDecoder(std::span<const unsigned ch
   if (bytes.empty()) Throw(name, "the file is empty");
 
   std::unique_ptr<Decoder, DestroyDecoder> decoder(new Decoder{});
+  try {
+    decoder->jpeg = UseJpegLibrary();
+  } catch (const std::runtime_error& e) {
+    Throw(name, e.what());
+  }
   if (!ReadHeader(*decoder, bytes.data(), bytes.size())) Throw(name, decoder->message);
 
   const long width = decoder->info.image_width;

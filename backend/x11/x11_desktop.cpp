@@ -187,10 +187,8 @@ void X11Desktop::Run(tk::TForm& form) {
       }
       case KeyPress: {
         // The key symbol only: our controls take commands, not typed text.
-        KeySym keysym = NoSymbol;
-        XLookupString(&event.xkey, nullptr, 0, &keysym, nullptr);
         tk::KeyEvent k;
-        k.key = KeyFromKeysym(keysym);
+        k.key = KeyFromKeysym(KeysymOfPress(event.xkey));
         k.modifiers = ModifiersFromState(event.xkey.state);
         form.HandleKey(k);
         break;

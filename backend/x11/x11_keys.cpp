@@ -1,8 +1,19 @@
 #include "backend/x11/x11_keys.h"
 
+#include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
 namespace backend {
+
+KeySym KeysymOfPress(const XKeyEvent& press) {
+  // XLookupString begins with this same call and then turns the symbol into the locale's text, which
+  // our controls never read. That conversion's first use loads Xlib's locale database and converters:
+  // some three million instructions, a millisecond, at the first key a pupil presses.
+  KeySym keysym = NoSymbol;
+  unsigned consumed = 0;
+  if (!XkbLookupKeySym(press.display, press.keycode, press.state, &consumed, &keysym)) return NoSymbol;
+  return keysym;
+}
 
 tk::Key KeyFromKeysym(KeySym keysym) {
   switch (keysym) {

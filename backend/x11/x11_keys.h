@@ -6,6 +6,9 @@
 
 namespace backend {
 
+// The key symbol a press gives under the keyboard's layout and the modifiers held.
+KeySym KeysymOfPress(const XKeyEvent& press);
+
 tk::Key KeyFromKeysym(KeySym keysym);
 unsigned ModifiersFromState(unsigned state);
 

@@ -1,4 +1,4 @@
-// libjpeg is in memory only while someone reads a picture: holders share one load, the last one to
+// libjpeg is in memory only while a picture is being read: holders share one load, the last one to
 // let go unloads it, and a library that is missing or is not libjpeg is refused by name.
 #include "toolkit/graphics/jpeg_library.h"
 
@@ -11,6 +11,7 @@
 
 #include "tests/support/djpeg.h"
 #include "toolkit/graphics/jpeg_decoder.h"
+#include "toolkit/graphics/jpeg_image.h"
 
 namespace {
 
@@ -41,6 +42,18 @@ TEST(JpegLibrary, DecodingLeavesItUnloadedWhateverTheOutcome) {
   EXPECT_EQ(tk::DecodeJpegGray(good, "picture.jpg").width, 604);
   EXPECT_FALSE(JpegLoaded());
   EXPECT_THROW(tk::DecodeJpegGray(damaged, "picture.jpg"), tk::PictureError);
+  EXPECT_FALSE(JpegLoaded());
+}
+
+// A picture keeps it from loading to decoding, so that it is not unloaded and loaded again between,
+// and lets go of it once decoded.
+TEST(JpegLibrary, APictureHoldsItUntilDecoded) {
+  std::ifstream file(testing_support::QuizPicturePath(), std::ios::binary);
+  const std::vector<unsigned char> bytes(std::istreambuf_iterator<char>(file), {});
+  tk::TJPEGImage picture;
+  picture.LoadFromBytes(bytes, "picture.jpg");
+  EXPECT_TRUE(JpegLoaded());
+  ASSERT_NE(picture.Surface(), nullptr);
   EXPECT_FALSE(JpegLoaded());
 }
 

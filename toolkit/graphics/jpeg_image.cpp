@@ -10,7 +10,14 @@
 namespace tk {
 
 void TJPEGImage::LoadFromBytes(Bytes bytes, std::string_view name) {
+  JpegLibrary jpeg;
+  try {
+    jpeg = UseJpegLibrary();
+  } catch (const std::runtime_error&) {
+    // ReadJpegSize says so, as a PictureError naming the picture.
+  }
   const JpegSize size = ReadJpegSize(bytes, name);  // throws, leaving what was loaded before
+  jpeg_ = std::move(jpeg);
   compressed_.assign(bytes.begin(), bytes.end());
   name_ = name;
   width_ = size.width;
@@ -24,6 +31,7 @@ cairo_surface_t* TJPEGImage::Surface() const {
   if (surface_ || compressed_.empty()) return surface_.get();
   std::vector<unsigned char> compressed = std::move(compressed_);  // decoded once, whatever comes of it
   compressed_ = {};
+  JpegLibrary jpeg = std::move(jpeg_);  // let go once decoded
   std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
       cairo_image_surface_create(CAIRO_FORMAT_A8, width_, height_));
   // cairo reports failure through the surface's status, never by returning null.

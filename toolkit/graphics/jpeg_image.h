@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/graphics/jpeg_library.h"
 #include "toolkit/graphics/picture.h"
 
 namespace tk {
@@ -38,6 +39,8 @@ class TJPEGImage : public TGraphic {
   int height_ = 0;
   std::string name_;
   mutable std::vector<unsigned char> compressed_;  // until decoded
+  // libjpeg, held from loading until decoding, so that it is not unloaded and loaded again between.
+  mutable JpegLibrary jpeg_;
   mutable std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface_;
   mutable std::exception_ptr failure_;  // found by Prepare, thrown by the first draw
 };

@@ -6,6 +6,7 @@
 
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/jpeg_decoder.h"
+#include "toolkit/graphics/jpeg_library.h"
 
 namespace tk {
 

@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/graphics/jpeg_library.h"
 #include "toolkit/graphics/picture.h"
 
 namespace tk {
+
+struct JpegFunctions;  // libjpeg's calls, toolkit/graphics/jpeg_library.h
 
 class TJPEGImage : public TGraphic {
  public:
@@ -40,7 +41,7 @@ class TJPEGImage : public TGraphic {
   std::string name_;
   mutable std::vector<unsigned char> compressed_;  // until decoded
   // libjpeg, held from loading until decoding, so that it is not unloaded and loaded again between.
-  mutable JpegLibrary jpeg_;
+  mutable std::shared_ptr<const JpegFunctions> jpeg_;
   mutable std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface_;
   mutable std::exception_ptr failure_;  // found by Prepare, thrown by the first draw
 };

@@ -5,6 +5,7 @@
 
 #include <future>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -20,6 +21,9 @@ class FontconfigFonts : public tk::FontProvider {
   ~FontconfigFonts() override;
 
   cairo_font_face_t* Face(std::string_view family, bool bold) override;
+  // Through glyph_text.h for the faces read here that allow it.
+  bool TextWidth(cairo_scaled_font_t* font, std::string_view utf8, int* width) override;
+  bool ShowText(cairo_t* cr, cairo_scaled_font_t* font, int x, int baseline, std::string_view utf8) override;
 
   // Waits for the background load, if one runs: a program that gives up before asking for a face
   // calls it, so that it never exits while a thread of ours is still starting or reading files.
@@ -33,6 +37,7 @@ class FontconfigFonts : public tk::FontProvider {
   std::future<bool> initialised_;
   bool configured_ = false;
   std::map<std::tuple<std::string, bool>, cairo_font_face_t*> faces_;
+  std::set<cairo_font_face_t*> glyph_text_faces_;  // those whose text glyph_text.h draws
 };
 
 // The configuration the font service loads: only where the fonts and their caches are. Null when

@@ -60,7 +60,8 @@ FontCache& CacheOf(cairo_scaled_font_t* font) {
 
 Glyph Render(FT_Face face, FT_UInt index) {
   Glyph glyph;
-  if (FT_Load_Glyph(face, index, kLoadFlags) != 0) return glyph;  // cairo draws nothing for it either
+  // A glyph FreeType cannot load is left out (cairo would put the whole context in error).
+  if (FT_Load_Glyph(face, index, kLoadFlags) != 0) return glyph;
   FT_GlyphSlot slot = face->glyph;
   if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return glyph;
   FT_BBox box;
@@ -69,7 +70,8 @@ Glyph Render(FT_Face face, FT_UInt index) {
   box.yMin &= -64;
   box.xMax = (box.xMax + 63) & -64;
   box.yMax = (box.yMax + 63) & -64;
-  const int width = static_cast<int>((box.xMax - box.xMin) >> 6), height = static_cast<int>((box.yMax - box.yMin) >> 6);
+  const int width = static_cast<int>((box.xMax - box.xMin) >> 6);
+  const int height = static_cast<int>((box.yMax - box.yMin) >> 6);
   if (width <= 0 || height <= 0) return glyph;
   glyph.image.reset(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
   if (cairo_surface_status(glyph.image.get()) != CAIRO_STATUS_SUCCESS) throw std::bad_alloc();

@@ -115,9 +115,17 @@ TEST(GlyphTextPattern, OnlyPlainFacesAreDrawnHere) {
   };
   const Case cases[] = {
       {"plain", [](FcPattern*) {}, true},
-      {"hinted fully, as ours override", [](FcPattern* p) { FcPatternAddInteger(p, FC_HINT_STYLE, FC_HINT_FULL); }, true},
+      {"hinted fully (the toolkit's slight hinting overrides it)",
+       [](FcPattern* p) { FcPatternAddInteger(p, FC_HINT_STYLE, FC_HINT_FULL); }, true},
       {"emboldened", [](FcPattern* p) { FcPatternAddBool(p, FC_EMBOLDEN, FcTrue); }, false},
-      {"slanted", [](FcPattern* p) { FcMatrix m; FcMatrixInit(&m); m.xy = 0.2; FcPatternAddMatrix(p, FC_MATRIX, &m); }, false},
+      {"slanted",
+       [](FcPattern* p) {
+         FcMatrix m;
+         FcMatrixInit(&m);
+         m.xy = 0.2;
+         FcPatternAddMatrix(p, FC_MATRIX, &m);
+       },
+       false},
       {"autohinted", [](FcPattern* p) { FcPatternAddBool(p, FC_AUTOHINT, FcTrue); }, false},
       {"unhinted", [](FcPattern* p) { FcPatternAddBool(p, FC_HINTING, FcFalse); }, false},
       {"hint style none", [](FcPattern* p) { FcPatternAddInteger(p, FC_HINT_STYLE, FC_HINT_NONE); }, false},

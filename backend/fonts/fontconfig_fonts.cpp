@@ -144,9 +144,7 @@ cairo_font_face_t* FontconfigFonts::Face(std::string_view family, bool bold) {
   FT_Face read = ReadFace(match);
   if (read) FcPatternAddFTFace(match, FC_FT_FACE, read);
   cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(match);
-  if (read && FT_IS_SCALABLE(read) && !FT_HAS_FIXED_SIZES(read) && !FT_IS_TRICKY(read) &&
-      PatternAllowsGlyphText(match))
-    glyph_text_faces_.insert(face);
+  if (FaceAllowsGlyphText(read, match)) glyph_text_faces_.insert(face);
   FcPatternDestroy(match);
   if (read) {
     static cairo_user_data_key_t key;
@@ -158,14 +156,16 @@ cairo_font_face_t* FontconfigFonts::Face(std::string_view family, bool bold) {
   return face;
 }
 
+bool FontconfigFonts::DrawsGlyphText(cairo_scaled_font_t* font) const {
+  return glyph_text_faces_.count(cairo_scaled_font_get_font_face(font)) && OptionsAllowGlyphText(font);
+}
+
 bool FontconfigFonts::TextWidth(cairo_scaled_font_t* font, std::string_view utf8, int* width) {
-  return glyph_text_faces_.count(cairo_scaled_font_get_font_face(font)) && OptionsAllowGlyphText(font) &&
-         GlyphTextWidth(font, utf8, width);
+  return DrawsGlyphText(font) && GlyphTextWidth(font, utf8, width);
 }
 
 bool FontconfigFonts::ShowText(cairo_t* cr, cairo_scaled_font_t* font, int x, int baseline, std::string_view utf8) {
-  return glyph_text_faces_.count(cairo_scaled_font_get_font_face(font)) && OptionsAllowGlyphText(font) &&
-         ShowGlyphText(cr, font, x, baseline, utf8);
+  return DrawsGlyphText(font) && ShowGlyphText(cr, font, x, baseline, utf8);
 }
 
 FontconfigFonts& SharedFontconfigFonts() {

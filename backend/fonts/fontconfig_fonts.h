@@ -32,6 +32,8 @@ class FontconfigFonts : public tk::FontProvider {
  private:
   // The pattern of the face to load, the caller's to destroy.
   FcPattern* Find(std::string_view family, bool bold);
+  // Whether a font sized from one of our faces goes through glyph_text.h.
+  bool DrawsGlyphText(cairo_scaled_font_t* font) const;
   void WaitForConfiguration();
 
   std::future<bool> initialised_;

@@ -176,6 +176,11 @@ bool PatternAllowsGlyphText(FcPattern* match) {
   return true;
 }
 
+bool FaceAllowsGlyphText(FT_Face face, FcPattern* match) {
+  return face && FT_IS_SCALABLE(face) && !FT_HAS_FIXED_SIZES(face) && !FT_IS_TRICKY(face) &&
+         PatternAllowsGlyphText(match);
+}
+
 bool OptionsAllowGlyphText(cairo_scaled_font_t* font) {
   if (cairo_scaled_font_get_type(font) != CAIRO_FONT_TYPE_FT) return false;
   cairo_font_options_t* options = cairo_font_options_create();

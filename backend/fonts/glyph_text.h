@@ -9,6 +9,8 @@
 // painted in the text's colour, as the X server and cairo's image backend composite a run of glyphs.
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <string_view>
 
@@ -16,9 +18,12 @@ namespace backend {
 
 // Whether text in the face `match` describes can be drawn here exactly as cairo would: an outline
 // face, without synthetic emboldening or slant, vertical layout, forced autohinting, hinting or
-// antialiasing turned off, or a sub-pixel order, all of which cairo would apply on its own. (The
-// face itself must be scalable, with no bitmaps and no quirks: FontconfigFonts checks.)
+// antialiasing turned off, or a sub-pixel order, all of which cairo would apply on its own.
 bool PatternAllowsGlyphText(FcPattern* match);
+
+// The same for a face read from the font `match` describes: it must also be scalable, with no
+// bitmaps and no quirks.
+bool FaceAllowsGlyphText(FT_Face face, FcPattern* match);
 
 // Whether a font sized by the toolkit can use it: grey antialiasing, slight hinting, metrics hinted.
 bool OptionsAllowGlyphText(cairo_scaled_font_t* font);

@@ -25,7 +25,7 @@ using testing_support::StartPlatform;
 // A main window painted whole, as on the screen after start-up, and prepared for drawing as the
 // program does once its first frame is shown.
 struct Shown {
-  Shown() { form->PrepareForDrawing(); }
+  Shown() { form->PrepareForDrawing(nullptr); }
   std::unique_ptr<TForm1> form = BuildQuizForm();
   backend::HeadlessWindow window{*form};
 };

@@ -130,7 +130,7 @@ void X11Desktop::Run(tk::TForm& form) {
       if (window.Exposed() && !prepared) {
         XSync(display, False);
         if (!XPending(display)) {
-          form.PrepareForDrawing();
+          window.PrepareForDrawing();
           prepared = true;
         }
       }

@@ -13,6 +13,7 @@
 #include "backend/x11/compound_text.h"
 #include "backend/x11/window_icon.h"
 #include "toolkit/base/placement.h"
+#include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/system_colors.h"
 
 namespace backend {
@@ -110,10 +111,20 @@ X11Window::X11Window(Display* display, tk::TForm& form) : display_(display), for
 }
 
 X11Window::~X11Window() {
+  form_.ReleaseDrawing();  // what it keeps on the server goes with the window, before the display
   if (buffer_) cairo_surface_destroy(buffer_);
   if (pixmap_) XFreePixmap(display_, pixmap_);
   if (gc_) XFreeGC(display_, gc_);
   if (window_) XDestroyWindow(display_, window_);
+}
+
+void X11Window::PrepareForDrawing() {
+  cairo_t* cr = cairo_create(buffer_);
+  {
+    tk::TCanvas like(cr, {});
+    form_.PrepareForDrawing(&like);
+  }
+  cairo_destroy(cr);
 }
 
 void X11Window::SetProperties() {

@@ -33,6 +33,9 @@ class X11Window {
   void Resize(int w, int h);
   // The desktop's colours changed: the window's own background, and everything painted anew.
   void ColorsChanged();
+  // Has the form do ahead what its first drawings would wait for, keeping what it makes (a decoded
+  // picture) on the server, beside the buffer.
+  void PrepareForDrawing();
 
  private:
   void SetProperties();

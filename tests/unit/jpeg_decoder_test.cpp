@@ -124,6 +124,36 @@ TEST(DecodeJpegGray, IntoTheCallersRowsGivesTheSamePixels) {
   EXPECT_TRUE(std::all_of(small.begin(), small.end(), [](unsigned char b) { return b == kPadding; }));
 }
 
+// A strip at a time: every row handed over exactly once, in order, with the same pixels, whether
+// the strips divide the picture or the last is short, or one strip holds it all.
+TEST(DecodeJpegGray, InStripsHandsOverEveryRowOnceWithTheSamePixels) {
+  const tk::GrayImage whole = tk::DecodeJpegGray(RealPicture(), "picture.jpg");
+  for (int strip_rows : {1, 4, 32, whole.height, whole.height + 5}) {
+    SCOPED_TRACE("strips of " + std::to_string(strip_rows) + " rows");
+    const int stride = whole.width + 4;
+    std::vector<unsigned char> strip(static_cast<std::size_t>(stride) * strip_rows);
+    std::vector<unsigned char> gathered;
+    int next_row = 0;
+    tk::DecodeJpegGrayStrips(RealPicture(), "picture.jpg", {whole.width, whole.height}, strip.data(), stride,
+                             strip_rows, [&](int first, int rows) {
+                               ASSERT_EQ(first, next_row);
+                               ASSERT_GE(rows, 1);
+                               ASSERT_LE(rows, strip_rows);
+                               for (int y = 0; y < rows; ++y) {
+                                 const unsigned char* row = strip.data() + static_cast<std::size_t>(y) * stride;
+                                 gathered.insert(gathered.end(), row, row + whole.width);
+                               }
+                               next_row += rows;
+                             });
+    EXPECT_EQ(next_row, whole.height);
+    EXPECT_TRUE(gathered == whole.pixels);
+  }
+  std::vector<unsigned char> strip(whole.width);
+  EXPECT_THROW(tk::DecodeJpegGrayStrips(RealPicture(), "picture.jpg", {whole.width, whole.height}, strip.data(),
+                                        whole.width, 0, [](int, int) {}),
+               std::invalid_argument);
+}
+
 TEST(DecodeJpegGray, BrokenInputIsRefusedWithTheNameOfThePicture) {
   const std::size_t size = RealPicture().size();
   const std::size_t scan = ScanDataAt();

@@ -10,6 +10,7 @@
 #include "resources/built_in.h"
 #include "tests/support/quiz_harness.h"
 #include "toolkit/controls/image.h"
+#include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/jpeg_decoder.h"
 #include "toolkit/graphics/jpeg_image.h"
 #include "toolkit/graphics/picture.h"
@@ -134,14 +135,14 @@ TEST_F(Pictures, DecodingAheadLeavesDamageToTheFirstDraw) {
   std::fill_n(damaged.begin() + static_cast<std::ptrdiff_t>(damaged.size() / 2), 64, 0xFF);
   tk::TJPEGImage image;
   image.LoadFromBytes(damaged, "damaged.jpg");
-  EXPECT_NO_THROW(image.Prepare());
+  EXPECT_NO_THROW(image.Prepare(nullptr));
   EXPECT_THROW(image.Surface(), tk::PictureError);
   EXPECT_EQ(image.Surface(), nullptr);
 
   image.LoadFromBytes(damaged, "damaged.jpg");
-  image.Prepare();
+  image.Prepare(nullptr);
   image.LoadFromBytes(real, "picture.jpg");  // what an earlier picture's decoding found goes with it
-  image.Prepare();
+  image.Prepare(nullptr);
   cairo_surface_t* prepared = image.Surface();
   ASSERT_NE(prepared, nullptr);
   EXPECT_EQ(image.Surface(), prepared);
@@ -149,3 +150,42 @@ TEST_F(Pictures, DecodingAheadLeavesDamageToTheFirstDraw) {
 }
 
 }  // namespace
+
+// Kept like a surface of another kind (on a display, the server's): decoded a strip at a time into a
+// surface of that kind, drawn with the same pixels as from the image surface, and let go on Release.
+// A recording surface stands in for the display's here. Damage found part way is still never shown.
+TEST_F(Pictures, KeptLikeAnotherKindOfSurfaceItDrawsTheSamePixels) {
+  const tk::Bytes real = RealPicture();
+  cairo_surface_t* elsewhere = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+  auto draw = [](const tk::TJPEGImage& image) {
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 620, 470);
+    cairo_t* cr = cairo_create(target);
+    tk::TCanvas canvas(cr, {{0, 0, 620, 470}});
+    image.Draw(canvas, {5, 7});
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+    const unsigned char* data = cairo_image_surface_get_data(target);
+    std::vector<unsigned char> bytes(data, data + cairo_image_surface_get_stride(target) * 470);
+    cairo_surface_destroy(target);
+    return bytes;
+  };
+  tk::TJPEGImage here, kept;
+  here.LoadFromBytes(real, "picture.jpg");
+  kept.LoadFromBytes(real, "picture.jpg");
+  kept.Prepare(elsewhere);
+  ASSERT_NE(kept.Surface(), nullptr);
+  EXPECT_EQ(cairo_surface_get_type(kept.Surface()), CAIRO_SURFACE_TYPE_RECORDING);
+  EXPECT_TRUE(draw(kept) == draw(here));
+
+  here.Release();  // an image surface is kept: it needs no device
+  EXPECT_NE(here.Surface(), nullptr);
+  kept.Release();
+  EXPECT_EQ(kept.Surface(), nullptr);
+
+  std::vector<unsigned char> damaged(real.begin(), real.end());
+  std::fill_n(damaged.begin() + static_cast<std::ptrdiff_t>(damaged.size() / 2), 64, 0xFF);
+  kept.LoadFromBytes(damaged, "damaged.jpg");
+  EXPECT_THROW(kept.Surface(elsewhere), tk::PictureError);
+  EXPECT_EQ(kept.Surface(elsewhere), nullptr);
+  cairo_surface_destroy(elsewhere);
+}

@@ -80,7 +80,7 @@ TEST(RadioGroupRepaint, PressAndFocusRepaintOnlyTheirMarksAndLeaveNothingStale) 
 TEST(RadioGroupRepaint, AnswersAndPageSwitchesLeaveTheWindowAsAWholeRepaintWould) {
   auto form = testing_support::BuildQuizForm();
   backend::HeadlessWindow window(*form);
-  form->PrepareForDrawing();
+  form->PrepareForDrawing(nullptr);
   for (auto [group, option] : {std::pair{form->RadioGroup1, 1}, {form->RadioGroup2, 0}, {form->RadioGroup3, 1}}) {
     SCOPED_TRACE(std::string(group->Name()) + ", option " + std::to_string(option));
     Rect at = group->RectInForm(), row = group->ItemRect(option);

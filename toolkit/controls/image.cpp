@@ -1,5 +1,7 @@
 #include "toolkit/controls/image.h"
 
+#include "toolkit/graphics/canvas.h"
+
 namespace tk {
 
 const PropertyTable& TImage::ClassProperties() {
@@ -14,5 +16,7 @@ void TImage::SetPicture(const ResourceRef& picture) {
 }
 
 void TImage::Paint(TCanvas& canvas) { picture_.Draw(canvas, {0, 0}); }
+
+void TImage::PrepareForDrawing(const TCanvas* like) { picture_.Prepare(like ? like->Target() : nullptr); }
 
 }  // namespace tk

@@ -16,7 +16,8 @@ class TImage : public TControl {
   const TPicture& Picture() const { return picture_; }
 
   void Paint(TCanvas& canvas) override;
-  void PrepareForDrawing() override { picture_.Prepare(); }
+  void PrepareForDrawing(const TCanvas* like) override;
+  void ReleaseDrawing() override { picture_.Release(); }
   // A picture has no words of its own: its hint names it (what the picture shows).
   std::string AccessibleName() const override { return Hint(); }
 

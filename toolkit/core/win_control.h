@@ -31,8 +31,11 @@ class TWinControl : public TControl {
   void CollectTabStops(std::vector<TControl*>& out) const;
 
   void ScaleBy(int m, int d) override;
-  void PrepareForDrawing() override {
-    for (TControl* child : controls_) child->PrepareForDrawing();
+  void PrepareForDrawing(const TCanvas* like) override {
+    for (TControl* child : controls_) child->PrepareForDrawing(like);
+  }
+  void ReleaseDrawing() override {
+    for (TControl* child : controls_) child->ReleaseDrawing();
   }
 
  protected:

@@ -76,9 +76,11 @@ class TCanvas {
   int TextWidth(const TFont& font, std::string_view utf8) const;
   int TextHeight(const TFont& font) const;
 
-  // A grey picture: an A8 surface of grey levels, each level g painted as the colour (g, g, g), with
-  // its top-left corner at `at`, at its natural size.
-  void DrawGreyLevels(cairo_surface_t* levels, Point at);
+  // A grey picture w by h pixels: a surface of grey levels (alpha only), each level g painted as the
+  // colour (g, g, g), with its top-left corner at `at`, at its natural size.
+  void DrawGreyLevels(cairo_surface_t* levels, int w, int h, Point at);
+  // The surface painted on: what a picture is kept like, so that drawing it costs no conversion.
+  cairo_surface_t* Target() const { return cairo_get_target(cr_); }
 
  private:
   struct State {

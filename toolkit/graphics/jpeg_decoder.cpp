@@ -77,8 +77,12 @@ bool ReadHeader(Decoder& decoder, const unsigned char* bytes, std::size_t size) 
   return true;
 }
 
-// Decodes every row into `pixels`, image_height rows `stride` bytes apart, each of image_width bytes.
-bool ReadPixels(Decoder& decoder, unsigned char* pixels, std::size_t stride) {
+// Decodes every row into `pixels`, `stride` bytes apart, each of image_width bytes. With `strip_rows`
+// below the picture's height the rows go round a strip of that many, which `take` is handed (its
+// first row and row count) each time it is full and at the end, before it is written again. `take`
+// runs between libjpeg's calls, never inside one, so what it throws passes no C frame.
+bool ReadPixels(Decoder& decoder, unsigned char* pixels, std::size_t stride, unsigned strip_rows,
+                const StripSink* take) {
   if (setjmp(decoder.failed)) return false;
 
   const JpegFunctions& jpeg = *decoder.jpeg;
@@ -90,11 +94,14 @@ bool ReadPixels(Decoder& decoder, unsigned char* pixels, std::size_t stride) {
     return false;
   }
   while (info.output_scanline < info.output_height) {
-    JSAMPROW row = pixels + static_cast<std::size_t>(info.output_scanline) * stride;
+    const unsigned in_strip = info.output_scanline % strip_rows;
+    JSAMPROW row = pixels + static_cast<std::size_t>(in_strip) * stride;
     if (jpeg.read_scanlines(&info, &row, 1) != 1) {
       SetProblem(decoder, "libjpeg stopped delivering rows");
       return false;
     }
+    if (take && (in_strip + 1 == strip_rows || info.output_scanline == info.output_height))
+      (*take)(static_cast<int>(info.output_scanline - in_strip - 1), static_cast<int>(in_strip + 1));
   }
   jpeg.finish_decompress(&info);
   return true;
@@ -132,6 +139,12 @@ std::unique_ptr<Decoder, DestroyDecoder> OpenDecoder(std::span<const unsigned ch
   return decoder;
 }
 
+void CheckFits(const Decoder& decoder, std::string_view name, JpegSize size, int stride) {
+  if (static_cast<int>(decoder.info.image_width) != size.width ||
+      static_cast<int>(decoder.info.image_height) != size.height || stride < size.width)
+    throw std::invalid_argument("picture \"" + std::string(name) + "\": the rows given do not fit it");
+}
+
 }  // namespace
 
 JpegSize ReadJpegSize(std::span<const unsigned char> bytes, std::string_view name) {
@@ -148,17 +161,26 @@ GrayImage DecodeJpegGray(std::span<const unsigned char> bytes, std::string_view 
   image.width = static_cast<int>(decoder->info.image_width);
   image.height = static_cast<int>(decoder->info.image_height);
   image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
-  if (!ReadPixels(*decoder, image.pixels.data(), image.width)) Throw(name, decoder->message);
+  if (!ReadPixels(*decoder, image.pixels.data(), image.width, decoder->info.image_height, nullptr))
+    Throw(name, decoder->message);
   return image;
 }
 
 void DecodeJpegGrayInto(std::span<const unsigned char> bytes, std::string_view name, JpegSize size,
                         unsigned char* rows, int stride) {
   auto decoder = OpenDecoder(bytes, name);
-  if (static_cast<int>(decoder->info.image_width) != size.width ||
-      static_cast<int>(decoder->info.image_height) != size.height || stride < size.width)
-    throw std::invalid_argument("picture \"" + std::string(name) + "\": the rows given do not fit it");
-  if (!ReadPixels(*decoder, rows, static_cast<std::size_t>(stride))) Throw(name, decoder->message);
+  CheckFits(*decoder, name, size, stride);
+  if (!ReadPixels(*decoder, rows, static_cast<std::size_t>(stride), decoder->info.image_height, nullptr))
+    Throw(name, decoder->message);
+}
+
+void DecodeJpegGrayStrips(std::span<const unsigned char> bytes, std::string_view name, JpegSize size,
+                          unsigned char* strip, int stride, int strip_rows, const StripSink& take) {
+  auto decoder = OpenDecoder(bytes, name);
+  CheckFits(*decoder, name, size, stride);
+  if (strip_rows <= 0) throw std::invalid_argument("picture \"" + std::string(name) + "\": a strip of no rows");
+  if (!ReadPixels(*decoder, strip, static_cast<std::size_t>(stride), static_cast<unsigned>(strip_rows), &take))
+    Throw(name, decoder->message);
 }
 
 }  // namespace tk

@@ -1,5 +1,6 @@
 #pragma once
 // Turns JPEG bytes into a grey-level image, refusing anything damaged rather than showing it half grey.
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string_view>
@@ -36,5 +37,15 @@ GrayImage DecodeJpegGray(std::span<const unsigned char> bytes, std::string_view 
 // ReadJpegSize gave for these bytes), so that the pixels are not held twice while they are copied.
 void DecodeJpegGrayInto(std::span<const unsigned char> bytes, std::string_view name, JpegSize size,
                         unsigned char* rows, int stride);
+
+// Takes a strip of decoded rows: the picture's row it begins at, and how many rows it holds.
+using StripSink = std::function<void(int first_row, int rows)>;
+
+// The same a strip at a time, for pixels that are kept elsewhere (on a display's server, say), so
+// that the whole picture is never held here: rows are decoded into `strip`, `stride` bytes apart,
+// and each time its `strip_rows` rows are full, and at the end, `take` is handed them before they
+// are written again. A picture found damaged throws after some strips have been taken.
+void DecodeJpegGrayStrips(std::span<const unsigned char> bytes, std::string_view name, JpegSize size,
+                          unsigned char* strip, int stride, int strip_rows, const StripSink& take);
 
 }  // namespace tk

@@ -3,7 +3,8 @@
 // alpha surface, a quarter of a colour copy); each grey level g is painted as the colour (g, g, g).
 // Loading checks the picture's header and ends and keeps the compressed bytes; the pixels are decoded
 // when first drawn or prepared (after the first frame), so a picture still hidden when the window
-// first shows costs its start nothing.
+// first shows costs its start nothing. They are kept like the surface drawn on: for a window on a
+// display, on the display's server, sent a strip at a time, so that this process never holds them.
 #include <cairo.h>
 
 #include <exception>
@@ -26,11 +27,13 @@ class TJPEGImage : public TGraphic {
   int Height() const override { return height_; }
   // The first draw decodes; a picture found damaged then throws PictureError once and is never shown.
   void Draw(TCanvas& canvas, Point at) const override;
-  void Prepare() const override;
+  void Prepare(cairo_surface_t* target) const override;
+  void Release() const override;
 
-  // The decoded grey levels as an A8 surface (decoding them if not yet done); null before a
-  // successful load, or for a damaged picture (whose PictureError is thrown the first time).
-  cairo_surface_t* Surface() const;
+  // The decoded grey levels (decoding them if not yet done): an A8 image surface, or, for a `target`
+  // of another kind, a surface like it holding alpha alone. Null before a successful load, or for a
+  // damaged picture (whose PictureError is thrown the first time).
+  cairo_surface_t* Surface(cairo_surface_t* target = nullptr) const;
 
  private:
   struct SurfaceDeleter {

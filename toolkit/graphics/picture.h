@@ -3,6 +3,8 @@
 // the file name's extension, through a table of formats that the platform's start-up fills in.
 // Loading checks what a format can check cheaply; a format may put off decoding until the picture is
 // first drawn (JPEG does), and decodes it once.
+#include <cairo.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,8 +33,13 @@ class TGraphic {
   // At natural size with its top-left corner at `at` (canvas coordinates), clipped by the canvas.
   virtual void Draw(TCanvas& canvas, Point at) const = 0;
   // Does now what the first draw would do first (a JPEG decodes), so that the first draw costs no
-  // more than the others. A fault it finds is reported by the first draw, as without it.
-  virtual void Prepare() const {}
+  // more than the others, for drawing onto surfaces like `target` (a display's surface keeps the
+  // decoded picture on its server; null keeps it here). A fault it finds is reported by the first
+  // draw, as without it.
+  virtual void Prepare(cairo_surface_t* /*target*/) const {}
+  // Lets go of a decoded picture kept on a device (a display's server) before the device closes; the
+  // picture draws nothing after that.
+  virtual void Release() const {}
 };
 
 using GraphicFactory = std::function<std::unique_ptr<TGraphic>()>;
@@ -58,8 +65,11 @@ class TPicture {
   int Width() const { return graphic_ ? graphic_->Width() : 0; }
   int Height() const { return graphic_ ? graphic_->Height() : 0; }
   void Draw(TCanvas& canvas, Point at) const;
-  void Prepare() const {
-    if (graphic_) graphic_->Prepare();
+  void Prepare(cairo_surface_t* target) const {
+    if (graphic_) graphic_->Prepare(target);
+  }
+  void Release() const {
+    if (graphic_) graphic_->Release();
   }
 
  private:

@@ -5,32 +5,49 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 namespace backend {
 namespace {
 
-// FreeType reads a font's header and directory field by field and a glyph at a time, twice for most
-// glyphs: such reads are served from small blocks of the file, each read once and kept. The block
-// is small because the glyphs a window uses lie scattered through the file. Whole tables are read
-// straight into FreeType's own copy.
+// FreeType reads a font's header and directory field by field, and a glyph's advance or outline a few
+// bytes at a time: such reads are served from small blocks of the file. The block is small because
+// what a window uses lies scattered through the file, and only the blocks used last are kept: the
+// reads of one table fall within a few, and a glyph once drawn is not read again. Whole tables are
+// read straight into FreeType's own copy.
 constexpr unsigned long kBlock = 1024;
+constexpr std::size_t kKeptBlocks = 16;
 
 struct FileStream {
   FT_StreamRec stream{};
   int fd = -1;
-  std::vector<std::unique_ptr<unsigned char[]>> blocks;
+  struct Kept {
+    unsigned long number = 0;
+    unsigned long used = 0;  // when last read from; 0 for a slot never filled
+    std::unique_ptr<unsigned char[]> bytes;
+  };
+  std::array<Kept, kKeptBlocks> kept;
+  unsigned long clock = 0;
 
   const unsigned char* Block(unsigned long n) {
-    if (!blocks[n]) {
-      auto block = std::make_unique<unsigned char[]>(kBlock);
-      unsigned long want = std::min(kBlock, stream.size - n * kBlock);
-      if (pread(fd, block.get(), want, static_cast<off_t>(n * kBlock)) != static_cast<ssize_t>(want)) return nullptr;
-      blocks[n] = std::move(block);
+    Kept* slot = &kept[0];
+    for (Kept& k : kept) {
+      if (k.used && k.number == n) {
+        k.used = ++clock;
+        return k.bytes.get();
+      }
+      if (k.used < slot->used) slot = &k;  // the one read from longest ago, or an empty one
     }
-    return blocks[n].get();
+    if (!slot->bytes) slot->bytes = std::make_unique<unsigned char[]>(kBlock);
+    slot->used = 0;
+    unsigned long want = std::min(kBlock, stream.size - n * kBlock);
+    if (pread(fd, slot->bytes.get(), want, static_cast<off_t>(n * kBlock)) != static_cast<ssize_t>(want))
+      return nullptr;
+    slot->number = n;
+    slot->used = ++clock;
+    return slot->bytes.get();
   }
 };
 
@@ -85,7 +102,6 @@ FT_Face OpenFontFileFace(const char* path, int index) {
   auto* file = new FileStream;
   file->fd = fd;
   file->stream.size = static_cast<unsigned long>(info.st_size);
-  file->blocks.resize((file->stream.size + kBlock - 1) / kBlock);
   file->stream.descriptor.pointer = file;
   file->stream.read = Read;
   file->stream.close = Close;

@@ -1,6 +1,6 @@
 // Start-up, measured from outside as a user sees it: from starting the program to its first complete
 // frame on the screen. Runs the quiz and the floor (bench/floor.cpp) alternately on the same display
-// and prints the medians and their ratio.
+// and prints the medians and their ratio, and the page faults each had taken by its frame.
 //
 //   startup_probe --quiz PATH --floor PATH [--runs N] [--poll-us MICROSECONDS] [--cold]
 //
@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "bench/page_cache.h"
+#include "bench/page_faults.h"
 #include "bench/x_probe.h"
 #include "tests/support/quiz_facts.h"
 
@@ -30,40 +31,45 @@ using FrameCheck = std::function<bool(XClient&, WindowId)>;
 // cores (and the X server) busy serving us while the program under test needs them.
 std::chrono::microseconds g_poll_interval{100};
 
-// Milliseconds from fork to the first complete frame; negative when the run failed. `mapped`, when
-// given, receives the files the program maps once its frame is complete.
-double OneStart(XClient& probe, const std::string& path, const FrameCheck& complete,
-                std::vector<std::string>* mapped = nullptr) {
+struct Start {
+  double ms = -1;    // from fork to the first complete frame; negative when the run failed
+  double faults = 0;  // minor page faults by then
+};
+
+// One start of the program. `mapped`, when given, receives the files the program maps once its frame
+// is complete.
+Start OneStart(XClient& probe, const std::string& path, const FrameCheck& complete,
+               std::vector<std::string>* mapped = nullptr) {
   probe.WatchRoot();
   auto start = Clock::now();
   std::string error;
   auto child = ChildProcess::Launch(path, {}, &error);
   if (!child) {
     std::fprintf(stderr, "startup_probe: %s\n", error.c_str());
-    return -1;
+    return {};
   }
   auto deadline = start + 20s;
   WindowId w = probe.WaitForMappedWindow(testing_support::kQuizTitle, *child, deadline);
   if (!w) {
     std::fprintf(stderr, "startup_probe: %s showed no window\n", path.c_str());
-    return -1;
+    return {};
   }
   while (!complete(probe, w)) {
     if (g_poll_interval.count() > 0) std::this_thread::sleep_for(g_poll_interval);
     if (Clock::now() > deadline || !child->Running()) {
       std::fprintf(stderr, "startup_probe: %s never showed a complete frame\n", path.c_str());
-      return -1;
+      return {};
     }
   }
-  double ms = bench::Milliseconds(Clock::now() - start);
+  Start done{bench::Milliseconds(Clock::now() - start), static_cast<double>(bench::MinorFaults(child->pid()))};
   if (mapped) *mapped = bench::MappedFiles(child->pid());
   probe.SendDeleteWindow(w);
   auto status = child->WaitForExit(10s);
   if (!status || !status->Succeeded()) {
     std::fprintf(stderr, "startup_probe: %s did not end cleanly on WM_DELETE_WINDOW\n", path.c_str());
-    return -1;
+    return {};
   }
-  return ms;
+  return done;
 }
 
 }  // namespace
@@ -94,32 +100,38 @@ int main(int argc, char** argv) {
   // One start of each first, not counted: it warms the page cache and the font caches.
   // Cold, it also tells which files each program reads, to forget where the whole cache cannot be dropped.
   std::vector<std::string> quiz_files, floor_files;
-  if (OneStart(probe, quiz, bench::QuizFrameComplete, &quiz_files) < 0 ||
-      OneStart(probe, floor, floor_check, &floor_files) < 0)
+  if (OneStart(probe, quiz, bench::QuizFrameComplete, &quiz_files).ms < 0 ||
+      OneStart(probe, floor, floor_check, &floor_files).ms < 0)
     return 1;
   bench::Eviction eviction = bench::Eviction::kWholeCache;
   auto empty_cache = [&](const std::vector<std::string>& files) {
     if (cold) eviction = bench::EmptyPageCache(files);
   };
 
-  std::vector<double> quiz_ms, floor_ms;
+  std::vector<double> quiz_ms, floor_ms, quiz_faults, floor_faults;
   for (int i = 0; i < runs; ++i) {
     empty_cache(quiz_files);
-    double q = OneStart(probe, quiz, bench::QuizFrameComplete);
+    Start q = OneStart(probe, quiz, bench::QuizFrameComplete);
     empty_cache(floor_files);
-    double f = OneStart(probe, floor, floor_check);
-    if (q < 0 || f < 0) return 1;
-    quiz_ms.push_back(q);
-    floor_ms.push_back(f);
-    std::printf("start %2d: quiz %7.2f ms   floor %7.2f ms\n", i + 1, q, f);
+    Start f = OneStart(probe, floor, floor_check);
+    if (q.ms < 0 || f.ms < 0) return 1;
+    quiz_ms.push_back(q.ms);
+    floor_ms.push_back(f.ms);
+    quiz_faults.push_back(q.faults);
+    floor_faults.push_back(f.faults);
+    std::printf("start %2d: quiz %7.2f ms %5.0f faults   floor %7.2f ms %5.0f faults\n", i + 1, q.ms, q.faults, f.ms,
+                f.faults);
   }
   double q = bench::Median(quiz_ms), f = bench::Median(floor_ms);
+  double qf = bench::Median(quiz_faults), ff = bench::Median(floor_faults);
   const char* how = !cold ? "" : eviction == bench::Eviction::kWholeCache ? " cold (page cache dropped)"
                                                                         : " cold (the programs' files evicted)";
   std::printf("start-up to the first complete frame%s, median of %d: quiz %.2f ms, floor %.2f ms, ratio %.2f\n",
               how, runs, q, f, q / f);
   const char* key = cold ? "cold_" : "";
-  std::printf("RESULT %sstartup_quiz_ms=%.2f %sstartup_floor_ms=%.2f %sstartup_ratio=%.2f\n", key, q, key, f, key,
-              q / f);
+  std::printf("page faults by then (minor: no disk read), median: quiz %.0f, floor %.0f\n", qf, ff);
+  std::printf("RESULT %sstartup_quiz_ms=%.2f %sstartup_floor_ms=%.2f %sstartup_ratio=%.2f %sfaults_quiz=%.0f "
+              "%sfaults_floor=%.0f\n",
+              key, q, key, f, key, q / f, key, qf, key, ff);
   return 0;
 }

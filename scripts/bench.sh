@@ -77,6 +77,8 @@ printf '  %-45s quiz %s ms, floor %s ms, ratio %s\n' "  with an accessibility bu
   "$(a11y_result startup_quiz_ms)" "$(a11y_result startup_floor_ms)" "$(a11y_result startup_ratio)"
 printf '  %-45s quiz %s ms, floor %s ms, ratio %s\n' "cold start (page cache emptied), reported" \
   "$(result cold_startup_quiz_ms)" "$(result cold_startup_floor_ms)" "$(result cold_startup_ratio)"
+printf '  %-45s quiz %s, floor %s\n' "page faults by the first frame, reported" \
+  "$(result faults_quiz)" "$(result faults_floor)"
 printf '  %-45s %s MiB\n' "peak RSS, all 20 answered <= 8 MiB" "$(result rss_mib)"
 printf '  %-45s %s MiB\n' "  with an accessibility bus <= 10 MiB" "$(a11y_result rss_mib)"
 printf '  %-45s %s, painted %s (group %s + tile %s)\n' "answer by click, right <= 0.3 ms" \

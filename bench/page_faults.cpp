@@ -1,6 +1,5 @@
 #include "bench/page_faults.h"
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>

@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "toolkit/graphics/cairo_ptr.h"
+
 namespace backend {
 namespace {
 
@@ -22,14 +24,10 @@ namespace {
 // what PatternAllowsGlyphText lets through (embedded bitmaps allowed or not: these faces have none).
 constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_LIGHT;
 
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-
 // A glyph's coverage in grey levels and its top-left corner from the pen on the baseline; no image
 // for a glyph with nothing to draw (a space).
 struct Glyph {
-  std::unique_ptr<cairo_surface_t, SurfaceDeleter> image;
+  tk::SurfacePtr image;
   int left = 0, top = 0;
 };
 
@@ -250,7 +248,7 @@ bool ShowGlyphText(cairo_t* cr, cairo_scaled_font_t* font, int x, int baseline, 
     cairo_mask_surface(cr, run[0].image, run[0].x, run[0].y);
     return true;
   }
-  std::unique_ptr<cairo_surface_t, SurfaceDeleter> mask(cairo_image_surface_create(CAIRO_FORMAT_A8, x1 - x0, y1 - y0));
+  tk::SurfacePtr mask(cairo_image_surface_create(CAIRO_FORMAT_A8, x1 - x0, y1 - y0));
   if (cairo_surface_status(mask.get()) != CAIRO_STATUS_SUCCESS) throw std::bad_alloc();
   cairo_surface_flush(mask.get());
   for (const Placed& p : run) AddCoverage(mask.get(), p.x - x0, p.y - y0, p.image);

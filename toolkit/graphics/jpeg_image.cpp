@@ -34,11 +34,6 @@ namespace {
 // Rows decoded at a time for a picture kept elsewhere: 19 KB of a 604-pixel-wide picture.
 constexpr int kStripRows = 32;
 
-struct SurfaceDeleter {
-  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-};
-using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
-
 void CheckMade(cairo_surface_t* surface) {
   // cairo reports failure through the surface's status, never by returning null.
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) throw std::bad_alloc();
@@ -97,7 +92,7 @@ cairo_surface_t* TJPEGImage::Surface(cairo_surface_t* target) const {
     levels = DecodeToImage(compressed, name_, size);
   else
     DecodeInStrips(compressed, name_, size, levels.get());
-  surface_.reset(levels.release());
+  surface_ = std::move(levels);
   return surface_.get();
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/graphics/cairo_ptr.h"
 #include "toolkit/graphics/picture.h"
 
 namespace tk {
@@ -36,16 +37,13 @@ class TJPEGImage : public TGraphic {
   cairo_surface_t* Surface(cairo_surface_t* target = nullptr) const;
 
  private:
-  struct SurfaceDeleter {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
-  };
   int width_ = 0;
   int height_ = 0;
   std::string name_;
   mutable std::vector<unsigned char> compressed_;  // until decoded
   // libjpeg, held from loading until decoding, so that it is not unloaded and loaded again between.
   mutable std::shared_ptr<const JpegFunctions> jpeg_;
-  mutable std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface_;
+  mutable SurfacePtr surface_;
   mutable std::exception_ptr failure_;  // found by Prepare, thrown by the first draw
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "toolkit/base/colors.h"
+#include "toolkit/graphics/cairo_ptr.h"
 #include "toolkit/graphics/fonts.h"
 #include "toolkit/graphics/picture.h"
 
@@ -21,15 +22,14 @@ struct GraphicsState {
     auto operator<=>(const ScaledKey&) const = default;
   };
   struct ScaledEntry {
-    cairo_scaled_font_t* font;
+    ScaledFontPtr font;
     FontMetrics metrics;
   };
 
   GraphicsState() = default;
   GraphicsState(const GraphicsState&) = delete;
   GraphicsState& operator=(const GraphicsState&) = delete;
-  ~GraphicsState() { DropScaledFonts(); }
-  void DropScaledFonts();
+  void DropScaledFonts() { scaled_fonts.clear(); }
 
   FontProvider* font_provider = nullptr;
   std::map<ScaledKey, ScaledEntry> scaled_fonts;

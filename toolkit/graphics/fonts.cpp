@@ -14,16 +14,13 @@ namespace {
 // Text is hinted to whole pixels and antialiased in grey, so that glyphs sit on the pixel grid. The
 // rest as a surface adds them when drawing (glyph positions rounded): then the font text is measured
 // with is the one it is drawn with, and each glyph is loaded and hinted for both at once.
-cairo_font_options_t* Options() {
-  static cairo_font_options_t* options = [] {
-    cairo_font_options_t* o = cairo_font_options_create();
-    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
-    cairo_surface_get_font_options(surface.get(), o);
-    cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_SLIGHT);
-    cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_ON);
-    return o;
-  }();
+FontOptionsPtr MakeOptions() {
+  FontOptionsPtr options(cairo_font_options_create());
+  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+  cairo_surface_get_font_options(surface.get(), options.get());
+  cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_SLIGHT);
+  cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_ON);
   return options;
 }
 
@@ -37,7 +34,8 @@ const GraphicsState::ScaledEntry& Entry(const TFont& font) {
   cairo_matrix_t size, identity;
   cairo_matrix_init_scale(&size, font.Height, font.Height);
   cairo_matrix_init_identity(&identity);
-  ScaledFontPtr scaled(cairo_scaled_font_create(face, &size, &identity, Options()));
+  if (!state.font_options) state.font_options = MakeOptions();
+  ScaledFontPtr scaled(cairo_scaled_font_create(face, &size, &identity, state.font_options.get()));
   cairo_font_extents_t extents;
   cairo_scaled_font_extents(scaled.get(), &extents);
   FontMetrics metrics{static_cast<int>(std::lround(extents.ascent)),

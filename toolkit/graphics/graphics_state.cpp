@@ -12,6 +12,6 @@ GraphicsState& CurrentGraphics() {
   return *g_current;
 }
 
-void SetCurrentGraphics(GraphicsState* state) { g_current = state; }
+void GraphicsState::MakeCurrent(GraphicsState* state) { g_current = state; }
 
 }  // namespace tk

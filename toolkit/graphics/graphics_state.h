@@ -14,6 +14,9 @@
 
 namespace tk {
 
+struct Context;
+void SetCurrentContext(Context* context);
+
 struct GraphicsState {
   struct ScaledKey {
     std::string name;
@@ -32,13 +35,18 @@ struct GraphicsState {
   void DropScaledFonts() { scaled_fonts.clear(); }
 
   FontProvider* font_provider = nullptr;
+  FontOptionsPtr font_options;  // made with the first font
   std::map<ScaledKey, ScaledEntry> scaled_fonts;
   std::map<std::string, PictureFileFormat, std::less<>> picture_formats;
   SystemColorTable system_colors = SystemColorTable::Standard();
+
+ private:
+  // Only a context makes its part current, with all its other parts.
+  friend void SetCurrentContext(Context* context);
+  static void MakeCurrent(GraphicsState* state);
 };
 
 // Throws std::logic_error when no context is current.
 GraphicsState& CurrentGraphics();
-void SetCurrentGraphics(GraphicsState* state);
 
 }  // namespace tk

@@ -76,7 +76,7 @@ struct X11Desktop::Connection {
   }
 };
 
-std::unique_ptr<X11Desktop> X11Desktop::Open(std::string* error) {
+std::unique_ptr<X11Desktop> X11Desktop::Open(std::string* error, StageObserver observe) {
   // First: the font service loads its configuration in the background while we connect.
   SharedFontconfigFonts();
   auto connection = std::make_unique<Connection>();
@@ -91,6 +91,7 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(std::string* error) {
   XSetIOErrorHandler(OnIoError);
   XSetErrorHandler(OnError);
   std::unique_ptr<X11Desktop> desktop(new X11Desktop(std::move(connection)));
+  desktop->observe_ = std::move(observe);
   Display* display = desktop->connection_->display;
   desktop->settings_ = std::make_unique<X11SettingsWatch>(display);
   UseThemeColors(*desktop->settings_);
@@ -106,10 +107,12 @@ X11Desktop::~X11Desktop() = default;
 void X11Desktop::Run(tk::TForm& form) {
   Display* display = connection_->display;
   X11Window window(display, form);
+  Reached(Stage::kWindowCreated);
   // Mapped first: the server shows the window while we paint it.
   window.Map();
   XFlush(display);
   form.Show();
+  Reached(Stage::kFirstPaint);
   window.Repaint();  // the whole window into the buffer, ready for the first Expose
 
   X11Accessibility accessibility(display, window.Id(), form);
@@ -205,6 +208,7 @@ void X11Desktop::Run(tk::TForm& form) {
       default: break;
     }
   }
+  Reached(Stage::kClosing);
 }
 
 }  // namespace backend

@@ -13,6 +13,7 @@
 // while nothing happens; a clear message and a prompt exit when the display connection is lost.
 // Missing: several windows at once, drag and drop, clipboard, text input through an input method, and
 // visuals other than 24-bit TrueColor.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,8 +25,13 @@ class X11SettingsWatch;
 
 class X11Desktop : public tk::Desktop {
  public:
+  // The points of a run an observer is told of, in this order. The program observes nothing; its
+  // fault tests' build throws there, to see each fault end in one line and the right exit code.
+  enum class Stage { kWindowCreated, kFirstPaint, kClosing };
+  using StageObserver = std::function<void(Stage)>;
+
   // Null, with `error` set to one clear line, when no display can be opened.
-  static std::unique_ptr<X11Desktop> Open(std::string* error);
+  static std::unique_ptr<X11Desktop> Open(std::string* error, StageObserver observe = {});
   ~X11Desktop() override;
 
   int PixelsPerInch() const override { return ppi_; }
@@ -34,7 +40,11 @@ class X11Desktop : public tk::Desktop {
  private:
   struct Connection;
   explicit X11Desktop(std::unique_ptr<Connection> connection);
+  void Reached(Stage stage) const {
+    if (observe_) observe_(stage);
+  }
   std::unique_ptr<Connection> connection_;
+  StageObserver observe_;
   std::unique_ptr<X11SettingsWatch> settings_;  // before the connection closes
   int ppi_ = 96;
 };

@@ -11,8 +11,10 @@
 // names it (high contrast or standard), followed while running; repaint of damaged rectangles only,
 // into a back buffer on the server that Expose events are served from; an event loop that blocks
 // while nothing happens; a clear message and a prompt exit when the display connection is lost.
+// Any TrueColor or DirectColor default visual (16, 24, 30 bits, any channel order) is drawn on to its
+// precision; other visuals (8-bit PseudoColor, grey) are refused in one line.
 // Missing: several windows at once, drag and drop, clipboard, text input through an input method, and
-// visuals other than 24-bit TrueColor.
+// visuals other than TrueColor and DirectColor.
 #include <functional>
 #include <memory>
 #include <string>

@@ -6,11 +6,13 @@
 #include <errno.h>
 #include <unistd.h>
 
+#include <bit>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "backend/x11/compound_text.h"
+#include "backend/x11/visual_pixel.h"
 #include "backend/x11/window_icon.h"
 #include "toolkit/base/placement.h"
 #include "toolkit/graphics/canvas.h"
@@ -70,10 +72,32 @@ std::string ApplicationName() {
   return name.substr(0, name.find('.'));
 }
 
+ChannelMasks MasksOf(const Visual* visual) { return {visual->red_mask, visual->green_mask, visual->blue_mask}; }
+
 // What the server fills newly exposed parts of the window with before we paint them: the form's colour.
-unsigned long BackgroundPixel(const tk::TForm& form) {
-  tk::Rgb bg = tk::ColorToRgb(form.Color());
-  return (bg.r << 16) | (bg.g << 8) | bg.b;
+unsigned long BackgroundPixel(const tk::TForm& form, const Visual* visual) {
+  return PixelOf(tk::ColorToRgb(form.Color()), MasksOf(visual));
+}
+
+// A DirectColor visual looks each channel of a pixel up in the colormap: ours holds straight ramps,
+// so that a pixel means what the visual's masks say, as on TrueColor.
+Colormap StraightRamps(Display* d, Window root, Visual* visual) {
+  Colormap map = XCreateColormap(d, root, visual, AllocAll);
+  std::vector<XColor> cells;
+  for (unsigned long mask : {visual->red_mask, visual->green_mask, visual->blue_mask}) {
+    int shift = std::countr_zero(mask);
+    unsigned long max = mask >> shift;
+    char flag = mask == visual->red_mask ? DoRed : mask == visual->green_mask ? DoGreen : DoBlue;
+    for (unsigned long i = 0; i <= max; ++i) {
+      XColor cell{};
+      cell.pixel = i << shift;
+      cell.red = cell.green = cell.blue = static_cast<unsigned short>(i * 65535 / max);
+      cell.flags = flag;
+      cells.push_back(cell);
+    }
+  }
+  XStoreColors(d, map, cells.data(), static_cast<int>(cells.size()));
+  return map;
 }
 
 }  // namespace
@@ -82,10 +106,10 @@ X11Window::X11Window(Display* display, tk::TForm& form) : display_(display), for
   atoms_.resize(kAtomCount);
   XInternAtoms(display, const_cast<char**>(kAtomNames), kAtomCount, False, atoms_.data());
   int screen = DefaultScreen(display);
-  Visual* visual = DefaultVisual(display, screen);
-  if (DefaultDepth(display, screen) != 24 || visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 ||
-      visual->blue_mask != 0xFF)
-    throw std::runtime_error("the display must offer a 24-bit TrueColor visual");
+  visual_ = DefaultVisual(display, screen);
+  depth_ = DefaultDepth(display, screen);
+  std::string unsupported = UnsupportedVisual(visual_->c_class, depth_, MasksOf(visual_));
+  if (!unsupported.empty()) throw std::runtime_error(unsupported);
 
   // Placed where designed, the frame's top-left at the form's Left/Top, unless the frame would then
   // reach past the work area: a larger density or a smaller screen must not hide the exit button.
@@ -97,13 +121,18 @@ X11Window::X11Window(Display* display, tk::TForm& form) : display_(display), for
     y += tk::kDefaultFrame.top;
   }
   XSetWindowAttributes attributes{};
-  attributes.background_pixel = BackgroundPixel(form);
+  attributes.background_pixel = BackgroundPixel(form, visual_);
   attributes.bit_gravity = NorthWestGravity;  // on resize the server keeps what is drawn in place
   attributes.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask |
                           PointerMotionMask | KeyPressMask | FocusChangeMask;
+  unsigned long which = CWBackPixel | CWBitGravity | CWEventMask;
+  if (visual_->c_class == DirectColor) {
+    colormap_ = StraightRamps(display, RootWindow(display, screen), visual_);
+    attributes.colormap = colormap_;
+    which |= CWColormap;
+  }
   window_ = XCreateWindow(display, RootWindow(display, screen), x, y, form.ClientWidth(), form.ClientHeight(), 0,
-                          CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWBitGravity | CWEventMask,
-                          &attributes);
+                          CopyFromParent, InputOutput, CopyFromParent, which, &attributes);
   gc_ = XCreateGC(display, window_, 0, nullptr);
   SetProperties();
   SetIcon();
@@ -116,6 +145,7 @@ X11Window::~X11Window() {
   if (pixmap_) XFreePixmap(display_, pixmap_);
   if (gc_) XFreeGC(display_, gc_);
   if (window_) XDestroyWindow(display_, window_);
+  if (colormap_) XFreeColormap(display_, colormap_);
 }
 
 void X11Window::PrepareForDrawing() {
@@ -192,9 +222,8 @@ void X11Window::CreateBuffer(int w, int h) {
   if (pixmap_) XFreePixmap(display_, pixmap_);
   buffer_w_ = std::max(w, 1);
   buffer_h_ = std::max(h, 1);
-  int screen = DefaultScreen(display_);
-  pixmap_ = XCreatePixmap(display_, window_, buffer_w_, buffer_h_, DefaultDepth(display_, screen));
-  buffer_ = cairo_xlib_surface_create(display_, pixmap_, DefaultVisual(display_, screen), buffer_w_, buffer_h_);
+  pixmap_ = XCreatePixmap(display_, window_, buffer_w_, buffer_h_, depth_);
+  buffer_ = cairo_xlib_surface_create(display_, pixmap_, visual_, buffer_w_, buffer_h_);
   if (cairo_surface_status(buffer_) != CAIRO_STATUS_SUCCESS)
     throw std::runtime_error("could not create the window's buffer");
 }
@@ -226,7 +255,7 @@ void X11Window::Resize(int w, int h) {
 }
 
 void X11Window::ColorsChanged() {
-  XSetWindowBackground(display_, window_, BackgroundPixel(form_));
+  XSetWindowBackground(display_, window_, BackgroundPixel(form_, visual_));
   form_.InvalidateFormRect({0, 0, buffer_w_, buffer_h_});
 }
 

@@ -45,6 +45,9 @@ class X11Window {
 
   Display* display_;
   tk::TForm& form_;
+  Visual* visual_ = nullptr;  // the screen's default one, TrueColor or DirectColor, of any depth
+  int depth_ = 0;
+  Colormap colormap_ = 0;  // DirectColor's straight ramps; TrueColor needs none
   Window window_ = 0;
   tk::Point place_;  // the outer frame's top-left on the screen
   GC gc_ = nullptr;

@@ -1,5 +1,6 @@
 #include "backend/x11/x11_desktop.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
@@ -14,6 +15,7 @@
 #include "backend/fonts/fontconfig_fonts.h"
 #include "backend/theme/desktop_theme.h"
 #include "backend/x11/descriptor_set.h"
+#include "backend/x11/x11_atoms.h"
 #include "backend/x11/x11_accessibility.h"
 #include "backend/x11/x11_keys.h"
 #include "backend/x11/x11_settings_watch.h"
@@ -80,6 +82,9 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(std::string* error, StageObserver o
   // First: the font service loads its configuration in the background while we connect.
   SharedFontconfigFonts();
   auto connection = std::make_unique<Connection>();
+  // The core protocol's keyboard map gives every key our controls take (Tab, arrows, Enter, Space,
+  // F4), whatever the layout; the keyboard extension would cost two round trips before the first frame.
+  XkbIgnoreExtension(True);
   connection->display = XOpenDisplay(nullptr);
   if (!connection->display) {
     SharedFontconfigFonts().FinishLoading();  // the caller exits next
@@ -93,7 +98,8 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(std::string* error, StageObserver o
   std::unique_ptr<X11Desktop> desktop(new X11Desktop(std::move(connection)));
   desktop->observe_ = std::move(observe);
   Display* display = desktop->connection_->display;
-  desktop->settings_ = std::make_unique<X11SettingsWatch>(display);
+  desktop->atoms_ = std::make_unique<X11Atoms>(display);
+  desktop->settings_ = std::make_unique<X11SettingsWatch>(display, *desktop->atoms_);
   UseThemeColors(*desktop->settings_);
   // The resource is the older convention, often set by hand: where both are set, it wins.
   desktop->ppi_ = DensityFromResources(display).value_or(desktop->settings_->PixelsPerInch().value_or(96));
@@ -106,7 +112,7 @@ X11Desktop::~X11Desktop() = default;
 
 void X11Desktop::Run(tk::TForm& form) {
   Display* display = connection_->display;
-  X11Window window(display, form);
+  X11Window window(display, form, *atoms_);
   Reached(Stage::kWindowCreated);
   // Mapped first: the server shows the window while we paint it.
   window.Map();
@@ -128,12 +134,13 @@ void X11Desktop::Run(tk::TForm& form) {
       XFlush(display);
       // The first frame is on the screen once the window has been exposed and painted; only then.
       if (window.Exposed()) accessibility.Start();
-      // Once, while the pupil looks at that frame: what a first answer would otherwise wait for. The
+      // Once, while the pupil looks at that frame: what a first answer or key would otherwise wait for. The
       // server first puts the frame on the screen, so that this work does not hold it up.
       if (window.Exposed() && !prepared) {
         XSync(display, False);
         if (!XPending(display)) {
           window.PrepareForDrawing();
+          LoadKeyboardMap(display);
           prepared = true;
         }
       }

@@ -21,17 +21,6 @@
 namespace backend {
 namespace {
 
-// Every atom the window uses, asked for in one round trip rather than one each.
-enum AtomIndex {
-  kWmCheck, kUtf8String, kNetWmName, kNetWmIconName, kWmProtocols, kWmDelete, kNetWmPid, kNetWmIcon, kNetWorkArea,
-  kCompoundText
-};
-const char* const kAtomNames[] = {"_NET_SUPPORTING_WM_CHECK", "UTF8_STRING",     "_NET_WM_NAME",
-                                  "_NET_WM_ICON_NAME",        "WM_PROTOCOLS",    "WM_DELETE_WINDOW",
-                                  "_NET_WM_PID",              "_NET_WM_ICON",    "_NET_WORKAREA",
-                                  "COMPOUND_TEXT"};
-constexpr int kAtomCount = sizeof kAtomNames / sizeof kAtomNames[0];
-
 // Whether a window manager runs; without one nobody draws a frame around our window.
 bool WindowManagerRunning(Display* d, Atom check) {
   Atom type;
@@ -102,9 +91,8 @@ Colormap StraightRamps(Display* d, Window root, Visual* visual) {
 
 }  // namespace
 
-X11Window::X11Window(Display* display, tk::TForm& form) : display_(display), form_(form) {
-  atoms_.resize(kAtomCount);
-  XInternAtoms(display, const_cast<char**>(kAtomNames), kAtomCount, False, atoms_.data());
+X11Window::X11Window(Display* display, tk::TForm& form, const X11Atoms& atoms)
+    : display_(display), form_(form), atoms_(atoms) {
   int screen = DefaultScreen(display);
   visual_ = DefaultVisual(display, screen);
   depth_ = DefaultDepth(display, screen);
@@ -114,9 +102,9 @@ X11Window::X11Window(Display* display, tk::TForm& form) : display_(display), for
   // Placed where designed, the frame's top-left at the form's Left/Top, unless the frame would then
   // reach past the work area: a larger density or a smaller screen must not hide the exit button.
   // Without a window manager there is no frame, so the client area goes where it would sit inside one.
-  place_ = tk::PlaceInWorkArea(form.BoundsRect(), WorkArea(display, atoms_[kNetWorkArea]));
+  place_ = tk::PlaceInWorkArea(form.BoundsRect(), WorkArea(display, atoms_[AtomName::kNetWorkArea]));
   int x = place_.x, y = place_.y;
-  if (!WindowManagerRunning(display, atoms_[kWmCheck])) {
+  if (!WindowManagerRunning(display, atoms_[AtomName::kWmCheck])) {
     x += tk::kDefaultFrame.left;
     y += tk::kDefaultFrame.top;
   }
@@ -163,7 +151,7 @@ void X11Window::SetProperties() {
   std::optional<LegacyText> encoded = EncodeLegacyText(title);
   if (encoded) {
     legacy.value = reinterpret_cast<unsigned char*>(encoded->bytes.data());
-    legacy.encoding = encoded->compound ? atoms_[kCompoundText] : XA_STRING;
+    legacy.encoding = encoded->compound ? atoms_[AtomName::kCompoundText] : XA_STRING;
     legacy.format = 8;
     legacy.nitems = encoded->bytes.size();
     XSetWMName(display_, window_, &legacy);
@@ -176,8 +164,8 @@ void X11Window::SetProperties() {
       XFree(legacy.value);
     }
   }
-  for (AtomIndex property : {kNetWmName, kNetWmIconName})
-    XChangeProperty(display_, window_, atoms_[property], atoms_[kUtf8String], 8, PropModeReplace,
+  for (AtomName property : {AtomName::kNetWmName, AtomName::kNetWmIconName})
+    XChangeProperty(display_, window_, atoms_[property], atoms_[AtomName::kUtf8String], 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
 
   std::string app = ApplicationName();
@@ -199,12 +187,12 @@ void X11Window::SetProperties() {
   hints.initial_state = NormalState;
   XSetWMHints(display_, window_, &hints);
 
-  wm_delete_ = atoms_[kWmDelete];
-  XChangeProperty(display_, window_, atoms_[kWmProtocols], XA_ATOM, 32, PropModeReplace,
+  wm_delete_ = atoms_[AtomName::kWmDelete];
+  XChangeProperty(display_, window_, atoms_[AtomName::kWmProtocols], XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&wm_delete_), 1);
 
   long pid = getpid();
-  XChangeProperty(display_, window_, atoms_[kNetWmPid], XA_CARDINAL, 32, PropModeReplace,
+  XChangeProperty(display_, window_, atoms_[AtomName::kNetWmPid], XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&pid), 1);
 }
 
@@ -213,7 +201,7 @@ void X11Window::SetIcon() {
   if (icon.bytes.empty()) return;
   std::vector<unsigned long> property = NetWmIcon(icon.name, icon.bytes);
   if (property.empty()) return;
-  XChangeProperty(display_, window_, atoms_[kNetWmIcon], XA_CARDINAL, 32, PropModeReplace,
+  XChangeProperty(display_, window_, atoms_[AtomName::kNetWmIcon], XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(property.data()), static_cast<int>(property.size()));
 }
 

@@ -7,13 +7,14 @@
 
 #include <vector>
 
+#include "backend/x11/x11_atoms.h"
 #include "toolkit/core/form.h"
 
 namespace backend {
 
 class X11Window {
  public:
-  X11Window(Display* display, tk::TForm& form);
+  X11Window(Display* display, tk::TForm& form, const X11Atoms& atoms);
   ~X11Window();
   X11Window(const X11Window&) = delete;
   X11Window& operator=(const X11Window&) = delete;
@@ -51,7 +52,7 @@ class X11Window {
   Window window_ = 0;
   tk::Point place_;  // the outer frame's top-left on the screen
   GC gc_ = nullptr;
-  std::vector<Atom> atoms_;
+  const X11Atoms& atoms_;
   Atom wm_delete_ = 0;
   Pixmap pixmap_ = 0;  // the back buffer, kept by the server
   cairo_surface_t* buffer_ = nullptr;

@@ -15,6 +15,7 @@
 #include "backend/fonts/fontconfig_fonts.h"
 #include "backend/theme/desktop_theme.h"
 #include "backend/x11/descriptor_set.h"
+#include "backend/x11/root_facts.h"
 #include "backend/x11/x11_atoms.h"
 #include "backend/x11/x11_accessibility.h"
 #include "backend/x11/x11_keys.h"
@@ -99,6 +100,7 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(std::string* error, StageObserver o
   desktop->observe_ = std::move(observe);
   Display* display = desktop->connection_->display;
   desktop->atoms_ = std::make_unique<X11Atoms>(display);
+  desktop->root_facts_ = std::make_unique<RootFacts>(display, *desktop->atoms_);
   desktop->settings_ = std::make_unique<X11SettingsWatch>(display, *desktop->atoms_);
   UseThemeColors(*desktop->settings_);
   // The resource is the older convention, often set by hand: where both are set, it wins.
@@ -112,7 +114,7 @@ X11Desktop::~X11Desktop() = default;
 
 void X11Desktop::Run(tk::TForm& form) {
   Display* display = connection_->display;
-  X11Window window(display, form, *atoms_);
+  X11Window window(display, form, *atoms_, *root_facts_);
   Reached(Stage::kWindowCreated);
   // Mapped first: the server shows the window while we paint it.
   window.Map();

@@ -23,6 +23,7 @@
 
 namespace backend {
 
+class RootFacts;
 class X11Atoms;
 class X11SettingsWatch;
 
@@ -49,6 +50,7 @@ class X11Desktop : public tk::Desktop {
   std::unique_ptr<Connection> connection_;
   StageObserver observe_;
   std::unique_ptr<X11Atoms> atoms_;
+  std::unique_ptr<RootFacts> root_facts_;  // before the connection closes
   std::unique_ptr<X11SettingsWatch> settings_;  // before the connection closes
   int ppi_ = 96;
 };

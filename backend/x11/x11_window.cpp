@@ -2,7 +2,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <cairo-xlib.h>
+#include <X11/Xlib-xcb.h>
+#include <cairo-xcb.h>
 #include <errno.h>
 #include <unistd.h>
 
@@ -21,40 +22,6 @@
 namespace backend {
 namespace {
 
-// Whether a window manager runs; without one nobody draws a frame around our window.
-bool WindowManagerRunning(Display* d, Atom check) {
-  Atom type;
-  int format;
-  unsigned long count, remaining;
-  unsigned char* data = nullptr;
-  bool found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
-                                  &remaining, &data) == Success &&
-               count == 1;
-  if (data) XFree(data);
-  return found;
-}
-
-// The part of the screen windows may use: the desktop's work area (_NET_WORKAREA, the first desktop's
-// where there are several), else the whole screen.
-tk::Rect WorkArea(Display* d, Atom work_area) {
-  int screen = DefaultScreen(d);
-  tk::Rect whole{0, 0, DisplayWidth(d, screen), DisplayHeight(d, screen)};
-  Atom type;
-  int format;
-  unsigned long count, remaining;
-  unsigned char* data = nullptr;
-  tk::Rect area;
-  if (XGetWindowProperty(d, DefaultRootWindow(d), work_area, 0, 4, False, XA_CARDINAL, &type, &format, &count,
-                         &remaining, &data) == Success &&
-      type == XA_CARDINAL && format == 32 && count == 4) {
-    const long* v = reinterpret_cast<const long*>(data);  // Xlib hands 32-bit items over as longs
-    area = tk::Rect{static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])}
-               .Intersect(whole);
-  }
-  if (data) XFree(data);
-  return area.Empty() ? whole : area;
-}
-
 // The task bar's name for us: the executable's file name cut at its first dot.
 std::string ApplicationName() {
   std::string name = program_invocation_short_name;
@@ -66,6 +33,16 @@ ChannelMasks MasksOf(const Visual* visual) { return {visual->red_mask, visual->g
 // What the server fills newly exposed parts of the window with before we paint them: the form's colour.
 unsigned long BackgroundPixel(const tk::TForm& form, const Visual* visual) {
   return PixelOf(tk::ColorToRgb(form.Color()), MasksOf(visual));
+}
+
+// The visual as the connection's set-up describes it, which cairo's surface takes.
+xcb_visualtype_t* SetUpVisual(xcb_connection_t* connection, int screen, VisualID id) {
+  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+  for (; screen > 0 && screens.rem; --screen) xcb_screen_next(&screens);
+  for (auto depths = xcb_screen_allowed_depths_iterator(screens.data); depths.rem; xcb_depth_next(&depths))
+    for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem; xcb_visualtype_next(&visuals))
+      if (visuals.data->visual_id == id) return visuals.data;
+  return nullptr;
 }
 
 // A DirectColor visual looks each channel of a pixel up in the colormap: ours holds straight ramps,
@@ -91,7 +68,7 @@ Colormap StraightRamps(Display* d, Window root, Visual* visual) {
 
 }  // namespace
 
-X11Window::X11Window(Display* display, tk::TForm& form, const X11Atoms& atoms)
+X11Window::X11Window(Display* display, tk::TForm& form, const X11Atoms& atoms, RootFacts& root)
     : display_(display), form_(form), atoms_(atoms) {
   int screen = DefaultScreen(display);
   visual_ = DefaultVisual(display, screen);
@@ -102,9 +79,10 @@ X11Window::X11Window(Display* display, tk::TForm& form, const X11Atoms& atoms)
   // Placed where designed, the frame's top-left at the form's Left/Top, unless the frame would then
   // reach past the work area: a larger density or a smaller screen must not hide the exit button.
   // Without a window manager there is no frame, so the client area goes where it would sit inside one.
-  place_ = tk::PlaceInWorkArea(form.BoundsRect(), WorkArea(display, atoms_[AtomName::kNetWorkArea]));
+  RootFacts::Facts facts = root.Take();
+  place_ = tk::PlaceInWorkArea(form.BoundsRect(), facts.work_area);
   int x = place_.x, y = place_.y;
-  if (!WindowManagerRunning(display, atoms_[AtomName::kWmCheck])) {
+  if (!facts.window_manager) {
     x += tk::kDefaultFrame.left;
     y += tk::kDefaultFrame.top;
   }
@@ -211,7 +189,12 @@ void X11Window::CreateBuffer(int w, int h) {
   buffer_w_ = std::max(w, 1);
   buffer_h_ = std::max(h, 1);
   pixmap_ = XCreatePixmap(display_, window_, buffer_w_, buffer_h_, depth_);
-  buffer_ = cairo_xlib_surface_create(display_, pixmap_, visual_, buffer_w_, buffer_h_);
+  // Through cairo's xcb surface: it asks the server what it needs (the rendering extension, its
+  // formats, shared memory) in a few pipelined round trips, where its Xlib surface waits on each.
+  xcb_connection_t* connection = XGetXCBConnection(display_);
+  buffer_ = cairo_xcb_surface_create(connection, static_cast<xcb_drawable_t>(pixmap_),
+                                     SetUpVisual(connection, DefaultScreen(display_), XVisualIDFromVisual(visual_)),
+                                     buffer_w_, buffer_h_);
   if (cairo_surface_status(buffer_) != CAIRO_STATUS_SUCCESS)
     throw std::runtime_error("could not create the window's buffer");
 }
@@ -220,6 +203,7 @@ void X11Window::Map() { XMapWindow(display_, window_); }
 
 void X11Window::Repaint() {
   std::vector<tk::Rect> damage = form_.PaintDamage(buffer_);
+  cairo_surface_flush(buffer_);  // cairo's requests before ours that copy what they drew
   if (exposed_)
     for (const tk::Rect& r : damage) Put(r);
 }

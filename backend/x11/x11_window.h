@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "backend/x11/root_facts.h"
 #include "backend/x11/x11_atoms.h"
 #include "toolkit/core/form.h"
 
@@ -14,7 +15,7 @@ namespace backend {
 
 class X11Window {
  public:
-  X11Window(Display* display, tk::TForm& form, const X11Atoms& atoms);
+  X11Window(Display* display, tk::TForm& form, const X11Atoms& atoms, RootFacts& root);
   ~X11Window();
   X11Window(const X11Window&) = delete;
   X11Window& operator=(const X11Window&) = delete;

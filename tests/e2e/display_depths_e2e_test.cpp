@@ -19,7 +19,9 @@ struct Screen {
   const char* what;
   int depth;
   std::vector<std::string> more;  // Xvfb's further options
-  int tolerance;                  // per channel, against the 8-bit headless copy
+  // Per channel, against the 8-bit headless copy: two steps of the narrowest channel, rounded up (a
+  // step is 255 / 31 at 5 bits, 255 / 1023 at 10). Seen at most: 13 at 16 bits, 1 at 30.
+  int tolerance;
 };
 
 // One launch of the quiz on `server`, played as a pupil would; its standard error must stay empty.
@@ -66,9 +68,9 @@ void PlayOn(const PrivateXServer& server, int tolerance) {
 
 TEST(DisplayDepthTest, EveryTrueAndDirectColorScreenShowsTheQuizAndAnswers) {
   const Screen screens[] = {
-      {"16-bit TrueColor", 16, {}, 16},
+      {"16-bit TrueColor", 16, {}, 17},
       {"24-bit TrueColor", 24, {}, 0},
-      {"30-bit TrueColor", 30, {}, 2},
+      {"30-bit TrueColor", 30, {}, 1},
       {"24-bit DirectColor", 24, {"-cc", "5"}, 0},
   };
   for (const Screen& s : screens) {

@@ -205,6 +205,9 @@ void X11Desktop::Run(tk::TForm& form) {
         form.HandleKey(k);
         break;
       }
+      case MappingNotify:  // the keyboard's map changed: Xlib fetches it anew at the next key
+        XRefreshKeyboardMapping(&event.xmapping);
+        break;
       case PropertyNotify:  // only the root window's are asked for
         if (event.xproperty.window == DefaultRootWindow(display)) accessibility.RootPropertyChanged(event.xproperty);
         break;

@@ -1,7 +1,7 @@
 #pragma once
 // The form's top-level X window and the back buffer it is painted into. The buffer is a pixmap on
-// the server, drawn through cairo's X backend: the server composes the pixels (on its own CPU, in
-// its own memory) and copies only the damaged rectangles to the window.
+// the server, drawn through cairo's xcb surface on Xlib's connection: the server composes the pixels
+// (on its own CPU, in its own memory) and copies only the damaged rectangles to the window.
 #include <X11/Xlib.h>
 #include <cairo.h>
 

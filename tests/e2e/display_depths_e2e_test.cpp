@@ -10,6 +10,7 @@
 #include "backend/headless/headless_window.h"
 #include "private_x_server.h"
 #include "quiz_fixture.h"
+#include "tests/support/picture.h"
 #include "tests/support/quiz_harness.h"
 
 namespace e2e {
@@ -41,6 +42,10 @@ void PlayOn(const PrivateXServer& server, int tolerance) {
   auto copy = testing_support::BuildQuizForm();
   backend::HeadlessWindow view(*copy);
   ASSERT_TRUE(ShowsTheSame(x, window, view, tolerance)) << "the start state";
+  // As the screen shows it through the window's colormap, too (DirectColor's is the program's own).
+  std::optional<tk::Rgb> shown = x.ShownColour(window, 725, 300);  // between the notebook and the picture
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(testing_support::Near(*shown, kBackground, tolerance)) << testing_support::ToHex(*shown);
 
   tk::TRadioGroup* first = testing_support::Group(*copy, 1);
   tk::Rect row = first->ItemRect(kRightOption[0]).Offset(first->RectInForm().x, first->RectInForm().y);

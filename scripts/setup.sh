@@ -7,7 +7,7 @@ packages=(
   # build
   cmake g++ make pkg-config
   # the libraries beneath the program
-  libx11-dev libcairo2-dev libfontconfig-dev libfreetype-dev libjpeg62-turbo-dev
+  libx11-dev libx11-xcb-dev libcairo2-dev libfontconfig-dev libfreetype-dev libjpeg62-turbo-dev
   nlohmann-json3-dev
   # the substitute fonts the window description's faces fall back to
   fonts-liberation2

@@ -1,5 +1,6 @@
 #include "backend/x11/x11_desktop.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
@@ -14,6 +15,8 @@
 #include "backend/fonts/fontconfig_fonts.h"
 #include "backend/theme/desktop_theme.h"
 #include "backend/x11/descriptor_set.h"
+#include "backend/x11/root_facts.h"
+#include "backend/x11/x11_atoms.h"
 #include "backend/x11/x11_accessibility.h"
 #include "backend/x11/x11_keys.h"
 #include "backend/x11/x11_settings_watch.h"
@@ -76,10 +79,13 @@ struct X11Desktop::Connection {
   }
 };
 
-std::unique_ptr<X11Desktop> X11Desktop::Open(std::string* error) {
+std::unique_ptr<X11Desktop> X11Desktop::Open(std::string* error, StageObserver observe) {
   // First: the font service loads its configuration in the background while we connect.
   SharedFontconfigFonts();
   auto connection = std::make_unique<Connection>();
+  // The core protocol's keyboard map gives every key our controls take (Tab, arrows, Enter, Space,
+  // F4), whatever the layout; the keyboard extension would cost two round trips before the first frame.
+  XkbIgnoreExtension(True);
   connection->display = XOpenDisplay(nullptr);
   if (!connection->display) {
     SharedFontconfigFonts().FinishLoading();  // the caller exits next
@@ -91,8 +97,11 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(std::string* error) {
   XSetIOErrorHandler(OnIoError);
   XSetErrorHandler(OnError);
   std::unique_ptr<X11Desktop> desktop(new X11Desktop(std::move(connection)));
+  desktop->observe_ = std::move(observe);
   Display* display = desktop->connection_->display;
-  desktop->settings_ = std::make_unique<X11SettingsWatch>(display);
+  desktop->atoms_ = std::make_unique<X11Atoms>(display);
+  desktop->root_facts_ = std::make_unique<RootFacts>(display, *desktop->atoms_);
+  desktop->settings_ = std::make_unique<X11SettingsWatch>(display, *desktop->atoms_);
   UseThemeColors(*desktop->settings_);
   // The resource is the older convention, often set by hand: where both are set, it wins.
   desktop->ppi_ = DensityFromResources(display).value_or(desktop->settings_->PixelsPerInch().value_or(96));
@@ -105,11 +114,13 @@ X11Desktop::~X11Desktop() = default;
 
 void X11Desktop::Run(tk::TForm& form) {
   Display* display = connection_->display;
-  X11Window window(display, form);
+  X11Window window(display, form, *atoms_, *root_facts_);
+  Reached(Stage::kWindowCreated);
   // Mapped first: the server shows the window while we paint it.
   window.Map();
   XFlush(display);
   form.Show();
+  Reached(Stage::kFirstPaint);
   window.Repaint();  // the whole window into the buffer, ready for the first Expose
 
   X11Accessibility accessibility(display, window.Id(), form);
@@ -125,12 +136,13 @@ void X11Desktop::Run(tk::TForm& form) {
       XFlush(display);
       // The first frame is on the screen once the window has been exposed and painted; only then.
       if (window.Exposed()) accessibility.Start();
-      // Once, while the pupil looks at that frame: what a first answer would otherwise wait for. The
+      // Once, while the pupil looks at that frame: what a first answer or key would otherwise wait for. The
       // server first puts the frame on the screen, so that this work does not hold it up.
       if (window.Exposed() && !prepared) {
         XSync(display, False);
         if (!XPending(display)) {
           window.PrepareForDrawing();
+          LoadKeyboardMap(display);
           prepared = true;
         }
       }
@@ -193,6 +205,9 @@ void X11Desktop::Run(tk::TForm& form) {
         form.HandleKey(k);
         break;
       }
+      case MappingNotify:  // the keyboard's map changed: Xlib fetches it anew at the next key
+        XRefreshKeyboardMapping(&event.xmapping);
+        break;
       case PropertyNotify:  // only the root window's are asked for
         if (event.xproperty.window == DefaultRootWindow(display)) accessibility.RootPropertyChanged(event.xproperty);
         break;
@@ -205,6 +220,7 @@ void X11Desktop::Run(tk::TForm& form) {
       default: break;
     }
   }
+  Reached(Stage::kClosing);
 }
 
 }  // namespace backend

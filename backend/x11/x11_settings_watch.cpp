@@ -5,6 +5,7 @@
 #include <string>
 
 #include "backend/x11/root_events.h"
+#include "backend/x11/x11_atoms.h"
 #include "backend/xsettings/xsettings.h"
 
 namespace backend {
@@ -35,14 +36,11 @@ std::optional<int> DotsPerInch(std::optional<std::int32_t> xft_dpi) {
 
 }  // namespace
 
-X11SettingsWatch::X11SettingsWatch(Display* display) : display_(display), root_(DefaultRootWindow(display)) {
-  std::string selection = "_XSETTINGS_S" + std::to_string(DefaultScreen(display));
-  char* names[] = {selection.data(), const_cast<char*>("_XSETTINGS_SETTINGS"), const_cast<char*>("MANAGER")};
-  Atom atoms[3];
-  XInternAtoms(display, names, 3, False, atoms);
-  selection_ = atoms[0];
-  settings_ = atoms[1];
-  manager_ = atoms[2];
+X11SettingsWatch::X11SettingsWatch(Display* display, const X11Atoms& atoms)
+    : display_(display), root_(DefaultRootWindow(display)) {
+  selection_ = atoms[AtomName::kXSettingsSelection];
+  settings_ = atoms[AtomName::kXSettingsSettings];
+  manager_ = atoms[AtomName::kManager];
   // A new manager announces itself to the root window's structure listeners.
   WatchRootEvents(display, StructureNotifyMask);
   FindManager();

@@ -13,11 +13,13 @@
 
 namespace backend {
 
+class X11Atoms;
+
 class X11SettingsWatch {
  public:
-  // Finds the manager and reads its settings: the atoms, the selection's owner and the property,
-  // one round trip each.
-  explicit X11SettingsWatch(Display* display);
+  // Finds the manager and reads its settings: the selection's owner and the property, one round trip
+  // each.
+  X11SettingsWatch(Display* display, const X11Atoms& atoms);
   X11SettingsWatch(const X11SettingsWatch&) = delete;
   X11SettingsWatch& operator=(const X11SettingsWatch&) = delete;
 

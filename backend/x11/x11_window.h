@@ -1,19 +1,21 @@
 #pragma once
 // The form's top-level X window and the back buffer it is painted into. The buffer is a pixmap on
-// the server, drawn through cairo's X backend: the server composes the pixels (on its own CPU, in
-// its own memory) and copies only the damaged rectangles to the window.
+// the server, drawn through cairo's xcb surface on Xlib's connection: the server composes the pixels
+// (on its own CPU, in its own memory) and copies only the damaged rectangles to the window.
 #include <X11/Xlib.h>
 #include <cairo.h>
 
 #include <vector>
 
+#include "backend/x11/root_facts.h"
+#include "backend/x11/x11_atoms.h"
 #include "toolkit/core/form.h"
 
 namespace backend {
 
 class X11Window {
  public:
-  X11Window(Display* display, tk::TForm& form);
+  X11Window(Display* display, tk::TForm& form, const X11Atoms& atoms, RootFacts& root);
   ~X11Window();
   X11Window(const X11Window&) = delete;
   X11Window& operator=(const X11Window&) = delete;
@@ -45,10 +47,13 @@ class X11Window {
 
   Display* display_;
   tk::TForm& form_;
+  Visual* visual_ = nullptr;  // the screen's default one, TrueColor or DirectColor, of any depth
+  int depth_ = 0;
+  Colormap colormap_ = 0;  // DirectColor's straight ramps; TrueColor needs none
   Window window_ = 0;
   tk::Point place_;  // the outer frame's top-left on the screen
   GC gc_ = nullptr;
-  std::vector<Atom> atoms_;
+  const X11Atoms& atoms_;
   Atom wm_delete_ = 0;
   Pixmap pixmap_ = 0;  // the back buffer, kept by the server
   cairo_surface_t* buffer_ = nullptr;

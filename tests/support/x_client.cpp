@@ -274,6 +274,21 @@ std::optional<tk::Rgb> XClient::Pixel(WindowId window, int x, int y) {
   return image->At(0, 0);
 }
 
+std::optional<tk::Rgb> XClient::ShownColour(WindowId window, int x, int y) {
+  ErrorTrap trap(display_);
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display_, window, &attributes)) return std::nullopt;
+  XImage* image = XGetImage(display_, window, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) return std::nullopt;
+  XColor colour{};
+  colour.pixel = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  XQueryColor(display_, attributes.colormap, &colour);
+  if (trap.Failed()) return std::nullopt;
+  return tk::Rgb{static_cast<uint8_t>(colour.red >> 8), static_cast<uint8_t>(colour.green >> 8),
+                 static_cast<uint8_t>(colour.blue >> 8)};
+}
+
 std::optional<RgbImage> XClient::Grab(WindowId window, tk::Rect part) {
   // A part reaching off the window or the screen fails (BadMatch), and so does a window gone.
   XImage* image = XGetImage(display_, window, part.x, part.y, static_cast<unsigned>(part.w),

@@ -1,23 +1,22 @@
 #include "backend/x11/x11_desktop.h"
 
 #include <X11/Xlib.h>
-#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <errno.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 
 #include "backend/fonts/fontconfig_fonts.h"
 #include "backend/theme/desktop_theme.h"
 #include "backend/x11/descriptor_set.h"
 #include "backend/x11/x11_accessibility.h"
 #include "backend/x11/x11_keys.h"
+#include "backend/x11/x11_screen_watch.h"
 #include "backend/x11/x11_settings_watch.h"
 #include "backend/x11/x11_window.h"
+#include "toolkit/core/form_layout.h"
 #include "toolkit/graphics/system_colors.h"
 
 namespace backend {
@@ -36,23 +35,6 @@ int OnError(Display* display, XErrorEvent* e) {
   XGetErrorText(display, e->error_code, text, sizeof text);
   std::fprintf(stderr, "%s: X error: %s (request %d)\n", program_invocation_short_name, text, e->request_code);
   return 0;
-}
-
-// The Xft.dpi resource, when it is set to a sensible density.
-std::optional<int> DensityFromResources(Display* display) {
-  const char* resources = XResourceManagerString(display);
-  if (!resources) return std::nullopt;
-  XrmInitialize();
-  XrmDatabase db = XrmGetStringDatabase(resources);
-  std::optional<int> dpi;
-  char* type = nullptr;
-  XrmValue value{};
-  if (db && XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
-    double parsed = std::atof(value.addr);
-    if (parsed >= 48 && parsed <= 480) dpi = static_cast<int>(std::lround(parsed));
-  }
-  if (db) XrmDestroyDatabase(db);
-  return dpi;
 }
 
 // Puts the system colours of the desktop's theme in use; true when they differ from those before.
@@ -94,10 +76,13 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(std::string* error) {
   Display* display = desktop->connection_->display;
   desktop->settings_ = std::make_unique<X11SettingsWatch>(display);
   UseThemeColors(*desktop->settings_);
-  // The resource is the older convention, often set by hand: where both are set, it wins.
-  desktop->ppi_ = DensityFromResources(display).value_or(desktop->settings_->PixelsPerInch().value_or(96));
+  desktop->screen_ = std::make_unique<X11ScreenWatch>(display, *desktop->settings_);
   return desktop;
 }
+
+int X11Desktop::PixelsPerInch() const { return screen_->Screen().pixels_per_inch; }
+
+tk::Rect X11Desktop::WorkArea() const { return screen_->Screen().work_area; }
 
 X11Desktop::X11Desktop(std::unique_ptr<Connection> connection) : connection_(std::move(connection)) {}
 
@@ -105,7 +90,7 @@ X11Desktop::~X11Desktop() = default;
 
 void X11Desktop::Run(tk::TForm& form) {
   Display* display = connection_->display;
-  X11Window window(display, form);
+  X11Window window(display, form, screen_->Screen().work_area);
   // Mapped first: the server shows the window while we paint it.
   window.Map();
   XFlush(display);
@@ -113,8 +98,16 @@ void X11Desktop::Run(tk::TForm& form) {
   window.Repaint();  // the whole window into the buffer, ready for the first Expose
 
   X11Accessibility accessibility(display, window.Id(), form);
-  settings_->OnThemeChanged([&] {
+  // Laid out again as a start on the screen as it now is would lay it out; nothing where the scale stays.
+  auto screen_changed = [&] {
+    if (!tk::LayOutFor(form, screen_->Screen())) return;
+    window.LaidOut(screen_->Screen().work_area);
+    accessibility.WindowMoved();
+  };
+  // A theme and a density published together: one relayout, and everything painted once.
+  settings_->OnChanged([&] {
     if (UseThemeColors(*settings_)) window.ColorsChanged();
+    if (screen_->SettingsChanged()) screen_changed();
   });
   DescriptorSet waits;
   bool prepared = false;
@@ -146,7 +139,8 @@ void X11Desktop::Run(tk::TForm& form) {
     }
     XEvent event;
     XNextEvent(display, &event);
-    if (settings_->Take(event)) continue;  // the desktop's settings changing
+    if (screen_->Take(event)) screen_changed();  // left for the others too
+    if (settings_->Take(event)) continue;        // the desktop's settings changing
     switch (event.type) {
       case Expose:
         window.PutAgain({event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height});

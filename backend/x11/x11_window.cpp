@@ -21,13 +21,13 @@ namespace {
 
 // Every atom the window uses, asked for in one round trip rather than one each.
 enum AtomIndex {
-  kWmCheck, kUtf8String, kNetWmName, kNetWmIconName, kWmProtocols, kWmDelete, kNetWmPid, kNetWmIcon, kNetWorkArea,
-  kCompoundText
+  kWmCheck, kUtf8String, kNetWmName, kNetWmIconName, kWmProtocols, kWmDelete, kNetWmPid, kNetWmIcon, kCompoundText,
+  kNetFrameExtents
 };
 const char* const kAtomNames[] = {"_NET_SUPPORTING_WM_CHECK", "UTF8_STRING",     "_NET_WM_NAME",
                                   "_NET_WM_ICON_NAME",        "WM_PROTOCOLS",    "WM_DELETE_WINDOW",
-                                  "_NET_WM_PID",              "_NET_WM_ICON",    "_NET_WORKAREA",
-                                  "COMPOUND_TEXT"};
+                                  "_NET_WM_PID",              "_NET_WM_ICON",    "COMPOUND_TEXT",
+                                  "_NET_FRAME_EXTENTS"};
 constexpr int kAtomCount = sizeof kAtomNames / sizeof kAtomNames[0];
 
 // Whether a window manager runs; without one nobody draws a frame around our window.
@@ -43,25 +43,22 @@ bool WindowManagerRunning(Display* d, Atom check) {
   return found;
 }
 
-// The part of the screen windows may use: the desktop's work area (_NET_WORKAREA, the first desktop's
-// where there are several), else the whole screen.
-tk::Rect WorkArea(Display* d, Atom work_area) {
-  int screen = DefaultScreen(d);
-  tk::Rect whole{0, 0, DisplayWidth(d, screen), DisplayHeight(d, screen)};
+// The frame the window manager has put around `window` (_NET_FRAME_EXTENTS), else the one we assume.
+tk::FrameExtents FrameOf(Display* d, Window window, Atom extents) {
   Atom type;
   int format;
   unsigned long count, remaining;
   unsigned char* data = nullptr;
-  tk::Rect area;
-  if (XGetWindowProperty(d, DefaultRootWindow(d), work_area, 0, 4, False, XA_CARDINAL, &type, &format, &count,
-                         &remaining, &data) == Success &&
+  tk::FrameExtents frame = tk::kDefaultFrame;
+  if (XGetWindowProperty(d, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &remaining, &data) ==
+          Success &&
       type == XA_CARDINAL && format == 32 && count == 4) {
-    const long* v = reinterpret_cast<const long*>(data);  // Xlib hands 32-bit items over as longs
-    area = tk::Rect{static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])}
-               .Intersect(whole);
+    // Xlib hands 32-bit items over as longs; they say left, right, top, bottom.
+    const long* v = reinterpret_cast<const long*>(data);
+    frame = {static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]), static_cast<int>(v[3])};
   }
   if (data) XFree(data);
-  return area.Empty() ? whole : area;
+  return frame;
 }
 
 // The task bar's name for us: the executable's file name cut at its first dot.
@@ -78,7 +75,7 @@ unsigned long BackgroundPixel(const tk::TForm& form) {
 
 }  // namespace
 
-X11Window::X11Window(Display* display, tk::TForm& form) : display_(display), form_(form) {
+X11Window::X11Window(Display* display, tk::TForm& form, tk::Rect work_area) : display_(display), form_(form) {
   atoms_.resize(kAtomCount);
   XInternAtoms(display, const_cast<char**>(kAtomNames), kAtomCount, False, atoms_.data());
   int screen = DefaultScreen(display);
@@ -89,13 +86,9 @@ X11Window::X11Window(Display* display, tk::TForm& form) : display_(display), for
 
   // Placed where designed, the frame's top-left at the form's Left/Top, unless the frame would then
   // reach past the work area: a larger density or a smaller screen must not hide the exit button.
-  // Without a window manager there is no frame, so the client area goes where it would sit inside one.
-  place_ = tk::PlaceInWorkArea(form.BoundsRect(), WorkArea(display, atoms_[kNetWorkArea]));
-  int x = place_.x, y = place_.y;
-  if (!WindowManagerRunning(display, atoms_[kWmCheck])) {
-    x += tk::kDefaultFrame.left;
-    y += tk::kDefaultFrame.top;
-  }
+  place_ = tk::PlaceInWorkArea(form.BoundsRect(), work_area);
+  framed_ = WindowManagerRunning(display, atoms_[kWmCheck]);
+  auto [x, y] = WindowPlace();
   XSetWindowAttributes attributes{};
   attributes.background_pixel = BackgroundPixel(form);
   attributes.bit_gravity = NorthWestGravity;  // on resize the server keeps what is drawn in place
@@ -154,14 +147,7 @@ void X11Window::SetProperties() {
   XClassHint class_hint{app.data(), app.data()};
   XSetClassHint(display_, window_, &class_hint);
 
-  XSizeHints size{};
-  size.flags = USPosition | USSize | PWinGravity;
-  size.x = place_.x;
-  size.y = place_.y;
-  size.width = form_.ClientWidth();
-  size.height = form_.ClientHeight();
-  size.win_gravity = NorthWestGravity;
-  XSetWMNormalHints(display_, window_, &size);
+  SetSizeHints();
 
   XWMHints hints{};
   hints.flags = InputHint | StateHint;
@@ -176,6 +162,23 @@ void X11Window::SetProperties() {
   long pid = getpid();
   XChangeProperty(display_, window_, atoms_[kNetWmPid], XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&pid), 1);
+}
+
+void X11Window::SetSizeHints() {
+  XSizeHints size{};
+  size.flags = USPosition | USSize | PWinGravity;
+  size.x = place_.x;
+  size.y = place_.y;
+  size.width = form_.ClientWidth();
+  size.height = form_.ClientHeight();
+  size.win_gravity = NorthWestGravity;
+  XSetWMNormalHints(display_, window_, &size);
+}
+
+tk::Point X11Window::WindowPlace() const {
+  // Without a window manager there is no frame, so the client area goes where it would sit inside one.
+  if (framed_) return place_;
+  return {place_.x + tk::kDefaultFrame.left, place_.y + tk::kDefaultFrame.top};
 }
 
 void X11Window::SetIcon() {
@@ -223,6 +226,27 @@ void X11Window::Resize(int w, int h) {
   CreateBuffer(w, h);
   form_.SetClientSize(w, h);
   form_.InvalidateFormRect({0, 0, w, h});
+}
+
+void X11Window::LaidOut(tk::Rect work_area) {
+  // Where the frame is now (the pupil may have moved it): it stays there unless it would reach past
+  // the work area at its new size.
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+  tk::FrameExtents e = framed_ ? FrameOf(display_, window_, atoms_[kNetFrameExtents]) : tk::kDefaultFrame;
+  int w = form_.ClientWidth(), h = form_.ClientHeight();
+  tk::Rect frame{x - e.left, y - e.top, w + e.left + e.right, h + e.top + e.bottom};
+  place_ = tk::PlaceInWorkArea(frame, work_area);
+  SetSizeHints();
+  if (place_ == tk::Point{frame.x, frame.y}) {
+    XResizeWindow(display_, window_, w, h);
+  } else {
+    tk::Point at = WindowPlace();
+    XMoveResizeWindow(display_, window_, at.x, at.y, w, h);
+  }
+  CreateBuffer(w, h);
+  form_.InvalidateFormRect({0, 0, buffer_w_, buffer_h_});
 }
 
 void X11Window::ColorsChanged() {

@@ -13,7 +13,8 @@ namespace backend {
 
 class X11Window {
  public:
-  X11Window(Display* display, tk::TForm& form);
+  // Placed on `work_area`, the part of the screen windows may use.
+  X11Window(Display* display, tk::TForm& form, tk::Rect work_area);
   ~X11Window();
   X11Window(const X11Window&) = delete;
   X11Window& operator=(const X11Window&) = delete;
@@ -31,6 +32,9 @@ class X11Window {
   void PutAgain(tk::Rect r);
   // The window was resized: a new buffer, painted whole.
   void Resize(int w, int h);
+  // The form was laid out anew (another density or screen): the window takes its new size, its frame
+  // kept where it is unless it would then reach past `work_area`, and a new buffer is painted whole.
+  void LaidOut(tk::Rect work_area);
   // The desktop's colours changed: the window's own background, and everything painted anew.
   void ColorsChanged();
   // Has the form do ahead what its first drawings would wait for, keeping what it makes (a decoded
@@ -39,6 +43,9 @@ class X11Window {
 
  private:
   void SetProperties();
+  void SetSizeHints();
+  // Where the window goes for its frame's top-left to be at place_.
+  tk::Point WindowPlace() const;
   void SetIcon();
   void CreateBuffer(int w, int h);
   void Put(tk::Rect r);
@@ -47,6 +54,7 @@ class X11Window {
   tk::TForm& form_;
   Window window_ = 0;
   tk::Point place_;  // the outer frame's top-left on the screen
+  bool framed_ = false;  // a window manager draws a frame around the window
   GC gc_ = nullptr;
   std::vector<Atom> atoms_;
   Atom wm_delete_ = 0;

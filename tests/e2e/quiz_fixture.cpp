@@ -32,12 +32,13 @@ void CloseAsTheWindowManagerDoes(XSession& x, WindowId window, ChildProcess& qui
   EXPECT_TRUE(status->Succeeded()) << status->Describe();
 }
 
-testing::AssertionResult ShowsTheSame(XSession& x, WindowId window, const backend::HeadlessWindow& view) {
+testing::AssertionResult ShowsTheSame(XSession& x, WindowId window, const backend::HeadlessWindow& view,
+                                      int tolerance) {
   const auto deadline = Clock::now() + kDeadline;
   int differing = 0;
   for (;;) {
     if (auto shot = x.Screenshot(window)) {
-      testing_support::PictureDifference d = testing_support::Compare(*shot, testing_support::FromSurface(view.Surface()));
+      testing_support::PictureDifference d = testing_support::Compare(*shot, testing_support::FromSurface(view.Surface()), tolerance);
       differing = d.same_size ? d.pixels : shot->width * shot->height;
       if (differing == 0) return testing::AssertionSuccess();
     }

@@ -12,11 +12,13 @@
 #include <string>
 
 #include "backend/headless/headless_window.h"
+#include "backend/theme/desktop_theme.h"
 #include "private_x_server.h"
 #include "quiz_fixture.h"
 #include "settings_manager.h"
 #include "tests/support/picture.h"
 #include "tests/support/quiz_harness.h"
+#include "toolkit/graphics/system_colors.h"
 
 namespace e2e {
 namespace {
@@ -52,6 +54,7 @@ class Relayout : public testing::Test {
  protected:
   // On failure, the window and the copy it should have matched are kept for a human.
   void TearDown() override {
+    tk::SetSystemColors(tk::SystemColorTable::Standard());
     if (HasFailure() && window_ && view_) {
       std::filesystem::path dir = std::filesystem::absolute("e2e-failures");
       std::filesystem::create_directories(dir);
@@ -115,10 +118,11 @@ class Relayout : public testing::Test {
   }
 
   // The window shows what the copy shows. Scaled, the radio circles are drawn smooth, and the
-  // server's rasteriser rounds their edges up to two levels away from cairo's own.
+  // server's rasteriser rounds their edges a few levels away from cairo's own (more where the
+  // contrast is high).
   testing::AssertionResult Same() {
     tk::FormScale scale = copy_->Scale();
-    return ShowsTheSame(*x_, window_, *view_, scale.m == scale.d ? 0 : 2);
+    return ShowsTheSame(*x_, window_, *view_, scale.m == scale.d ? 0 : 4);
   }
 
   void Click(tk::Point p) {
@@ -194,6 +198,12 @@ TEST_F(Relayout, FollowsTheSettingsManagersDensity) {
   ASSERT_TRUE(manager.Change("Xft/DPI 0\n"));
   ASSERT_NO_FATAL_FAILURE(Answer(question++, true));
   ASSERT_NO_FATAL_FAILURE(ExpectSameAndOnScreen({96, Whole(kLargeScreen)}, "after Xft/DPI 0"));
+  // A theme and a density published together.
+  ASSERT_TRUE(manager.Change(ThemeSetting("HighContrast") + "Xft/DPI " + std::to_string(120 * 1024) + "\n"));
+  tk::SetSystemColors(backend::SystemColorsFor(backend::ContrastOfTheme("HighContrast")));
+  view_->ColorsChanged();
+  ASSERT_NO_FATAL_FAILURE(ExpectSameAndOnScreen({120, Whole(kLargeScreen)}, "HighContrast at 120 dpi"));
+  ASSERT_NO_FATAL_FAILURE(Answer(question++, false));
   ASSERT_NO_FATAL_FAILURE(ExitWithButton());
 }
 

@@ -224,6 +224,10 @@ TEST_F(Relayout, FollowsTheResourceSetWithXrdbWhichWinsOverTheManager) {
     ASSERT_NO_FATAL_FAILURE(Answer(question++, true));
     ASSERT_NO_FATAL_FAILURE(Answer(question++, false));
   }
+  // Nonsense is ignored: the last sensible density stands.
+  ASSERT_TRUE(xrdb("Xft.dpi: 100000\n"));
+  ASSERT_NO_FATAL_FAILURE(Answer(question++, true));
+  ASSERT_NO_FATAL_FAILURE(ExpectSameAndOnScreen({168, Whole(kLargeScreen)}, "after Xft.dpi 100000"));
   // The manager's density changes under the resource: the resource still wins.
   ASSERT_TRUE(manager.Change("Xft/DPI " + std::to_string(96 * 1024) + "\n"));
   ASSERT_NO_FATAL_FAILURE(Answer(question++, true));

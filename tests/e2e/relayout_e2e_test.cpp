@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "backend/headless/headless_window.h"
 #include "backend/theme/desktop_theme.h"
 #include "private_x_server.h"
@@ -76,24 +78,19 @@ class Relayout : public testing::Test {
     ASSERT_TRUE(x_->connected());
   }
 
-  // openbox, once it holds the screen's window manager selection.
+  // openbox, once it has started: it runs its start-up command only then (a window mapped while it
+  // is still starting may never be managed).
   void StartWindowManager() {
+    std::filesystem::path ready = testing::TempDir() + "relayout-openbox-ready-" + std::to_string(getpid());
+    std::filesystem::remove(ready);
     LaunchOptions options;
-    options.args = {"--sm-disable"};
+    options.args = {"--sm-disable", "--startup", "touch " + ready.string()};
     options.capture_stderr = true;
     std::string error;
     wm_ = ChildProcess::Launch("/usr/bin/openbox", options, &error);
     ASSERT_TRUE(wm_) << error;
-    // It takes the selection early in its start-up, and tells that it is done with the check window.
-    auto started = [] {
-      LaunchOptions xprop;
-      xprop.args = {"-root", "_NET_SUPPORTING_WM_CHECK"};
-      xprop.capture_stdout = true;
-      std::string error;
-      auto run = ChildProcess::Launch("/usr/bin/xprop", xprop, &error);
-      return run && run->WaitForExit(kDeadline) && run->CapturedStdout().find("window id") != std::string::npos;
-    };
-    ASSERT_TRUE(WaitUntil([&] { return x_->SelectionOwner("WM_S0") != 0 && started(); })) << "openbox did not start";
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(ready); })) << "openbox did not start";
+    std::filesystem::remove(ready);
   }
 
   // The quiz, and a headless copy laid out for `screen` with the area windows may use.

@@ -4,14 +4,14 @@
 // what a headless copy laid out for the new screen shows with the same answers; it lies whole on the
 // screen; and a question is answered by mouse and one by keyboard. Tile 20 is seen, and at the end
 // the exit button is clicked.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include "backend/headless/headless_window.h"
 #include "backend/theme/desktop_theme.h"

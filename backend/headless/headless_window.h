@@ -9,6 +9,7 @@
 
 #include "toolkit/base/placement.h"
 #include "toolkit/core/form.h"
+#include "toolkit/graphics/cairo_ptr.h"
 
 namespace backend {
 
@@ -16,9 +17,6 @@ class HeadlessWindow {
  public:
   // Shows the form (the first tab stop takes the focus) and paints it whole.
   explicit HeadlessWindow(tk::TForm& form);
-  ~HeadlessWindow();
-  HeadlessWindow(const HeadlessWindow&) = delete;
-  HeadlessWindow& operator=(const HeadlessWindow&) = delete;
 
   // Paints what the form reports as damaged; returns the rectangles painted.
   std::vector<tk::Rect> Render();
@@ -41,13 +39,13 @@ class HeadlessWindow {
   tk::Rgb Pixel(int x, int y) const;
   int Width() const;
   int Height() const;
-  cairo_surface_t* Surface() const { return surface_; }
+  cairo_surface_t* Surface() const { return surface_.get(); }
   bool SavePng(const std::string& path) const;
 
  private:
   void Mouse(tk::MouseEvent::Type type, int x, int y);
   tk::TForm& form_;
-  cairo_surface_t* surface_ = nullptr;
+  tk::SurfacePtr surface_;
 };
 
 }  // namespace backend

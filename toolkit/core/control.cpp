@@ -28,15 +28,15 @@ std::unique_ptr<a11y::Node> TControl::CreateAccessible() { return std::make_uniq
 
 const PropertyTable& TControl::ClassProperties() {
   static const PropertyTable table = std::move(PropertyTable()
-                                                   .Add("Left", &TControl::SetLeft)
-                                                   .Add("Top", &TControl::SetTop)
-                                                   .Add("Width", &TControl::SetWidth)
-                                                   .Add("Height", &TControl::SetHeight)
-                                                   .Add("Visible", &TControl::SetVisible)
-                                                   .Add("Font", &TControl::SetFont)
-                                                   .Add("Color", &TControl::SetColor)
-                                                   .Add("TabOrder", &TControl::SetTabOrder)
-                                                   .Add("Hint", &TControl::SetHint));
+                                                   .Add("Left", &TControl::Left, &TControl::SetLeft)
+                                                   .Add("Top", &TControl::Top, &TControl::SetTop)
+                                                   .Add("Width", &TControl::Width, &TControl::SetWidth)
+                                                   .Add("Height", &TControl::Height, &TControl::SetHeight)
+                                                   .Add("Visible", &TControl::Visible, &TControl::SetVisible)
+                                                   .Add("Font", &TControl::Font, &TControl::SetFont)
+                                                   .Add("Color", &TControl::Color, &TControl::SetColor)
+                                                   .Add("TabOrder", &TControl::TabOrder, &TControl::SetTabOrder)
+                                                   .Add("Hint", &TControl::Hint, &TControl::SetHint));
   return table;
 }
 

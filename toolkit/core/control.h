@@ -69,6 +69,7 @@ class TControl : public TComponent {
   void SetHint(const std::string& hint);
 
   TNotifyEvent OnClick;
+  const TNotifyEvent& ClickHandler() const { return OnClick; }
   void SetOnClick(TNotifyEvent e) { OnClick = std::move(e); }
 
   virtual bool IsWindowed() const { return false; }

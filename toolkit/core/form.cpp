@@ -5,6 +5,7 @@
 
 #include "toolkit/core/exceptions.h"
 #include "toolkit/core/notify.h"
+#include "toolkit/graphics/cairo_ptr.h"
 #include "toolkit/graphics/canvas.h"
 
 namespace tk {
@@ -16,8 +17,8 @@ TForm::~TForm() { DestroyComponents(); }
 
 const PropertyTable& TForm::ClassProperties() {
   static const PropertyTable table = std::move(PropertyTable(&TWinControl::ClassProperties())
-                                                   .Add("Caption", &TForm::SetCaption)
-                                                   .Add("Icon", &TForm::SetIcon));
+                                                   .Add("Caption", &TForm::Caption, &TForm::SetCaption)
+                                                   .Add("Icon", &TForm::Icon, &TForm::SetIcon));
   return table;
 }
 
@@ -278,12 +279,11 @@ void TForm::Paint(TCanvas& canvas) { canvas.FillRect({0, 0, client_w_, client_h_
 std::vector<Rect> TForm::PaintDamage(cairo_surface_t* target) {
   std::vector<Rect> damage = TakeDamage();
   if (damage.empty()) return damage;
-  cairo_t* cr = cairo_create(target);
   {
-    TCanvas canvas(cr, damage);
+    ContextPtr cr(cairo_create(target));
+    TCanvas canvas(cr.get(), damage);
     PaintControl(*this, canvas, damage);
   }
-  cairo_destroy(cr);
   cairo_surface_flush(target);
   return damage;
 }

@@ -10,7 +10,7 @@ TWinControl::~TWinControl() {
 
 const PropertyTable& TWinControl::ClassProperties() {
   static const PropertyTable table =
-      std::move(PropertyTable(&TControl::ClassProperties()).Add("TabStop", &TControl::SetTabStop));
+      std::move(PropertyTable(&TControl::ClassProperties()).Add("TabStop", &TControl::TabStop, &TControl::SetTabStop));
   return table;
 }
 

@@ -25,6 +25,8 @@ packages=(
   orca speech-dispatcher speech-dispatcher-espeak-ng
   # tests: a real desktop settings manager (XSETTINGS), to change the desktop's theme under the program
   xsettingsd
+  # tests: a window manager, and the screen size and resources changed under the program (xrandr, xrdb)
+  openbox x11-xserver-utils
 )
 
 missing=()

@@ -1,5 +1,7 @@
 #include "backend/headless/headless_window.h"
 
+#include "toolkit/core/form_layout.h"
+
 namespace backend {
 
 HeadlessWindow::HeadlessWindow(tk::TForm& form)
@@ -41,6 +43,13 @@ void HeadlessWindow::Resize(int w, int h) {
   surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, form_.ClientWidth(), form_.ClientHeight()));
   form_.InvalidateFormRect({0, 0, form_.ClientWidth(), form_.ClientHeight()});
   Render();
+}
+
+bool HeadlessWindow::ScreenChanged(const tk::ScreenInfo& screen) {
+  if (!tk::LayOutFor(form_, screen)) return false;
+  surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, form_.ClientWidth(), form_.ClientHeight()));
+  Render();
+  return true;
 }
 
 void HeadlessWindow::ColorsChanged() {

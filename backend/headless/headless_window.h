@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/base/placement.h"
 #include "toolkit/core/form.h"
 #include "toolkit/graphics/cairo_ptr.h"
 
@@ -27,6 +28,10 @@ class HeadlessWindow {
   void Click(int x, int y);
   void Key(tk::Key key, unsigned modifiers = 0);
   void Resize(int w, int h);
+  // The screen changed under the window (its density, its size, the work area): the form is laid out
+  // as a start there would lay it out, the image resized and painted whole. False, with nothing done,
+  // when the form's scale stays as it is.
+  bool ScreenChanged(const tk::ScreenInfo& screen);
   // The system colours were set anew (tk::SetSystemColors): everything painted again, as the X11
   // window does when the desktop's colours change.
   void ColorsChanged();

@@ -25,11 +25,12 @@ RootFacts::~RootFacts() {
   xcb_discard_reply(connection_, wm_check_.sequence);
 }
 
-RootFacts::Facts RootFacts::Take() {
+const RootFacts::Facts& RootFacts::Take() {
+  if (taken_) return facts_;
   taken_ = true;
   int screen = DefaultScreen(display_);
   tk::Rect whole{0, 0, DisplayWidth(display_, screen), DisplayHeight(display_, screen)};
-  Facts facts;
+  Facts& facts = facts_;
   xcb_get_property_reply_t* area = xcb_get_property_reply(connection_, work_area_, nullptr);
   if (area && area->type == XCB_ATOM_CARDINAL && area->format == 32 && xcb_get_property_value_length(area) == 16) {
     uint32_t v[4];

@@ -25,14 +25,15 @@ class RootFacts {
     // Whether _NET_SUPPORTING_WM_CHECK names a window: without a manager nobody frames ours.
     bool window_manager = false;
   };
-  // The replies, waited for if they have not come yet; once.
-  Facts Take();
+  // The replies, waited for the first time if they have not come yet.
+  const Facts& Take();
 
  private:
   Display* display_;
   xcb_connection_t* connection_;
   xcb_get_property_cookie_t work_area_{}, wm_check_{};
   bool taken_ = false;
+  Facts facts_;
 };
 
 }  // namespace backend

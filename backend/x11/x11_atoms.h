@@ -7,7 +7,7 @@ namespace backend {
 
 enum class AtomName {
   kWmCheck, kUtf8String, kNetWmName, kNetWmIconName, kWmProtocols, kWmDelete, kNetWmPid, kNetWmIcon,
-  kNetWorkArea, kCompoundText, kXSettingsSelection, kXSettingsSettings, kManager, kCount
+  kNetWorkArea, kCompoundText, kXSettingsSelection, kXSettingsSettings, kManager, kNetFrameExtents, kCount
 };
 
 class X11Atoms {

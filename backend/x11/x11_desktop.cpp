@@ -2,15 +2,12 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
-#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <errno.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 
 #include "backend/fonts/fontconfig_fonts.h"
 #include "backend/theme/desktop_theme.h"
@@ -19,8 +16,10 @@
 #include "backend/x11/x11_atoms.h"
 #include "backend/x11/x11_accessibility.h"
 #include "backend/x11/x11_keys.h"
+#include "backend/x11/x11_screen_watch.h"
 #include "backend/x11/x11_settings_watch.h"
 #include "backend/x11/x11_window.h"
+#include "toolkit/core/form_layout.h"
 #include "toolkit/graphics/system_colors.h"
 
 namespace backend {
@@ -39,23 +38,6 @@ int OnError(Display* display, XErrorEvent* e) {
   XGetErrorText(display, e->error_code, text, sizeof text);
   std::fprintf(stderr, "%s: X error: %s (request %d)\n", program_invocation_short_name, text, e->request_code);
   return 0;
-}
-
-// The Xft.dpi resource, when it is set to a sensible density.
-std::optional<int> DensityFromResources(Display* display) {
-  const char* resources = XResourceManagerString(display);
-  if (!resources) return std::nullopt;
-  XrmInitialize();
-  XrmDatabase db = XrmGetStringDatabase(resources);
-  std::optional<int> dpi;
-  char* type = nullptr;
-  XrmValue value{};
-  if (db && XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
-    double parsed = std::atof(value.addr);
-    if (parsed >= 48 && parsed <= 480) dpi = static_cast<int>(std::lround(parsed));
-  }
-  if (db) XrmDestroyDatabase(db);
-  return dpi;
 }
 
 // Puts the system colours of the desktop's theme in use; true when they differ from those before.
@@ -103,10 +85,14 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(std::string* error, StageObserver o
   desktop->root_facts_ = std::make_unique<RootFacts>(display, *desktop->atoms_);
   desktop->settings_ = std::make_unique<X11SettingsWatch>(display, *desktop->atoms_);
   UseThemeColors(*desktop->settings_);
-  // The resource is the older convention, often set by hand: where both are set, it wins.
-  desktop->ppi_ = DensityFromResources(display).value_or(desktop->settings_->PixelsPerInch().value_or(96));
+  desktop->screen_ = std::make_unique<X11ScreenWatch>(display, *desktop->settings_, *desktop->atoms_,
+                                                      *desktop->root_facts_);
   return desktop;
 }
+
+int X11Desktop::PixelsPerInch() const { return screen_->Screen().pixels_per_inch; }
+
+tk::Rect X11Desktop::WorkArea() const { return screen_->Screen().work_area; }
 
 X11Desktop::X11Desktop(std::unique_ptr<Connection> connection) : connection_(std::move(connection)) {}
 
@@ -114,7 +100,7 @@ X11Desktop::~X11Desktop() = default;
 
 void X11Desktop::Run(tk::TForm& form) {
   Display* display = connection_->display;
-  X11Window window(display, form, *atoms_, *root_facts_);
+  X11Window window(display, form, *atoms_, root_facts_->Take().window_manager, screen_->Screen().work_area);
   Reached(Stage::kWindowCreated);
   // Mapped first: the server shows the window while we paint it.
   window.Map();
@@ -124,8 +110,16 @@ void X11Desktop::Run(tk::TForm& form) {
   window.Repaint();  // the whole window into the buffer, ready for the first Expose
 
   X11Accessibility accessibility(display, window.Id(), form);
-  settings_->OnThemeChanged([&] {
+  // Laid out again as a start on the screen as it now is would lay it out; nothing where the scale stays.
+  auto screen_changed = [&] {
+    if (!tk::LayOutFor(form, screen_->Screen())) return;
+    window.LaidOut(screen_->Screen().work_area);
+    accessibility.WindowMoved();
+  };
+  // A theme and a density published together: one relayout, and everything painted once.
+  settings_->OnChanged([&] {
     if (UseThemeColors(*settings_)) window.ColorsChanged();
+    if (screen_->SettingsChanged()) screen_changed();
   });
   DescriptorSet waits;
   bool prepared = false;
@@ -158,7 +152,8 @@ void X11Desktop::Run(tk::TForm& form) {
     }
     XEvent event;
     XNextEvent(display, &event);
-    if (settings_->Take(event)) continue;  // the desktop's settings changing
+    if (screen_->Take(event)) screen_changed();  // left for the others too
+    if (settings_->Take(event)) continue;        // the desktop's settings changing
     switch (event.type) {
       case Expose:
         window.PutAgain({event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height});

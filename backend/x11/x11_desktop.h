@@ -6,8 +6,9 @@
 // UTF-8 (_NET_WM_NAME) and legacy WM_NAME; the close box as WM_DELETE_WINDOW; the class hint from the
 // executable's name; the form's icon (_NET_WM_ICON); mouse input; keys as key symbols, which every
 // keyboard layout delivers (no input method: our controls take commands, not typed text, and opening
-// one costs 8 ms and half a MiB at the first key); the screen density from the Xft.dpi resource (else
-// the desktop's XSETTINGS Xft/DPI, else 96); the system colours of the desktop's theme as XSETTINGS
+// one costs 8 ms and half a MiB at the first key); the window laid out for the screen's density (the
+// Xft.dpi resource, else the desktop's XSETTINGS Xft/DPI, else 96) and to fit its work area, and laid
+// out again when either changes while running; the system colours of the desktop's theme as XSETTINGS
 // names it (high contrast or standard), followed while running; repaint of damaged rectangles only,
 // into a back buffer on the server that Expose events are served from; an event loop that blocks
 // while nothing happens; a clear message and a prompt exit when the display connection is lost.
@@ -28,6 +29,7 @@ namespace backend {
 
 class RootFacts;
 class X11Atoms;
+class X11ScreenWatch;
 class X11SettingsWatch;
 
 class X11Desktop : public tk::Desktop {
@@ -41,7 +43,8 @@ class X11Desktop : public tk::Desktop {
   static std::unique_ptr<X11Desktop> Open(std::string* error, StageObserver observe = {});
   ~X11Desktop() override;
 
-  int PixelsPerInch() const override { return ppi_; }
+  int PixelsPerInch() const override;
+  tk::Rect WorkArea() const override;
   void Run(tk::TForm& form) override;
 
  private:
@@ -55,7 +58,7 @@ class X11Desktop : public tk::Desktop {
   std::unique_ptr<X11Atoms> atoms_;
   std::unique_ptr<RootFacts> root_facts_;  // before the connection closes
   std::unique_ptr<X11SettingsWatch> settings_;  // before the connection closes
-  int ppi_ = 96;
+  std::unique_ptr<X11ScreenWatch> screen_;      // before the settings it reads
 };
 
 }  // namespace backend

@@ -22,6 +22,24 @@
 namespace backend {
 namespace {
 
+// The frame the window manager has put around `window` (_NET_FRAME_EXTENTS), else the one we assume.
+tk::FrameExtents FrameOf(Display* d, Window window, Atom extents) {
+  Atom type;
+  int format;
+  unsigned long count, remaining;
+  unsigned char* data = nullptr;
+  tk::FrameExtents frame = tk::kDefaultFrame;
+  if (XGetWindowProperty(d, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &remaining, &data) ==
+          Success &&
+      type == XA_CARDINAL && format == 32 && count == 4) {
+    // Xlib hands 32-bit items over as longs; they say left, right, top, bottom.
+    const long* v = reinterpret_cast<const long*>(data);
+    frame = {static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]), static_cast<int>(v[3])};
+  }
+  if (data) XFree(data);
+  return frame;
+}
+
 // The task bar's name for us: the executable's file name cut at its first dot.
 std::string ApplicationName() {
   std::string name = program_invocation_short_name;
@@ -68,8 +86,8 @@ Colormap StraightRamps(Display* d, Window root, Visual* visual) {
 
 }  // namespace
 
-X11Window::X11Window(Display* display, tk::TForm& form, const X11Atoms& atoms, RootFacts& root)
-    : display_(display), form_(form), atoms_(atoms) {
+X11Window::X11Window(Display* display, tk::TForm& form, const X11Atoms& atoms, bool framed, tk::Rect work_area)
+    : display_(display), form_(form), framed_(framed), atoms_(atoms) {
   int screen = DefaultScreen(display);
   visual_ = DefaultVisual(display, screen);
   depth_ = DefaultDepth(display, screen);
@@ -78,14 +96,8 @@ X11Window::X11Window(Display* display, tk::TForm& form, const X11Atoms& atoms, R
 
   // Placed where designed, the frame's top-left at the form's Left/Top, unless the frame would then
   // reach past the work area: a larger density or a smaller screen must not hide the exit button.
-  // Without a window manager there is no frame, so the client area goes where it would sit inside one.
-  RootFacts::Facts facts = root.Take();
-  place_ = tk::PlaceInWorkArea(form.BoundsRect(), facts.work_area);
-  int x = place_.x, y = place_.y;
-  if (!facts.window_manager) {
-    x += tk::kDefaultFrame.left;
-    y += tk::kDefaultFrame.top;
-  }
+  place_ = tk::PlaceInWorkArea(form.BoundsRect(), work_area);
+  auto [x, y] = WindowPlace();
   XSetWindowAttributes attributes{};
   attributes.background_pixel = BackgroundPixel(form, visual_);
   attributes.bit_gravity = NorthWestGravity;  // on resize the server keeps what is drawn in place
@@ -150,14 +162,7 @@ void X11Window::SetProperties() {
   XClassHint class_hint{app.data(), app.data()};
   XSetClassHint(display_, window_, &class_hint);
 
-  XSizeHints size{};
-  size.flags = USPosition | USSize | PWinGravity;
-  size.x = place_.x;
-  size.y = place_.y;
-  size.width = form_.ClientWidth();
-  size.height = form_.ClientHeight();
-  size.win_gravity = NorthWestGravity;
-  XSetWMNormalHints(display_, window_, &size);
+  SetSizeHints();
 
   XWMHints hints{};
   hints.flags = InputHint | StateHint;
@@ -172,6 +177,23 @@ void X11Window::SetProperties() {
   long pid = getpid();
   XChangeProperty(display_, window_, atoms_[AtomName::kNetWmPid], XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&pid), 1);
+}
+
+void X11Window::SetSizeHints() {
+  XSizeHints size{};
+  size.flags = USPosition | USSize | PWinGravity;
+  size.x = place_.x;
+  size.y = place_.y;
+  size.width = form_.ClientWidth();
+  size.height = form_.ClientHeight();
+  size.win_gravity = NorthWestGravity;
+  XSetWMNormalHints(display_, window_, &size);
+}
+
+tk::Point X11Window::WindowPlace() const {
+  // Without a window manager there is no frame, so the client area goes where it would sit inside one.
+  if (framed_) return place_;
+  return {place_.x + tk::kDefaultFrame.left, place_.y + tk::kDefaultFrame.top};
 }
 
 void X11Window::SetIcon() {
@@ -224,6 +246,27 @@ void X11Window::Resize(int w, int h) {
   CreateBuffer(w, h);
   form_.SetClientSize(w, h);
   form_.InvalidateFormRect({0, 0, w, h});
+}
+
+void X11Window::LaidOut(tk::Rect work_area) {
+  // Where the frame is now (the pupil may have moved it): it stays there unless it would reach past
+  // the work area at its new size.
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+  tk::FrameExtents e = framed_ ? FrameOf(display_, window_, atoms_[AtomName::kNetFrameExtents]) : tk::kDefaultFrame;
+  int w = form_.ClientWidth(), h = form_.ClientHeight();
+  tk::Rect frame{x - e.left, y - e.top, w + e.left + e.right, h + e.top + e.bottom};
+  place_ = tk::PlaceInWorkArea(frame, work_area);
+  SetSizeHints();
+  if (place_ == tk::Point{frame.x, frame.y}) {
+    XResizeWindow(display_, window_, w, h);
+  } else {
+    tk::Point at = WindowPlace();
+    XMoveResizeWindow(display_, window_, at.x, at.y, w, h);
+  }
+  CreateBuffer(w, h);
+  form_.InvalidateFormRect({0, 0, buffer_w_, buffer_h_});
 }
 
 void X11Window::ColorsChanged() {

@@ -193,6 +193,8 @@ std::optional<Size> XClient::ClientSize(WindowId window) {
   return Size{attributes.width, attributes.height};
 }
 
+Size XClient::ScreenSize() { return ClientSize(DefaultRootWindow(display_)).value_or(Size{}); }
+
 std::optional<Place> XClient::ScreenPlace(WindowId window) {
   ErrorTrap trap(display_);
   int x = 0, y = 0;

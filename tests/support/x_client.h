@@ -53,6 +53,8 @@ class XClient {
   // _NET_WM_ICON: width, height, then premultiplied ARGB pixels, one in each long.
   std::optional<std::vector<unsigned long>> NetWmIcon(WindowId window);
   std::optional<Size> ClientSize(WindowId window);
+  // The screen's size as it is now (the root window's, which RandR may change).
+  Size ScreenSize();
   // The window's top-left corner on the screen.
   std::optional<Place> ScreenPlace(WindowId window);
   bool Viewable(WindowId window);

@@ -238,9 +238,9 @@ void TPageControl::SetBounds(Rect r) {
   LayoutPages();
 }
 
-void TPageControl::ScaleBy(int m, int d) {
+void TPageControl::ScaleTo(int m, int d) {
   tab_widths_.clear();  // their padding grows with the window
-  TWinControl::ScaleBy(m, d);
+  TWinControl::ScaleTo(m, d);
   LayoutPages();
 }
 

@@ -20,7 +20,7 @@ class TPageControl : public TWinControl {
   void InsertControl(TControl* child) override;
   void RemoveControl(TControl* child) override;
   void SetBounds(Rect r) override;
-  void ScaleBy(int m, int d) override;
+  void ScaleTo(int m, int d) override;
 
   int PageCount() const { return static_cast<int>(controls_.size()); }
   TTabSheet* Page(int index) const;

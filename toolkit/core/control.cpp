@@ -146,12 +146,14 @@ void TControl::InvalidateRect(Rect local) {
   form->InvalidateFormRect(local.Offset(mine.x, mine.y).Intersect(mine));
 }
 
-void TControl::ScaleBy(int m, int d) {
+void TControl::ScaleTo(int m, int d) {
+  if (!design_) design_ = Design{bounds_, font_ ? font_->Height : 0};
   // Edges scale, not sizes: rounding left and width apart would open gaps between controls that
   // touched and change by a pixel how far they overlap.
-  int left = MulDiv(bounds_.x, m, d), top = MulDiv(bounds_.y, m, d);
-  bounds_ = {left, top, MulDiv(bounds_.Right(), m, d) - left, MulDiv(bounds_.Bottom(), m, d) - top};
-  if (font_) font_->Height = MulDiv(font_->Height, m, d);
+  const Rect& r = design_->bounds;
+  int left = MulDiv(r.x, m, d), top = MulDiv(r.y, m, d);
+  bounds_ = {left, top, MulDiv(r.Right(), m, d) - left, MulDiv(r.Bottom(), m, d) - top};
+  if (font_) font_->Height = MulDiv(design_->font_height, m, d);
   FontChanged();
 }
 

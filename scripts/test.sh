@@ -110,12 +110,18 @@ run_ctest build
 
 # Only the fuzz targets are built there, with clang's libFuzzer; each target counts as one test. Their
 # list is tests/fuzz/CMakeLists.txt's, written to build-fuzz/tests/fuzz/targets.txt when configured.
-build_quietly build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZ_FUZZ=ON -DQUIZ_TESTS=OFF -DQUIZ_BENCHMARKS=OFF \
-  -DCMAKE_CXX_COMPILER=clang++ -- --target fuzz_targets &
-fuzz_build=$!
+build_fuzz() {
+  build_quietly build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZ_FUZZ=ON -DQUIZ_TESTS=OFF -DQUIZ_BENCHMARKS=OFF \
+    -DCMAKE_CXX_COMPILER=clang++ -- --target fuzz_targets
+}
 fuzz_count() { wc -l <build-fuzz/tests/fuzz/targets.txt 2>/dev/null || echo 1; }
 
-if wait "$sanitize_build"; then
+# The sanitized tree is built alone once the plain tests are done; the fuzz targets while its tests run.
+sanitize_built=0
+wait "$sanitize_build" && sanitize_built=1
+build_fuzz &
+fuzz_build=$!
+if ((sanitize_built)); then
   export "${sanitizer_env[@]}"
   run_ctest build-sanitize "${sanitized_tests[@]}"
   unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS QUIZ_E2E_STORM_SECONDS

@@ -13,7 +13,9 @@ testing::AssertionResult PrivateXServer::Start(Size screen, int depth, std::vect
   LaunchOptions options;
   std::string geometry =
       std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x" + std::to_string(depth);
-  options.args = {"-displayfd", "1", "-screen", "0", geometry, "-nolisten", "tcp"};
+  // -noreset: a server that resets when its last client leaves would drop the root window's
+  // properties a test set up, and make the next client wait.
+  options.args = {"-displayfd", "1", "-screen", "0", geometry, "-nolisten", "tcp", "-noreset"};
   options.args.insert(options.args.end(), more.begin(), more.end());
   options.capture_stdout = true;
   options.capture_stderr = true;  // its start-up chatter is of no interest

@@ -55,7 +55,7 @@ void QuizTest::SetUp() {
   std::string name = x_.display_name();
   ASSERT_TRUE(x_.connected()) << "the end-to-end tests need an X display, and "
                               << (name.empty() ? "DISPLAY is unset" : "\"" + name + "\" cannot be opened")
-                              << " (scripts/test.sh starts Xvfb when DISPLAY is unset)";
+                              << " (each test process starts its own Xvfb: is it installed?)";
 }
 
 void QuizTest::TearDown() {

@@ -113,6 +113,11 @@ void ProbeActions(XClient& probe, const LatencyLink& link, WindowId w) {
       {"answer_key", [&] { return keys("Return"); }},
       {"expose", [&] { return bench::CoverAndUncover(w); }},
   };
+  // xdotool's first key changes the keyboard's map (the server then tells every client, and Xlib
+  // fetches the map anew at its next key): a key that does nothing in the quiz first, so that what is
+  // counted is the program's own, as with a real keyboard.
+  if (!keys("shift")) std::fprintf(stderr, "link_probe: the first key failed\n");
+  Settle(link);
   for (const Action& a : actions) {
     std::fflush(stdout);
     LinkCounts c = Around(link, a.act);

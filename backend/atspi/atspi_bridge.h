@@ -3,8 +3,10 @@
 // module the program loads only when the session has an accessibility bus.
 //
 // Implemented: finding the accessibility bus and following it for the whole run (atspi_connection.cpp:
-// the session bus's org.a11y.Bus, its owner coming and going and its IsEnabled turning on, else the
-// address the display publishes; never starting the bus by asking for it); coming back to the next bus
+// first the one a sandbox gives in AT_SPI_BUS_ADDRESS, else the session bus's org.a11y.Bus, its owner
+// coming and going and its IsEnabled turning on, else the address the display publishes; never
+// starting the bus by asking for it; a Unix socket's handshake step by step, as a sandbox's proxy
+// needs it, atspi_handshake.h); coming back to the next bus
 // after the connection is lost; registering with the registry (Socket.Embed); the Accessible (with
 // relations and attributes), Component, Action, Application, Selection and Text (labels) interfaces
 // (atspi_interfaces.cpp), and an empty Cache; events for focus, states, names, descriptions, children,
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "backend/atspi/atspi_diff.h"
+#include "backend/atspi/atspi_handshake.h"
 #include "toolkit/accessibility/bridge.h"
 
 namespace atspi {
@@ -104,6 +107,7 @@ class AtspiBridge : public tk::a11y::Bridge {
   tk::a11y::Host& host_;
   sd_bus* session_ = nullptr;  // followed for the whole run, when there is one
   sd_bus* bus_ = nullptr;      // the accessibility bus
+  Handshake handshake_;        // its handshake, until the bus has taken us
   std::string published_;      // the address on the display
   // A sign of a new bus came while connected: looked into when the connection is lost, and only then,
   // so that a bus that takes us and drops us again is not knocked on in a loop.

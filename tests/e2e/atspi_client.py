@@ -5,6 +5,8 @@
 #   atspi_client.py PID sweep                the whole tree agrees with itself: parents, indexes,
 #                                            relations, places in sets, hidden pages, labels' text
 #   atspi_client.py PID play                 pages switched and questions answered by actions
+#   atspi_client.py PID points               what shows at a point, as mouse review finds it: a tile where a
+#                                            tile lies, the picture where it shows
 #   atspi_client.py PID keys WINDOW          focus followed through Tab, Ctrl+Tab and Space
 #   atspi_client.py PID moved X Y W H        the window's and the button's extents after a move and resize
 #   atspi_client.py PID nonsense ADDRESS     malformed calls straight on the bus; the program answers
@@ -281,6 +283,40 @@ def play(app):
     wait_for(lambda: any(e[0] == "object:property-change:accessible-description" and e[1] == tab2 for e in events),
              "the description change told for tab 2")
     print("played", flush=True)
+
+
+def points(app):
+    frame = find(app, "frame")
+    picture = find(frame, "image")
+    tiles = [c for c in frame if c.getRoleName() == "panel"]
+    screen = pyatspi.DESKTOP_COORDS
+
+    def centre(node):
+        e = extents(node)
+        return e[0] + e[2] // 2, e[1] + e[3] // 2
+
+    def inside(node, x, y):
+        e = extents(node)
+        return e[0] <= x < e[0] + e[2] and e[1] <= y < e[1] + e[3]
+
+    # Where the picture shows: the first point of a grid over it that no tile covers (a tile is gone).
+    e = extents(picture)
+    uncovered = next(((x, y) for y in range(e[1] + 2, e[1] + e[3], 7) for x in range(e[0] + 2, e[0] + e[2], 7)
+                      if not any(inside(t, x, y) for t in tiles)), None)
+    check(uncovered is not None, "no part of the picture shows")
+    cases = [(centre(find(frame, "panel", str(n))), "panel", str(n)) for n in (5, 12, 20)]
+    cases += [(uncovered, "image", picture.name)] if uncovered else []
+    for (x, y), role, name in cases:
+        what = f"{role} {name!r} at {x},{y}"
+        at = frame.queryComponent().getAccessibleAtPoint(x, y, screen)
+        check(at is not None and at.getRoleName() == role and at.name == name,
+              f"GetAccessibleAtPoint gave {at and (at.getRoleName(), at.name)!r}, not the {what}")
+        # A reader asking the children in their order whether they hold the point meets only what shows.
+        holding = [(c.getRoleName(), c.name) for c in frame if c.queryComponent().contains(x, y, screen)]
+        check(holding == [(role, name)], f"the children holding the point are {holding!r}, not the {what}")
+    outside = frame.queryComponent().getAccessibleAtPoint(-5, -5, screen)
+    check(outside is None, "something of the window lies outside it")
+    print("points", flush=True)
 
 
 def keys(app, window):
@@ -642,7 +678,7 @@ def main():
             else:
                 app = find_app(pid)
                 if app is not None:
-                    {"tree": lambda: tree(app, sys.argv[3]), "sweep": lambda: sweep(app), "play": lambda: play(app),
+                    {"tree": lambda: tree(app, sys.argv[3]), "sweep": lambda: sweep(app), "play": lambda: play(app), "points": lambda: points(app),
                      "keys": lambda: keys(app, sys.argv[3]), "exit": lambda: exit_by_action(app),
                      "moved": lambda: moved(app, *map(int, sys.argv[3:7])),
                      "reach": lambda: reach(app, int(sys.argv[3]), started)}[phase]()

@@ -211,6 +211,8 @@ void AtspiBridge::ConnectionLost() {
   window_active_ = false;
   dirty_ = false;
   described_.clear();
+  notice_.Hide();
+  held_ = 0;
   if (look_again_) {
     look_again_ = false;
     Look();

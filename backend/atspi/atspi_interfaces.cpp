@@ -28,7 +28,7 @@ int AppendInt(sd_bus_message* reply, int i) { return sd_bus_message_append(reply
 // ---- [SECTION] Accessible
 
 int GetName(Call& c, sd_bus_message* reply) { return AppendString(reply, c.node.Name()); }
-int GetDescription(Call& c, sd_bus_message* reply) { return AppendString(reply, c.node.Description()); }
+int GetDescription(Call& c, sd_bus_message* reply) { return AppendString(reply, c.bridge.DescriptionOf(c.node)); }
 int GetEmptyString(Call&, sd_bus_message* reply) { return AppendString(reply, ""); }
 
 int GetParent(Call& c, sd_bus_message* reply) {

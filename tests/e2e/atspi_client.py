@@ -222,14 +222,10 @@ def sweep(app):
     print("swept", len(nodes), "nodes", flush=True)
 
 
-def words_heard(tab, words):
-    told = [i for i, e in enumerate(events) if e[0] == "object:property-change:accessible-description" and
-            e[1] == tab]
-    if not told:
-        return False
-    after = events[told[-1]:]
-    return any(e[0] == "object:state-changed:focused" and e[1] == tab and e[2] for e in after) or \
-        any(e[0] == "object:announcement" and e[1] == tab and e[3] == words for e in after)
+def notice_shown(words):
+    """A notification appeared holding a label with `words`, as readers speak it and show it on braille."""
+    return any(e[0] == "object:state-changed:showing" and e[2] and e[1].getRoleName() == "notification" and
+               e[1].childCount == 1 and e[1][0].getRoleName() == "label" and e[1][0].name == words for e in events)
 
 
 def play(app):
@@ -264,9 +260,8 @@ def play(app):
     wait_for(lambda: "showing" not in states(tile3), "the removed tile's states")
     # The reward in words: on the page's tab, told again whenever it is reached, and on the picture.
     wait_for(lambda: tab3.description == RIGHT % (3, 3), "the words of a right answer on tab 3")
-    # Heard at once: the focus comes back to the tab (a reader speaks its description), or, where the
-    # window is not the active one and no focus is told, they are announced.
-    wait_for(lambda: words_heard(tab3, RIGHT % (3, 3)), "the words of tab 3 heard, by focus or announcement")
+    # Heard at once, wherever the focus is: a notice appears with them.
+    wait_for(lambda: notice_shown(RIGHT % (3, 3)), "the words of tab 3 shown as a notice")
     wait_for(lambda: find(frame, "image").name == PICTURE % 1, "the picture's words with one tile open")
 
     # Page 2 by the tab list's selection, answered wrongly: its group goes, tile 2 stays.
@@ -346,12 +341,12 @@ def keys(app, window):
     press("space")
     wait_for(lambda: tabs[0].childCount == 0, "question 1's group to go")
     wait_for(lambda: ("page tab", "Вопрос 1") in focused_events()[-1:], "focus back on \"Вопрос 1\"")
-    # A reader speaks the focused tab's description: it is told changed before the focus comes.
-    told = [i for i, e in enumerate(events) if e[0] == "object:property-change:accessible-description" and
-            e[1] == tabs[0]]
-    focus = [i for i, e in enumerate(events) if e[0] == "object:state-changed:focused" and e[1] == tabs[0] and e[2]]
-    check(told and focus and told[-1] < focus[-1], "tab 1's words told after its focus")
-    check(tabs[0].description == RIGHT % (1, 1), "tab 1's words")
+    # The words come as a notice. A reader would say the focused tab's description with it too: the
+    # words are held back from the tab (not told, not its description) until the focus moves on.
+    wait_for(lambda: notice_shown(RIGHT % (1, 1)), "the words of tab 1 shown as a notice")
+    check(not any(e[0] == "object:property-change:accessible-description" and e[1] == tabs[0] for e in events),
+          "tab 1's words told while the focus is on it")
+    check(tabs[0].description == "", "tab 1's words would be said twice")
     check(find(find(app, "frame"), "panel", "1") is None, "tile 1 still there")
     print("keys", flush=True)
 

@@ -15,7 +15,7 @@
 
 namespace tk::a11y {
 
-enum class Role { Application, Frame, Label, PageTabList, PageTab, Panel, RadioButton, PushButton, Image, Filler };
+enum class Role { Application, Frame, Label, PageTabList, PageTab, Panel, RadioButton, PushButton, Image, Filler, Notification };
 
 // States as a set of bits.
 enum State : std::uint32_t {

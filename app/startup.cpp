@@ -13,9 +13,9 @@
 
 namespace app {
 
-bool StartPlatform() {
+bool StartPlatform(backend::X11Desktop::StageObserver observe) {
   std::string error;
-  auto desktop = backend::X11Desktop::Open(&error);
+  auto desktop = backend::X11Desktop::Open(&error, std::move(observe));
   if (!desktop) {
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
     return false;

@@ -1,5 +1,6 @@
 #include "bench/x_probe.h"
 
+#include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -77,6 +78,26 @@ bool FloorFrameComplete(testing_support::XClient& x, testing_support::WindowId w
     if (!c || c->r != c->g || c->g != c->b) return false;  // the grey picture, not the background
   }
   return true;
+}
+
+bool CoverAndUncover(testing_support::WindowId w) {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return false;
+  XWindowAttributes a;
+  Window child;
+  int x = 0, y = 0;
+  bool ok = XGetWindowAttributes(d, w, &a) && XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+  if (ok) {
+    XSetWindowAttributes cover{};
+    cover.override_redirect = True;
+    Window over = XCreateWindow(d, DefaultRootWindow(d), x, y, a.width, a.height, 0, CopyFromParent, InputOutput,
+                                CopyFromParent, CWOverrideRedirect, &cover);
+    XMapWindow(d, over);
+    XSync(d, False);
+    XDestroyWindow(d, over);
+  }
+  XCloseDisplay(d);
+  return ok;
 }
 
 bool RunTool(const std::vector<std::string>& argv) {

@@ -39,6 +39,10 @@ bool QuizFrameComplete(testing_support::XClient& x, testing_support::WindowId w)
 // The floor's: the background at the same spot and the picture (grey) where the first tile lies.
 bool FloorFrameComplete(testing_support::XClient& x, testing_support::WindowId w);
 
+// Covers the window with another of the same size and takes that away again, over a connection of its
+// own: the server asks the window for a repaint (Expose).
+bool CoverAndUncover(testing_support::WindowId w);
+
 // Runs a helper program (xdotool) to completion; false if it failed.
 bool RunTool(const std::vector<std::string>& argv);
 

@@ -5,7 +5,9 @@
 # start-up and the sessions are measured again with an accessibility bus on (a private session bus
 # and at-spi2-core's launcher), where the quiz loads its accessibility module after the first frame,
 # and once more cold: the page cache emptied before every start (as root the whole cache is dropped,
-# otherwise the programs' own files are evicted), as after a school computer boots.
+# otherwise the programs' own files are evicted), as after a school computer boots. Both programs
+# are started once more over a simulated network link (10 ms each way, on the loopback), which counts
+# the round trips to the display before the first frame and for each answer, key and repaint.
 # The last lines print every target with its figure and the machine it was measured on.
 #   bash scripts/bench.sh            everything (about a minute)
 set -euo pipefail
@@ -14,7 +16,8 @@ build="${BENCH_BUILD_DIR:-build-release}"
 
 bash scripts/setup.sh
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUIZ_BENCHMARKS=ON >/dev/null
-cmake --build "$build" -j2 --target logic-quiz quiz_atspi quiz_floor startup_probe startup_parts session_probe quiz_bench
+cmake --build "$build" -j2 --target logic-quiz quiz_atspi quiz_floor startup_probe startup_parts session_probe quiz_bench \
+  link_probe
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
 source scripts/private_xvfb.sh
@@ -27,6 +30,9 @@ echo "bench: start-up, quiz against floor..."
 echo "bench: cold start-up, quiz against floor (page cache emptied before every start)..."
 "$build/bench/startup_probe" --quiz "$build/logic-quiz" --floor "$build/bench/quiz_floor" --runs 7 --cold |
   tee "$out/cold.txt"
+echo "bench: start-up over a network link, 20 ms round trip..."
+"$build/bench/link_probe" --quiz "$build/logic-quiz" --floor "$build/bench/quiz_floor" --runs 5 --one-way-ms 10 |
+  tee "$out/link.txt"
 echo "bench: start-up parts..."
 "$build/bench/startup_parts" --runs 15 | tee "$out/parts.txt"
 echo "bench: whole sessions (memory, idle CPU)..."
@@ -52,7 +58,7 @@ result_in() {
   grep -h '^RESULT' "$@" | sed 's/^RESULT //; s/ \([a-z_]*\(\[[^]]*\]\)\?=\)/\n\1/g' |
     awk -v k="$key" 'index($0, k "=") == 1 { print substr($0, length(k) + 2); exit }'
 }
-result() { result_in "$1" "$out"/startup.txt "$out"/cold.txt "$out"/parts.txt "$out"/session.txt; }
+result() { result_in "$1" "$out"/startup.txt "$out"/cold.txt "$out"/parts.txt "$out"/session.txt "$out"/link.txt; }
 a11y_result() { result_in "$1" "$out"/a11y-*.txt; }
 
 # The median of a benchmark's field, from Google Benchmark's JSON (one field per line).
@@ -77,6 +83,13 @@ printf '  %-45s quiz %s ms, floor %s ms, ratio %s\n' "  with an accessibility bu
   "$(a11y_result startup_quiz_ms)" "$(a11y_result startup_floor_ms)" "$(a11y_result startup_ratio)"
 printf '  %-45s quiz %s ms, floor %s ms, ratio %s\n' "cold start (page cache emptied), reported" \
   "$(result cold_startup_quiz_ms)" "$(result cold_startup_floor_ms)" "$(result cold_startup_ratio)"
+printf '  %-45s quiz %s ms, floor %s ms, ratio %s\n' "first frame over a 20 ms round trip <= 1.2 x" \
+  "$(result link_quiz_ms)" "$(result link_floor_ms)" "$(result link_ratio)"
+printf '  %-45s quiz %s (%s replies), floor %s (%s replies)\n' "  round trips before it, reported" \
+  "$(result link_quiz_trips)" "$(result link_quiz_replies)" "$(result link_floor_trips)" "$(result link_floor_replies)"
+printf '  %-45s click %s, key %s, page %s, by key %s, Expose %s\n' "  round trips per answer, key, repaint: none" \
+  "$(result link_answer_click_trips)" "$(result link_key_trips)" "$(result link_page_switch_trips)" \
+  "$(result link_answer_key_trips)" "$(result link_expose_trips)"
 printf '  %-45s quiz %s, floor %s\n' "page faults by the first frame, reported" \
   "$(result faults_quiz)" "$(result faults_floor)"
 printf '  %-45s %s MiB\n' "peak RSS, all 20 answered <= 8 MiB" "$(result rss_mib)"

@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, whatever the build, the quiz and its tests need and this machine lacks.
+# Installs, from Debian's packages, what this machine lacks:
+#   bash scripts/setup.sh run    what building and running the quiz needs (scripts/run.sh)
+#   bash scripts/setup.sh        that and everything the tests, benchmarks and packages need
 # Safe to run again: packages already present are left alone and apt is not touched at all.
 set -euo pipefail
 
-packages=(
+run_packages=(
   # build
   cmake g++ make pkg-config
-  # the libraries beneath the program
-  libx11-dev libcairo2-dev libfontconfig-dev libfreetype-dev libjpeg62-turbo-dev
+  # the libraries beneath the program, and sd-bus for its accessibility module
+  libx11-dev libx11-xcb-dev libcairo2-dev libfontconfig-dev libfreetype-dev libjpeg62-turbo-dev libsystemd-dev
   nlohmann-json3-dev
   # the substitute fonts the window description's faces fall back to
   fonts-liberation2
+)
+
+test_packages=(
   # tests: unit tests, benchmarks, the independent JPEG decoder, a display, a user's mouse and keyboard
   libgtest-dev libbenchmark-dev libjpeg-turbo-progs xvfb xdotool x11-utils
   # the packages: dependencies read from the binary, the manual page (written in scdoc, read with man),
@@ -18,16 +23,24 @@ packages=(
   dpkg-dev file desktop-file-utils scdoc man-db lintian appstream rpm rpmlint
   # tests: the fuzz targets (clang and its libFuzzer runtime), watching the program's system calls
   clang libclang-rt-14-dev strace
-  # the accessibility module's D-Bus library (sd-bus); for its tests a private session bus, the
-  # accessibility bus and registry, and the client library screen readers stand on
-  libsystemd-dev dbus-daemon at-spi2-core python3-pyatspi
+  # for the accessibility tests a private session bus, the accessibility bus and registry, and the
+  # client library screen readers stand on
+  dbus-daemon at-spi2-core python3-pyatspi
   # tests: the filtering proxy a sandbox puts between an application and the accessibility bus
   xdg-dbus-proxy
   # a screen reader's own speech for the accessibility tests (its speech server, with a voice)
   orca speech-dispatcher speech-dispatcher-espeak-ng
   # tests: a real desktop settings manager (XSETTINGS), to change the desktop's theme under the program
   xsettingsd
+  # tests: a window manager, and the screen size and resources changed under the program (xrandr, xrdb)
+  openbox x11-xserver-utils
 )
+
+case "${1:-all}" in
+  run) packages=("${run_packages[@]}") ;;
+  all) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: setup.sh [run]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

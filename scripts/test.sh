@@ -1,23 +1,28 @@
 #!/usr/bin/env bash
-# Sets the machine up, builds everything in build/ and runs every test with ctest; then builds the
-# tree again in build-sanitize/ with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer and
-# runs every test again there, the end-to-end ones on the sanitized program; then builds the fuzz
-# targets with clang in build-fuzz/ and runs each for a bounded time (tests/fuzz/run.sh).
-# The end-to-end tests need an X display: when DISPLAY is unset, a private Xvfb is started on a
-# free display number for the run and stopped afterwards. The exit code is non-zero if any of the
-# three fails; the last line counts all of them the way ctest does.
+# Sets the machine up, builds everything in build/ and runs every test with ctest; then runs the tests
+# of our compiled code again on a tree built in build-sanitize/ with AddressSanitizer,
+# UndefinedBehaviorSanitizer and LeakSanitizer, the end-to-end ones on the sanitized program; then runs
+# each fuzz target, built with clang in build-fuzz/, for a bounded time (tests/fuzz/run.sh).
+# Tests run side by side (each end-to-end test on an X server of its own); the sanitized tree is built
+# at the lowest priority while the plain tests run, and the fuzz targets while the sanitized ones run,
+# so that the compiler takes only the CPU the tests leave idle.
+# The package tests start the installed program on $DISPLAY: when it is unset, a private Xvfb is
+# started for the run and stopped afterwards. The exit code is non-zero if any of the three fails;
+# the last line counts all of them the way ctest does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZ_TESTS=ON -DQUIZ_BENCHMARKS=ON
 cmake --build build -j2
 
 source scripts/private_xvfb.sh
 if [[ -z "${DISPLAY:-}" ]]; then
   start_private_xvfb build/xvfb.log
-  echo "test: started Xvfb on $DISPLAY for the end-to-end tests"
+  echo "test: started Xvfb on $DISPLAY for the package tests"
 fi
+# Tests at once: the end-to-end ones mostly wait for the program, the server and the bus.
+jobs=$(($(nproc) + 2))
 
 passed=0
 failed=0
@@ -45,11 +50,13 @@ print(passed, failed)
 EOF
 }
 
-# Runs ctest in the given build folder and adds its counts, read from its JUnit report, to the totals.
+# Runs ctest in the given build folder, with any further arguments, and adds its counts, read from its
+# JUnit report, to the totals.
 run_ctest() {
   local dir=$1 junit code=0 counts
+  shift
   junit=$(mktemp)
-  ctest --test-dir "$dir" --output-on-failure --output-junit "$junit" || code=$?
+  ctest --test-dir "$dir" -j "$jobs" --output-on-failure --output-junit "$junit" "$@" || code=$?
   if counts=$(junit_counts "$junit" 2>/dev/null) && [[ -n "$counts" ]]; then
     passed=$((passed + ${counts% *}))
     failed=$((failed + ${counts#* }))
@@ -60,9 +67,20 @@ run_ctest() {
   ((code == 0)) || status=1
 }
 
-run_ctest build
+# Configures and builds a tree at the lowest priority, its output in <dir>/build.log; "configure
+# args -- build args". Started in the background while tests run.
+build_quietly() {
+  local dir=$1 configure=()
+  shift
+  mkdir -p "$dir"
+  while (($#)) && [[ $1 != -- ]]; do configure+=("$1"); shift; done
+  shift
+  {
+    cmake -S . -B "$dir" "${configure[@]}" && nice -n 19 cmake --build "$dir" -j2 "$@"
+  } >"$dir/build.log" 2>&1
+}
 
-# The same suite under the sanitizers. Leaks are errors (an LSan report makes the program's exit code
+# The same tests under the sanitizers. Leaks are errors (an LSan report makes the program's exit code
 # non-zero, which the end-to-end tests check); the only suppressions are for system libraries, and
 # matching them needs whole stacks through those libraries, hence the slow unwinder.
 # intercept_tls_get_addr=0: GCC 12's sanitizer runtime takes a thread-local block that happens to
@@ -76,23 +94,45 @@ sanitizer_env=(
   LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp
   QUIZ_E2E_STORM_SECONDS=40  # the full-length storm ran in the plain build
 )
-if cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZ_SANITIZE=ON -DQUIZ_BENCHMARKS=OFF &&
-  env "${sanitizer_env[@]}" cmake --build build-sanitize -j2; then
+# Only what runs our compiled code is built and run there: the unit and end-to-end tests and the
+# screenshot check. The package tests check files and scripts the plain tree already gave them, and
+# the source checks read the tree; each of those ran in build/.
+sanitized_tests=(-L '^(unit|e2e)$')
+# The build runs sanitized tools and lists the sanitized tests, hence the sanitizers' settings.
+(
   export "${sanitizer_env[@]}"
-  run_ctest build-sanitize
+  build_quietly build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZ_SANITIZE=ON -DQUIZ_BENCHMARKS=OFF \
+    -- --target unit_tests e2e_tests quiz-screenshot
+) &
+sanitize_build=$!
+
+run_ctest build
+
+# Only the fuzz targets are built there, with clang's libFuzzer; each target counts as one test. Their
+# list is tests/fuzz/CMakeLists.txt's, written to build-fuzz/tests/fuzz/targets.txt when configured.
+build_fuzz() {
+  build_quietly build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZ_FUZZ=ON -DQUIZ_TESTS=OFF -DQUIZ_BENCHMARKS=OFF \
+    -DCMAKE_CXX_COMPILER=clang++ -- --target fuzz_targets
+}
+fuzz_count() { wc -l <build-fuzz/tests/fuzz/targets.txt 2>/dev/null || echo 1; }
+
+# The sanitized tree is built alone once the plain tests are done; the fuzz targets while its tests run.
+sanitize_built=0
+wait "$sanitize_build" && sanitize_built=1
+build_fuzz &
+fuzz_build=$!
+if ((sanitize_built)); then
+  export "${sanitizer_env[@]}"
+  run_ctest build-sanitize "${sanitized_tests[@]}"
   unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS QUIZ_E2E_STORM_SECONDS
 else
-  echo "test: the sanitized build failed" >&2
+  echo "test: the sanitized build failed; its log:" >&2
+  tail -n 60 build-sanitize/build.log >&2
   failed=$((failed + 1))
   status=1
 fi
 
-# Fuzzing: only the fuzz targets are built, with clang's libFuzzer; each target counts as one test.
-# Their list is tests/fuzz/CMakeLists.txt's, written to build-fuzz/tests/fuzz/targets.txt when configured.
-fuzz_count() { wc -l <build-fuzz/tests/fuzz/targets.txt 2>/dev/null || echo 1; }
-if cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZ_FUZZ=ON -DQUIZ_TESTS=OFF \
-  -DQUIZ_BENCHMARKS=OFF -DCMAKE_CXX_COMPILER=clang++ &&
-  cmake --build build-fuzz -j2 --target fuzz_targets; then
+if wait "$fuzz_build"; then
   fuzz_log=$(mktemp)
   bash tests/fuzz/run.sh build-fuzz 60 2>&1 | tee "$fuzz_log" || status=1
   fuzz_clean=$(grep -c '^fuzz: [^ ]* passed:' "$fuzz_log" || true)
@@ -100,7 +140,8 @@ if cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZ_FUZZ=ON -DQ
   passed=$((passed + fuzz_clean))
   failed=$((failed + $(fuzz_count) - fuzz_clean))
 else
-  echo "test: the fuzz targets did not build" >&2
+  echo "test: the fuzz targets did not build; the log:" >&2
+  tail -n 60 build-fuzz/build.log >&2
   failed=$((failed + $(fuzz_count)))
   status=1
 fi

@@ -115,7 +115,6 @@ FontconfigFonts::FontconfigFonts() {
 
 FontconfigFonts::~FontconfigFonts() {
   if (initialised_.valid()) initialised_.wait();
-  for (auto& [key, face] : faces_) cairo_font_face_destroy(face);
 }
 
 void FontconfigFonts::FinishLoading() {
@@ -138,7 +137,7 @@ FcPattern* FontconfigFonts::Find(std::string_view family, bool bold) {
 
 cairo_font_face_t* FontconfigFonts::Face(std::string_view family, bool bold) {
   auto key = std::make_tuple(std::string(family), bold);
-  if (auto it = faces_.find(key); it != faces_.end()) return it->second;
+  if (auto it = faces_.find(key); it != faces_.end()) return it->second.get();
   FcPattern* match = Find(family, bold);
   // The face read from its file rather than mapped by cairo; where that fails, cairo opens it.
   FT_Face read = ReadFace(match);
@@ -152,7 +151,7 @@ cairo_font_face_t* FontconfigFonts::Face(std::string_view family, bool bold) {
         CAIRO_STATUS_SUCCESS)
       FT_Done_Face(read);  // (cairo could not even note it: the face is in error and never draws)
   }
-  faces_[key] = face;
+  faces_[key].reset(face);
   return face;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <tuple>
 
+#include "toolkit/graphics/cairo_ptr.h"
 #include "toolkit/graphics/fonts.h"
 
 namespace backend {
@@ -38,7 +39,7 @@ class FontconfigFonts : public tk::FontProvider {
 
   std::future<bool> initialised_;
   bool configured_ = false;
-  std::map<std::tuple<std::string, bool>, cairo_font_face_t*> faces_;
+  std::map<std::tuple<std::string, bool>, tk::FontFacePtr> faces_;
   std::set<cairo_font_face_t*> glyph_text_faces_;  // those whose text glyph_text.h draws
 };
 

@@ -1,17 +1,16 @@
 #include "backend/headless/headless_window.h"
 
+#include "toolkit/core/form_layout.h"
 
 namespace backend {
 
-HeadlessWindow::HeadlessWindow(tk::TForm& form) : form_(form) {
-  surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, form.ClientWidth(), form.ClientHeight());
+HeadlessWindow::HeadlessWindow(tk::TForm& form)
+    : form_(form), surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, form.ClientWidth(), form.ClientHeight())) {
   form_.Show();
   Render();
 }
 
-HeadlessWindow::~HeadlessWindow() { cairo_surface_destroy(surface_); }
-
-std::vector<tk::Rect> HeadlessWindow::Render() { return form_.PaintDamage(surface_); }
+std::vector<tk::Rect> HeadlessWindow::Render() { return form_.PaintDamage(surface_.get()); }
 
 void HeadlessWindow::Mouse(tk::MouseEvent::Type type, int x, int y) {
   tk::MouseEvent e;
@@ -41,10 +40,16 @@ void HeadlessWindow::Key(tk::Key key, unsigned modifiers) {
 
 void HeadlessWindow::Resize(int w, int h) {
   form_.SetClientSize(w, h);
-  cairo_surface_destroy(surface_);
-  surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, form_.ClientWidth(), form_.ClientHeight());
+  surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, form_.ClientWidth(), form_.ClientHeight()));
   form_.InvalidateFormRect({0, 0, form_.ClientWidth(), form_.ClientHeight()});
   Render();
+}
+
+bool HeadlessWindow::ScreenChanged(const tk::ScreenInfo& screen) {
+  if (!tk::LayOutFor(form_, screen)) return false;
+  surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, form_.ClientWidth(), form_.ClientHeight()));
+  Render();
+  return true;
 }
 
 void HeadlessWindow::ColorsChanged() {
@@ -53,17 +58,17 @@ void HeadlessWindow::ColorsChanged() {
 }
 
 tk::Rgb HeadlessWindow::Pixel(int x, int y) const {
-  const unsigned char* data = cairo_image_surface_get_data(surface_);
-  int stride = cairo_image_surface_get_stride(surface_);
+  const unsigned char* data = cairo_image_surface_get_data(surface_.get());
+  int stride = cairo_image_surface_get_stride(surface_.get());
   auto pixel = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
   return {static_cast<uint8_t>(pixel >> 16), static_cast<uint8_t>(pixel >> 8), static_cast<uint8_t>(pixel)};
 }
 
-int HeadlessWindow::Width() const { return cairo_image_surface_get_width(surface_); }
-int HeadlessWindow::Height() const { return cairo_image_surface_get_height(surface_); }
+int HeadlessWindow::Width() const { return cairo_image_surface_get_width(surface_.get()); }
+int HeadlessWindow::Height() const { return cairo_image_surface_get_height(surface_.get()); }
 
 bool HeadlessWindow::SavePng(const std::string& path) const {
-  return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  return cairo_surface_write_to_png(surface_.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace backend

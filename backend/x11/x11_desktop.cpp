@@ -1,23 +1,25 @@
 #include "backend/x11/x11_desktop.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
-#include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <errno.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 
 #include "backend/fonts/fontconfig_fonts.h"
 #include "backend/theme/desktop_theme.h"
 #include "backend/x11/descriptor_set.h"
+#include "backend/x11/root_facts.h"
+#include "backend/x11/x11_atoms.h"
 #include "backend/x11/x11_accessibility.h"
 #include "backend/x11/x11_keys.h"
+#include "backend/x11/x11_screen_watch.h"
 #include "backend/x11/x11_settings_watch.h"
 #include "backend/x11/x11_window.h"
+#include "toolkit/core/form_layout.h"
 #include "toolkit/graphics/system_colors.h"
 
 namespace backend {
@@ -36,23 +38,6 @@ int OnError(Display* display, XErrorEvent* e) {
   XGetErrorText(display, e->error_code, text, sizeof text);
   std::fprintf(stderr, "%s: X error: %s (request %d)\n", program_invocation_short_name, text, e->request_code);
   return 0;
-}
-
-// The Xft.dpi resource, when it is set to a sensible density.
-std::optional<int> DensityFromResources(Display* display) {
-  const char* resources = XResourceManagerString(display);
-  if (!resources) return std::nullopt;
-  XrmInitialize();
-  XrmDatabase db = XrmGetStringDatabase(resources);
-  std::optional<int> dpi;
-  char* type = nullptr;
-  XrmValue value{};
-  if (db && XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
-    double parsed = std::atof(value.addr);
-    if (parsed >= 48 && parsed <= 480) dpi = static_cast<int>(std::lround(parsed));
-  }
-  if (db) XrmDestroyDatabase(db);
-  return dpi;
 }
 
 // Puts the system colours of the desktop's theme in use; true when they differ from those before.
@@ -76,10 +61,13 @@ struct X11Desktop::Connection {
   }
 };
 
-std::unique_ptr<X11Desktop> X11Desktop::Open(std::string* error) {
+std::unique_ptr<X11Desktop> X11Desktop::Open(std::string* error, StageObserver observe) {
   // First: the font service loads its configuration in the background while we connect.
   SharedFontconfigFonts();
   auto connection = std::make_unique<Connection>();
+  // The core protocol's keyboard map gives every key our controls take (Tab, arrows, Enter, Space,
+  // F4), whatever the layout; the keyboard extension would cost two round trips before the first frame.
+  XkbIgnoreExtension(True);
   connection->display = XOpenDisplay(nullptr);
   if (!connection->display) {
     SharedFontconfigFonts().FinishLoading();  // the caller exits next
@@ -91,13 +79,20 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(std::string* error) {
   XSetIOErrorHandler(OnIoError);
   XSetErrorHandler(OnError);
   std::unique_ptr<X11Desktop> desktop(new X11Desktop(std::move(connection)));
+  desktop->observe_ = std::move(observe);
   Display* display = desktop->connection_->display;
-  desktop->settings_ = std::make_unique<X11SettingsWatch>(display);
+  desktop->atoms_ = std::make_unique<X11Atoms>(display);
+  desktop->root_facts_ = std::make_unique<RootFacts>(display, *desktop->atoms_);
+  desktop->settings_ = std::make_unique<X11SettingsWatch>(display, *desktop->atoms_);
   UseThemeColors(*desktop->settings_);
-  // The resource is the older convention, often set by hand: where both are set, it wins.
-  desktop->ppi_ = DensityFromResources(display).value_or(desktop->settings_->PixelsPerInch().value_or(96));
+  desktop->screen_ = std::make_unique<X11ScreenWatch>(display, *desktop->settings_, *desktop->atoms_,
+                                                      *desktop->root_facts_);
   return desktop;
 }
+
+int X11Desktop::PixelsPerInch() const { return screen_->Screen().pixels_per_inch; }
+
+tk::Rect X11Desktop::WorkArea() const { return screen_->Screen().work_area; }
 
 X11Desktop::X11Desktop(std::unique_ptr<Connection> connection) : connection_(std::move(connection)) {}
 
@@ -105,16 +100,26 @@ X11Desktop::~X11Desktop() = default;
 
 void X11Desktop::Run(tk::TForm& form) {
   Display* display = connection_->display;
-  X11Window window(display, form);
+  X11Window window(display, form, *atoms_, root_facts_->Take().window_manager, screen_->Screen().work_area);
+  Reached(Stage::kWindowCreated);
   // Mapped first: the server shows the window while we paint it.
   window.Map();
   XFlush(display);
   form.Show();
+  Reached(Stage::kFirstPaint);
   window.Repaint();  // the whole window into the buffer, ready for the first Expose
 
   X11Accessibility accessibility(display, window.Id(), form);
-  settings_->OnThemeChanged([&] {
+  // Laid out again as a start on the screen as it now is would lay it out; nothing where the scale stays.
+  auto screen_changed = [&] {
+    if (!tk::LayOutFor(form, screen_->Screen())) return;
+    window.LaidOut(screen_->Screen().work_area);
+    accessibility.WindowMoved();
+  };
+  // A theme and a density published together: one relayout, and everything painted once.
+  settings_->OnChanged([&] {
     if (UseThemeColors(*settings_)) window.ColorsChanged();
+    if (screen_->SettingsChanged()) screen_changed();
   });
   DescriptorSet waits;
   bool prepared = false;
@@ -125,12 +130,13 @@ void X11Desktop::Run(tk::TForm& form) {
       XFlush(display);
       // The first frame is on the screen once the window has been exposed and painted; only then.
       if (window.Exposed()) accessibility.Start();
-      // Once, while the pupil looks at that frame: what a first answer would otherwise wait for. The
+      // Once, while the pupil looks at that frame: what a first answer or key would otherwise wait for. The
       // server first puts the frame on the screen, so that this work does not hold it up.
       if (window.Exposed() && !prepared) {
         XSync(display, False);
         if (!XPending(display)) {
           window.PrepareForDrawing();
+          LoadKeyboardMap(display);
           prepared = true;
         }
       }
@@ -146,7 +152,8 @@ void X11Desktop::Run(tk::TForm& form) {
     }
     XEvent event;
     XNextEvent(display, &event);
-    if (settings_->Take(event)) continue;  // the desktop's settings changing
+    if (screen_->Take(event)) screen_changed();  // left for the others too
+    if (settings_->Take(event)) continue;        // the desktop's settings changing
     switch (event.type) {
       case Expose:
         window.PutAgain({event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height});
@@ -193,6 +200,9 @@ void X11Desktop::Run(tk::TForm& form) {
         form.HandleKey(k);
         break;
       }
+      case MappingNotify:  // the keyboard's map changed: Xlib fetches it anew at the next key
+        XRefreshKeyboardMapping(&event.xmapping);
+        break;
       case PropertyNotify:  // only the root window's are asked for
         if (event.xproperty.window == DefaultRootWindow(display)) accessibility.RootPropertyChanged(event.xproperty);
         break;
@@ -205,6 +215,7 @@ void X11Desktop::Run(tk::TForm& form) {
       default: break;
     }
   }
+  Reached(Stage::kClosing);
 }
 
 }  // namespace backend

@@ -15,6 +15,14 @@ KeySym KeysymOfPress(const XKeyEvent& press) {
   return keysym;
 }
 
+void LoadKeyboardMap(Display* display) {
+  int first = 0, last = 0;
+  XDisplayKeycodes(display, &first, &last);
+  KeySym keysym = NoSymbol;
+  unsigned consumed = 0;
+  XkbLookupKeySym(display, static_cast<KeyCode>(first), 0, &consumed, &keysym);
+}
+
 tk::Key KeyFromKeysym(KeySym keysym) {
   switch (keysym) {
     case XK_Tab:

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "backend/x11/root_events.h"
+#include "backend/x11/x11_atoms.h"
 #include "backend/xsettings/xsettings.h"
 
 namespace backend {
@@ -25,24 +26,21 @@ struct GoneManager {
 };
 
 // Xft/DPI is in 1024ths of a dot per inch, -1 for "the default"; outside the range a screen can
-// have, it is nonsense.
-std::optional<int> DotsPerInch(std::optional<std::int32_t> xft_dpi) {
-  if (!xft_dpi || *xft_dpi <= 0) return std::nullopt;
+// have, it is nonsense and `was` stands.
+std::optional<int> DotsPerInch(std::optional<std::int32_t> xft_dpi, std::optional<int> was) {
+  if (!xft_dpi || *xft_dpi == -1) return std::nullopt;
   double dpi = *xft_dpi / 1024.0;
-  if (dpi < 48 || dpi > 480) return std::nullopt;
+  if (dpi < 48 || dpi > 480) return was;
   return static_cast<int>(std::lround(dpi));
 }
 
 }  // namespace
 
-X11SettingsWatch::X11SettingsWatch(Display* display) : display_(display), root_(DefaultRootWindow(display)) {
-  std::string selection = "_XSETTINGS_S" + std::to_string(DefaultScreen(display));
-  char* names[] = {selection.data(), const_cast<char*>("_XSETTINGS_SETTINGS"), const_cast<char*>("MANAGER")};
-  Atom atoms[3];
-  XInternAtoms(display, names, 3, False, atoms);
-  selection_ = atoms[0];
-  settings_ = atoms[1];
-  manager_ = atoms[2];
+X11SettingsWatch::X11SettingsWatch(Display* display, const X11Atoms& atoms)
+    : display_(display), root_(DefaultRootWindow(display)) {
+  selection_ = atoms[AtomName::kXSettingsSelection];
+  settings_ = atoms[AtomName::kXSettingsSettings];
+  manager_ = atoms[AtomName::kManager];
   // A new manager announces itself to the root window's structure listeners.
   WatchRootEvents(display, StructureNotifyMask);
   FindManager();
@@ -75,11 +73,12 @@ void X11SettingsWatch::ReadSettings() {
   if (data) XFree(data);
   if (!parsed) return;
 
-  ppi_ = DotsPerInch(parsed->Integer("Xft/DPI"));
+  std::optional<int> ppi = DotsPerInch(parsed->Integer("Xft/DPI"), ppi_);
   std::string theme = parsed->String("Net/ThemeName").value_or("");
-  if (theme == theme_) return;
+  if (theme == theme_ && ppi == ppi_) return;
   theme_ = std::move(theme);
-  if (on_theme_changed_) on_theme_changed_();
+  ppi_ = ppi;
+  if (on_changed_) on_changed_();
 }
 
 bool X11SettingsWatch::Take(const XEvent& event) {

@@ -13,21 +13,24 @@
 
 namespace backend {
 
+class X11Atoms;
+
 class X11SettingsWatch {
  public:
-  // Finds the manager and reads its settings: the atoms, the selection's owner and the property,
-  // one round trip each.
-  explicit X11SettingsWatch(Display* display);
+  // Finds the manager and reads its settings: the selection's owner and the property, one round trip
+  // each.
+  X11SettingsWatch(Display* display, const X11Atoms& atoms);
   X11SettingsWatch(const X11SettingsWatch&) = delete;
   X11SettingsWatch& operator=(const X11SettingsWatch&) = delete;
 
   // Net/ThemeName; empty when the desktop names no theme.
   const std::string& ThemeName() const { return theme_; }
-  // Xft/DPI, in whole dots per inch, when the desktop publishes a sensible one.
+  // Xft/DPI, in whole dots per inch; none while the desktop publishes none (or -1, its default). A
+  // value out of sense is ignored: the last sensible one stands.
   std::optional<int> PixelsPerInch() const { return ppi_; }
 
-  // Called after the theme's name has changed while events were taken.
-  void OnThemeChanged(std::function<void()> callback) { on_theme_changed_ = std::move(callback); }
+  // Called once after the theme's name, the density or both have changed while events were taken.
+  void OnChanged(std::function<void()> callback) { on_changed_ = std::move(callback); }
 
   // Takes the events its watching brings: the root window's structure events and client messages,
   // and every event of the manager's window; false for any other event.
@@ -43,7 +46,7 @@ class X11SettingsWatch {
   Window owner_ = 0;  // the manager's window; 0 while there is none
   std::string theme_;
   std::optional<int> ppi_;
-  std::function<void()> on_theme_changed_;
+  std::function<void()> on_changed_;
 };
 
 }  // namespace backend

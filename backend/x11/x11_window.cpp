@@ -2,15 +2,18 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <cairo-xlib.h>
+#include <X11/Xlib-xcb.h>
+#include <cairo-xcb.h>
 #include <errno.h>
 #include <unistd.h>
 
+#include <bit>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "backend/x11/compound_text.h"
+#include "backend/x11/visual_pixel.h"
 #include "backend/x11/window_icon.h"
 #include "toolkit/base/placement.h"
 #include "toolkit/graphics/canvas.h"
@@ -19,49 +22,22 @@
 namespace backend {
 namespace {
 
-// Every atom the window uses, asked for in one round trip rather than one each.
-enum AtomIndex {
-  kWmCheck, kUtf8String, kNetWmName, kNetWmIconName, kWmProtocols, kWmDelete, kNetWmPid, kNetWmIcon, kNetWorkArea,
-  kCompoundText
-};
-const char* const kAtomNames[] = {"_NET_SUPPORTING_WM_CHECK", "UTF8_STRING",     "_NET_WM_NAME",
-                                  "_NET_WM_ICON_NAME",        "WM_PROTOCOLS",    "WM_DELETE_WINDOW",
-                                  "_NET_WM_PID",              "_NET_WM_ICON",    "_NET_WORKAREA",
-                                  "COMPOUND_TEXT"};
-constexpr int kAtomCount = sizeof kAtomNames / sizeof kAtomNames[0];
-
-// Whether a window manager runs; without one nobody draws a frame around our window.
-bool WindowManagerRunning(Display* d, Atom check) {
+// The frame the window manager has put around `window` (_NET_FRAME_EXTENTS), else the one we assume.
+tk::FrameExtents FrameOf(Display* d, Window window, Atom extents) {
   Atom type;
   int format;
   unsigned long count, remaining;
   unsigned char* data = nullptr;
-  bool found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
-                                  &remaining, &data) == Success &&
-               count == 1;
-  if (data) XFree(data);
-  return found;
-}
-
-// The part of the screen windows may use: the desktop's work area (_NET_WORKAREA, the first desktop's
-// where there are several), else the whole screen.
-tk::Rect WorkArea(Display* d, Atom work_area) {
-  int screen = DefaultScreen(d);
-  tk::Rect whole{0, 0, DisplayWidth(d, screen), DisplayHeight(d, screen)};
-  Atom type;
-  int format;
-  unsigned long count, remaining;
-  unsigned char* data = nullptr;
-  tk::Rect area;
-  if (XGetWindowProperty(d, DefaultRootWindow(d), work_area, 0, 4, False, XA_CARDINAL, &type, &format, &count,
-                         &remaining, &data) == Success &&
+  tk::FrameExtents frame = tk::kDefaultFrame;
+  if (XGetWindowProperty(d, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &remaining, &data) ==
+          Success &&
       type == XA_CARDINAL && format == 32 && count == 4) {
-    const long* v = reinterpret_cast<const long*>(data);  // Xlib hands 32-bit items over as longs
-    area = tk::Rect{static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])}
-               .Intersect(whole);
+    // Xlib hands 32-bit items over as longs; they say left, right, top, bottom.
+    const long* v = reinterpret_cast<const long*>(data);
+    frame = {static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]), static_cast<int>(v[3])};
   }
   if (data) XFree(data);
-  return area.Empty() ? whole : area;
+  return frame;
 }
 
 // The task bar's name for us: the executable's file name cut at its first dot.
@@ -70,40 +46,71 @@ std::string ApplicationName() {
   return name.substr(0, name.find('.'));
 }
 
+ChannelMasks MasksOf(const Visual* visual) { return {visual->red_mask, visual->green_mask, visual->blue_mask}; }
+
 // What the server fills newly exposed parts of the window with before we paint them: the form's colour.
-unsigned long BackgroundPixel(const tk::TForm& form) {
-  tk::Rgb bg = tk::ColorToRgb(form.Color());
-  return (bg.r << 16) | (bg.g << 8) | bg.b;
+unsigned long BackgroundPixel(const tk::TForm& form, const Visual* visual) {
+  return PixelOf(tk::ColorToRgb(form.Color()), MasksOf(visual));
+}
+
+// The visual as the connection's set-up describes it, which cairo's surface takes.
+xcb_visualtype_t* SetUpVisual(xcb_connection_t* connection, int screen, VisualID id) {
+  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+  for (; screen > 0 && screens.rem; --screen) xcb_screen_next(&screens);
+  for (auto depths = xcb_screen_allowed_depths_iterator(screens.data); depths.rem; xcb_depth_next(&depths))
+    for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem; xcb_visualtype_next(&visuals))
+      if (visuals.data->visual_id == id) return visuals.data;
+  return nullptr;
+}
+
+// A DirectColor visual looks each channel of a pixel up in the colormap: ours holds straight ramps,
+// so that a pixel means what the visual's masks say, as on TrueColor.
+Colormap StraightRamps(Display* d, Window root, Visual* visual) {
+  Colormap map = XCreateColormap(d, root, visual, AllocAll);
+  std::vector<XColor> cells;
+  for (unsigned long mask : {visual->red_mask, visual->green_mask, visual->blue_mask}) {
+    int shift = std::countr_zero(mask);
+    unsigned long max = mask >> shift;
+    char flag = mask == visual->red_mask ? DoRed : mask == visual->green_mask ? DoGreen : DoBlue;
+    for (unsigned long i = 0; i <= max; ++i) {
+      XColor cell{};
+      cell.pixel = i << shift;
+      cell.red = cell.green = cell.blue = static_cast<unsigned short>(i * 65535 / max);
+      cell.flags = flag;
+      cells.push_back(cell);
+    }
+  }
+  XStoreColors(d, map, cells.data(), static_cast<int>(cells.size()));
+  return map;
 }
 
 }  // namespace
 
-X11Window::X11Window(Display* display, tk::TForm& form) : display_(display), form_(form) {
-  atoms_.resize(kAtomCount);
-  XInternAtoms(display, const_cast<char**>(kAtomNames), kAtomCount, False, atoms_.data());
+X11Window::X11Window(Display* display, tk::TForm& form, const X11Atoms& atoms, bool framed, tk::Rect work_area)
+    : display_(display), form_(form), framed_(framed), atoms_(atoms) {
   int screen = DefaultScreen(display);
-  Visual* visual = DefaultVisual(display, screen);
-  if (DefaultDepth(display, screen) != 24 || visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 ||
-      visual->blue_mask != 0xFF)
-    throw std::runtime_error("the display must offer a 24-bit TrueColor visual");
+  visual_ = DefaultVisual(display, screen);
+  depth_ = DefaultDepth(display, screen);
+  std::string unsupported = UnsupportedVisual(visual_->c_class, depth_, MasksOf(visual_));
+  if (!unsupported.empty()) throw std::runtime_error(unsupported);
 
   // Placed where designed, the frame's top-left at the form's Left/Top, unless the frame would then
   // reach past the work area: a larger density or a smaller screen must not hide the exit button.
-  // Without a window manager there is no frame, so the client area goes where it would sit inside one.
-  place_ = tk::PlaceInWorkArea(form.BoundsRect(), WorkArea(display, atoms_[kNetWorkArea]));
-  int x = place_.x, y = place_.y;
-  if (!WindowManagerRunning(display, atoms_[kWmCheck])) {
-    x += tk::kDefaultFrame.left;
-    y += tk::kDefaultFrame.top;
-  }
+  place_ = tk::PlaceInWorkArea(form.BoundsRect(), work_area);
+  auto [x, y] = WindowPlace();
   XSetWindowAttributes attributes{};
-  attributes.background_pixel = BackgroundPixel(form);
+  attributes.background_pixel = BackgroundPixel(form, visual_);
   attributes.bit_gravity = NorthWestGravity;  // on resize the server keeps what is drawn in place
   attributes.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask |
                           PointerMotionMask | KeyPressMask | FocusChangeMask;
+  unsigned long which = CWBackPixel | CWBitGravity | CWEventMask;
+  if (visual_->c_class == DirectColor) {
+    colormap_ = StraightRamps(display, RootWindow(display, screen), visual_);
+    attributes.colormap = colormap_;
+    which |= CWColormap;
+  }
   window_ = XCreateWindow(display, RootWindow(display, screen), x, y, form.ClientWidth(), form.ClientHeight(), 0,
-                          CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWBitGravity | CWEventMask,
-                          &attributes);
+                          CopyFromParent, InputOutput, CopyFromParent, which, &attributes);
   gc_ = XCreateGC(display, window_, 0, nullptr);
   SetProperties();
   SetIcon();
@@ -116,6 +123,7 @@ X11Window::~X11Window() {
   if (pixmap_) XFreePixmap(display_, pixmap_);
   if (gc_) XFreeGC(display_, gc_);
   if (window_) XDestroyWindow(display_, window_);
+  if (colormap_) XFreeColormap(display_, colormap_);
 }
 
 void X11Window::PrepareForDrawing() {
@@ -133,7 +141,7 @@ void X11Window::SetProperties() {
   std::optional<LegacyText> encoded = EncodeLegacyText(title);
   if (encoded) {
     legacy.value = reinterpret_cast<unsigned char*>(encoded->bytes.data());
-    legacy.encoding = encoded->compound ? atoms_[kCompoundText] : XA_STRING;
+    legacy.encoding = encoded->compound ? atoms_[AtomName::kCompoundText] : XA_STRING;
     legacy.format = 8;
     legacy.nitems = encoded->bytes.size();
     XSetWMName(display_, window_, &legacy);
@@ -146,14 +154,32 @@ void X11Window::SetProperties() {
       XFree(legacy.value);
     }
   }
-  for (AtomIndex property : {kNetWmName, kNetWmIconName})
-    XChangeProperty(display_, window_, atoms_[property], atoms_[kUtf8String], 8, PropModeReplace,
+  for (AtomName property : {AtomName::kNetWmName, AtomName::kNetWmIconName})
+    XChangeProperty(display_, window_, atoms_[property], atoms_[AtomName::kUtf8String], 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
 
   std::string app = ApplicationName();
   XClassHint class_hint{app.data(), app.data()};
   XSetClassHint(display_, window_, &class_hint);
 
+  SetSizeHints();
+
+  XWMHints hints{};
+  hints.flags = InputHint | StateHint;
+  hints.input = True;
+  hints.initial_state = NormalState;
+  XSetWMHints(display_, window_, &hints);
+
+  wm_delete_ = atoms_[AtomName::kWmDelete];
+  XChangeProperty(display_, window_, atoms_[AtomName::kWmProtocols], XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&wm_delete_), 1);
+
+  long pid = getpid();
+  XChangeProperty(display_, window_, atoms_[AtomName::kNetWmPid], XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&pid), 1);
+}
+
+void X11Window::SetSizeHints() {
   XSizeHints size{};
   size.flags = USPosition | USSize | PWinGravity;
   size.x = place_.x;
@@ -162,20 +188,12 @@ void X11Window::SetProperties() {
   size.height = form_.ClientHeight();
   size.win_gravity = NorthWestGravity;
   XSetWMNormalHints(display_, window_, &size);
+}
 
-  XWMHints hints{};
-  hints.flags = InputHint | StateHint;
-  hints.input = True;
-  hints.initial_state = NormalState;
-  XSetWMHints(display_, window_, &hints);
-
-  wm_delete_ = atoms_[kWmDelete];
-  XChangeProperty(display_, window_, atoms_[kWmProtocols], XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(&wm_delete_), 1);
-
-  long pid = getpid();
-  XChangeProperty(display_, window_, atoms_[kNetWmPid], XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(&pid), 1);
+tk::Point X11Window::WindowPlace() const {
+  // Without a window manager there is no frame, so the client area goes where it would sit inside one.
+  if (framed_) return place_;
+  return {place_.x + tk::kDefaultFrame.left, place_.y + tk::kDefaultFrame.top};
 }
 
 void X11Window::SetIcon() {
@@ -183,7 +201,7 @@ void X11Window::SetIcon() {
   if (icon.bytes.empty()) return;
   std::vector<unsigned long> property = NetWmIcon(icon.name, icon.bytes);
   if (property.empty()) return;
-  XChangeProperty(display_, window_, atoms_[kNetWmIcon], XA_CARDINAL, 32, PropModeReplace,
+  XChangeProperty(display_, window_, atoms_[AtomName::kNetWmIcon], XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(property.data()), static_cast<int>(property.size()));
 }
 
@@ -192,9 +210,13 @@ void X11Window::CreateBuffer(int w, int h) {
   if (pixmap_) XFreePixmap(display_, pixmap_);
   buffer_w_ = std::max(w, 1);
   buffer_h_ = std::max(h, 1);
-  int screen = DefaultScreen(display_);
-  pixmap_ = XCreatePixmap(display_, window_, buffer_w_, buffer_h_, DefaultDepth(display_, screen));
-  buffer_ = cairo_xlib_surface_create(display_, pixmap_, DefaultVisual(display_, screen), buffer_w_, buffer_h_);
+  pixmap_ = XCreatePixmap(display_, window_, buffer_w_, buffer_h_, depth_);
+  // Through cairo's xcb surface: it asks the server what it needs (the rendering extension, its
+  // formats, shared memory) in a few pipelined round trips, where its Xlib surface waits on each.
+  xcb_connection_t* connection = XGetXCBConnection(display_);
+  buffer_ = cairo_xcb_surface_create(connection, static_cast<xcb_drawable_t>(pixmap_),
+                                     SetUpVisual(connection, DefaultScreen(display_), XVisualIDFromVisual(visual_)),
+                                     buffer_w_, buffer_h_);
   if (cairo_surface_status(buffer_) != CAIRO_STATUS_SUCCESS)
     throw std::runtime_error("could not create the window's buffer");
 }
@@ -203,6 +225,7 @@ void X11Window::Map() { XMapWindow(display_, window_); }
 
 void X11Window::Repaint() {
   std::vector<tk::Rect> damage = form_.PaintDamage(buffer_);
+  cairo_surface_flush(buffer_);  // cairo's requests before ours that copy what they drew
   if (exposed_)
     for (const tk::Rect& r : damage) Put(r);
 }
@@ -225,8 +248,29 @@ void X11Window::Resize(int w, int h) {
   form_.InvalidateFormRect({0, 0, w, h});
 }
 
+void X11Window::LaidOut(tk::Rect work_area) {
+  // Where the frame is now (the pupil may have moved it): it stays there unless it would reach past
+  // the work area at its new size.
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+  tk::FrameExtents e = framed_ ? FrameOf(display_, window_, atoms_[AtomName::kNetFrameExtents]) : tk::kDefaultFrame;
+  int w = form_.ClientWidth(), h = form_.ClientHeight();
+  tk::Rect frame{x - e.left, y - e.top, w + e.left + e.right, h + e.top + e.bottom};
+  place_ = tk::PlaceInWorkArea(frame, work_area);
+  SetSizeHints();
+  if (place_ == tk::Point{frame.x, frame.y}) {
+    XResizeWindow(display_, window_, w, h);
+  } else {
+    tk::Point at = WindowPlace();
+    XMoveResizeWindow(display_, window_, at.x, at.y, w, h);
+  }
+  CreateBuffer(w, h);
+  form_.InvalidateFormRect({0, 0, buffer_w_, buffer_h_});
+}
+
 void X11Window::ColorsChanged() {
-  XSetWindowBackground(display_, window_, BackgroundPixel(form_));
+  XSetWindowBackground(display_, window_, BackgroundPixel(form_, visual_));
   form_.InvalidateFormRect({0, 0, buffer_w_, buffer_h_});
 }
 

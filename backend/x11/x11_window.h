@@ -1,19 +1,22 @@
 #pragma once
 // The form's top-level X window and the back buffer it is painted into. The buffer is a pixmap on
-// the server, drawn through cairo's X backend: the server composes the pixels (on its own CPU, in
-// its own memory) and copies only the damaged rectangles to the window.
+// the server, drawn through cairo's xcb surface on Xlib's connection: the server composes the pixels
+// (on its own CPU, in its own memory) and copies only the damaged rectangles to the window.
 #include <X11/Xlib.h>
 #include <cairo.h>
 
 #include <vector>
 
+#include "backend/x11/x11_atoms.h"
 #include "toolkit/core/form.h"
 
 namespace backend {
 
 class X11Window {
  public:
-  X11Window(Display* display, tk::TForm& form);
+  // Placed on `work_area`, the part of the screen windows may use; `framed` where a window manager
+  // runs, which puts a frame around it.
+  X11Window(Display* display, tk::TForm& form, const X11Atoms& atoms, bool framed, tk::Rect work_area);
   ~X11Window();
   X11Window(const X11Window&) = delete;
   X11Window& operator=(const X11Window&) = delete;
@@ -31,6 +34,9 @@ class X11Window {
   void PutAgain(tk::Rect r);
   // The window was resized: a new buffer, painted whole.
   void Resize(int w, int h);
+  // The form was laid out anew (another density or screen): the window takes its new size, its frame
+  // kept where it is unless it would then reach past `work_area`, and a new buffer is painted whole.
+  void LaidOut(tk::Rect work_area);
   // The desktop's colours changed: the window's own background, and everything painted anew.
   void ColorsChanged();
   // Has the form do ahead what its first drawings would wait for, keeping what it makes (a decoded
@@ -40,15 +46,22 @@ class X11Window {
  private:
   void SetProperties();
   void SetIcon();
+  void SetSizeHints();
+  // Where the window goes for its frame's top-left to be at place_.
+  tk::Point WindowPlace() const;
   void CreateBuffer(int w, int h);
   void Put(tk::Rect r);
 
   Display* display_;
   tk::TForm& form_;
+  Visual* visual_ = nullptr;  // the screen's default one, TrueColor or DirectColor, of any depth
+  int depth_ = 0;
+  Colormap colormap_ = 0;  // DirectColor's straight ramps; TrueColor needs none
   Window window_ = 0;
   tk::Point place_;  // the outer frame's top-left on the screen
+  bool framed_ = false;  // a window manager draws a frame around the window
   GC gc_ = nullptr;
-  std::vector<Atom> atoms_;
+  const X11Atoms& atoms_;
   Atom wm_delete_ = 0;
   Pixmap pixmap_ = 0;  // the back buffer, kept by the server
   cairo_surface_t* buffer_ = nullptr;

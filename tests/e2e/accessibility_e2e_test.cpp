@@ -13,6 +13,7 @@
 #include "backend/atspi/atspi_protocol.h"
 #include "backend/headless/headless_window.h"
 #include "quiz_fixture.h"
+#include "settings_manager.h"
 #include "tests/support/quiz_harness.h"
 #include "toolkit/app/application.h"
 
@@ -142,6 +143,40 @@ TEST_F(AccessibilityTest, AScreenReaderReadsThePagesAnswersByActionsFollowsTheKe
   ASSERT_TRUE(Client({"moved", std::to_string(moved->x), std::to_string(moved->y),
                       std::to_string(size->width), std::to_string(size->height)}));
 
+  ASSERT_TRUE(Client({"exit"}));
+  ASSERT_NO_FATAL_FAILURE(ExpectCleanExit());
+}
+
+// A reader holds tile 20 while the window is laid out again (a settings manager appears with a larger
+// density): the tile it holds tells its new place, and the point at that place's middle is still it.
+TEST_F(AccessibilityTest, AReaderHoldingATileStillHearsItWhenTheWindowIsLaidOutAgain) {
+  std::string error;
+  ASSERT_NO_FATAL_FAILURE(Start(AccessibilityBus::WithSession(&error), error));
+  LaunchOptions options;
+  options.args = {std::string(QUIZ_SOURCE_DIR) + "/tests/e2e/atspi_client.py", std::to_string(quiz_->pid()), "relaid"};
+  options.env = bus_->Environment();
+  options.capture_stdout = true;
+  auto client = ChildProcess::Launch("/usr/bin/python3", options, &error);
+  ASSERT_TRUE(client) << error;
+  auto said = [&](const std::string& words) { return client->CapturedStdout().find(words) != std::string::npos; };
+  ASSERT_TRUE(WaitUntil([&] { return said("holding tile 20") || !client->Running(); }));
+  ASSERT_TRUE(said("holding tile 20")) << client->CapturedStdout();
+
+  SettingsManager manager;
+  ASSERT_TRUE(manager.Start(x_, "Xft/DPI " + std::to_string(144 * 1024) + "\n"));
+  auto status = client->WaitForExit(std::chrono::seconds(90));
+  ASSERT_TRUE(status && status->Succeeded()) << client->CapturedStdout();
+
+  Size screen = x_.ScreenSize();
+  ASSERT_TRUE(view_->ScreenChanged({144, {0, 0, screen.width, screen.height}}));
+  // Scaled, the radio circles are drawn smooth; the server rounds their edges up to two levels apart.
+  ASSERT_TRUE(ShowsTheSame(x_, window_, *view_, 2)) << "laid out for 144 dpi";
+  auto place = x_.ScreenPlace(window_);
+  ASSERT_TRUE(place);
+  tk::Rect tile = copy_->Panel20->RectInForm().Offset(place->x, place->y);
+  EXPECT_TRUE(said("tile 20 at " + std::to_string(tile.x) + " " + std::to_string(tile.y) + " " +
+                   std::to_string(tile.w) + " " + std::to_string(tile.h)))
+      << client->CapturedStdout();
   ASSERT_TRUE(Client({"exit"}));
   ASSERT_NO_FATAL_FAILURE(ExpectCleanExit());
 }

@@ -73,7 +73,9 @@ class AccessibilityLifecycleTest : public QuizTest, public testing::WithParamInt
     }
     ASSERT_TRUE(bus_) << error;
     bool sandboxed = c.before == Before::kSandbox;
-    if (sandboxed) ASSERT_TRUE(bus_->StartSandbox(&error)) << error;
+    if (sandboxed) {
+      ASSERT_TRUE(bus_->StartSandbox(&error)) << error;
+    }
     LaunchOptions options;
     options.env = sandboxed ? bus_->SandboxEnvironment() : bus_->Environment();
     QuietSanitizers(options);

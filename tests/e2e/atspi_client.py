@@ -9,6 +9,9 @@
 #                                            tile lies, the picture where it shows
 #   atspi_client.py PID keys WINDOW          focus followed through Tab, Ctrl+Tab and Space
 #   atspi_client.py PID moved X Y W H        the window's and the button's extents after a move and resize
+#   atspi_client.py PID relaid               tile 20 held while the window is laid out again: once its size
+#                                            changes, it and the point at its middle are still tile 20; prints
+#                                            "tile 20 at X Y W H" (desktop coordinates)
 #   atspi_client.py PID nonsense ADDRESS     malformed calls straight on the bus; the program answers
 #   atspi_client.py PID exit                 "Выход" pressed by its action
 #   atspi_client.py PID reach N              the program found on the desktop, page N shown by its tab's action
@@ -363,6 +366,22 @@ def moved(app, x, y, w, h):
     print("moved", flush=True)
 
 
+def relaid(app):
+    frame = find(app, "frame")
+    tile = find(frame, "panel", "20")
+    if not check(tile is not None, "no tile 20"):
+        return
+    before = extents(tile)
+    print("holding tile 20", flush=True)
+    if not wait_for(lambda: extents(tile)[2:] != before[2:], f"tile 20 to change its size from {before}"):
+        return
+    x, y, w, h = extents(tile)
+    check(tile.name == "20", f"the tile held is now {tile.name!r}")
+    at = frame.queryComponent().getAccessibleAtPoint(x + w // 2, y + h // 2, pyatspi.DESKTOP_COORDS)
+    check(at is not None and at.name == "20", f"at tile 20's middle: {at.name if at else None!r}")
+    print(f"tile 20 at {x} {y} {w} {h}", flush=True)
+
+
 def nonsense(address, pid):
     from gi.repository import Gio
     bus = Gio.DBusConnection.new_for_address_sync(
@@ -675,7 +694,7 @@ def main():
                 if app is not None:
                     {"tree": lambda: tree(app, sys.argv[3]), "sweep": lambda: sweep(app), "play": lambda: play(app), "points": lambda: points(app),
                      "keys": lambda: keys(app, sys.argv[3]), "exit": lambda: exit_by_action(app),
-                     "moved": lambda: moved(app, *map(int, sys.argv[3:7])),
+                     "moved": lambda: moved(app, *map(int, sys.argv[3:7])), "relaid": lambda: relaid(app),
                      "reach": lambda: reach(app, int(sys.argv[3]), started)}[phase]()
         except Exception as e:  # a failed call is a failed check, not a crash
             fail(f"{type(e).__name__}: {e}")

@@ -1,6 +1,6 @@
-// What a broken desktop or a broken build throws at the program: the display going away under it, and
-// built-in files that cannot be read. (An exception from an event handler is covered headless in
-// tests/unit/main_window_test.cpp.)
+// What a broken desktop or a broken build throws at the program: the display going away under it,
+// built-in files that cannot be read, and a fault at each stage of a run. (An exception from an event
+// handler is also covered headless in tests/unit/main_window_test.cpp.)
 #include <signal.h>
 #include <stdlib.h>
 
@@ -14,6 +14,7 @@
 #include "backend/headless/headless_desktop.h"
 #include "private_x_server.h"
 #include "quiz_fixture.h"
+#include "user_input.h"
 #include "resources/built_in.h"
 #include "tests/support/quiz_harness.h"
 #include "toolkit/app/application.h"
@@ -55,6 +56,54 @@ TEST(LostDisplayTest, ProgramSaysSoInOneLineAndEndsPromptlyWithFailure) {
   std::string message = quiz->CapturedStderr();
   EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << "expected one line, got: \"" << message << "\"";
   EXPECT_NE(message.find("lost the connection to the display"), std::string::npos) << message;
+}
+
+// The program's own run, built with a fault thrown at one stage (tests/faults/faulty_quiz.cpp): every
+// fault is one line on standard error and an exit, never a signal; a handler's fault leaves the quiz
+// running, so that the exit button still ends it well. A fault while closing is a failed run.
+TEST(InjectedFaultTest, EachStageEndsInOneLineAndItsExitCodeNeverASignal) {
+  struct Case {
+    const char* stage;
+    bool shows;     // whether the window comes up, to be used before the end
+    int exit_code;
+  };
+  const Case cases[] = {
+      {"start", false, 1}, {"window", false, 1}, {"paint", false, 1}, {"handler", true, 0}, {"closing", true, 1},
+  };
+  PrivateXServer server;
+  ASSERT_TRUE(server.Start());
+  auto copy = testing_support::BuildQuizForm();
+  tk::TRadioGroup* group = testing_support::Group(*copy, 1);
+  tk::Rect option = group->ItemRect(0).Offset(group->RectInForm().x, group->RectInForm().y);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    LaunchOptions options;
+    options.args = {c.stage};
+    options.env["DISPLAY"] = server.Display();
+    QuietSanitizers(options);
+    std::string error;
+    auto quiz = ChildProcess::Launch(FAULTY_QUIZ_BINARY, options, &error);
+    ASSERT_TRUE(quiz) << error;
+    if (c.shows) {
+      DisplayOverride there(server.Display());  // for xdotool
+      auto x = ConnectTo(server.Display());
+      WindowId window = 0;
+      ASSERT_TRUE(x->WaitForWindow(kQuizTitle, &window, &*quiz));
+      ASSERT_TRUE(x->WaitUntilPainted(window));
+      if (std::string(c.stage) == "handler") {
+        ASSERT_TRUE(ClickAt(window, option.x + 40, option.y + option.h / 2));
+        EXPECT_TRUE(WaitUntil([&] { return quiz->CapturedStderr().ends_with('\n'); })) << "the fault was not reported";
+      }
+      ASSERT_TRUE(ClickAt(window, kExitButtonCentre.x, kExitButtonCentre.y));
+    }
+    auto status = quiz->WaitForExit(kDeadline);
+    ASSERT_TRUE(status) << "still running";
+    EXPECT_TRUE(status->exited) << status->Describe();
+    EXPECT_EQ(status->code, c.exit_code) << status->Describe();
+    std::string message = quiz->CapturedStderr();
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << "expected one line, got: \"" << message << "\"";
+    EXPECT_NE(message.find(std::string("injected fault at ") + c.stage), std::string::npos) << message;
+  }
 }
 
 // The program's start-up with damaged built-in files (only a broken build could ship them): the

@@ -1,6 +1,7 @@
-// The window on screens of several sizes and densities, each its own Xvfb with no window manager: it
-// opens where designed whenever it fits the work area, else moved left and up just enough to fit,
-// never past the work area's top-left corner, so that its right part and the exit button stay in reach.
+// The window on screens of several sizes and densities, each its own Xvfb with no window manager: laid
+// out to fit the work area (smaller where the density's size would not fit), it opens where designed
+// whenever it fits there, else moved left and up just enough to fit, never past the work area's
+// top-left corner, so that its right part and the exit button stay in reach.
 #include <algorithm>
 #include <string>
 
@@ -42,9 +43,9 @@ TEST_P(Placement, DesignedPlaceWhenItFitsElseJustInsideTheWorkArea) {
   WindowId window = 0;
   ASSERT_NO_FATAL_FAILURE(StartQuizOn(*x, &quiz, &window));
 
-  // The frame as designed at this density, from a headless copy; without a window manager the
-  // client area sits where it would inside the frame.
-  auto copy = testing_support::BuildQuizForm(c.dpi);
+  // The frame as laid out for this density and work area, from a headless copy; without a window
+  // manager the client area sits where it would inside the frame.
+  auto copy = testing_support::BuildQuizForm({c.dpi, area});
   tk::Rect designed = copy->BoundsRect();
   ASSERT_EQ(x->ClientSize(window), (Size{copy->ClientWidth(), copy->ClientHeight()}));
   auto fits = [](int at, int size, int begin, int end) { return at >= begin && at + size <= end; };
@@ -53,12 +54,11 @@ TEST_P(Placement, DesignedPlaceWhenItFitsElseJustInsideTheWorkArea) {
   int want_y = fits(designed.y, designed.h, area.y, area.Bottom()) ? designed.y
                                                                     : std::max(area.y, area.Bottom() - designed.h);
   EXPECT_EQ(x->ScreenPlace(window), (Place{want_x + tk::kDefaultFrame.left, want_y + tk::kDefaultFrame.top}));
-  if (designed.w <= area.w && designed.h <= area.h) {
-    auto place = x->ScreenPlace(window);
-    ASSERT_TRUE(place);
-    EXPECT_LE(place->x + copy->ClientWidth() + tk::kDefaultFrame.right, area.Right()) << "the right edge is in reach";
-    EXPECT_LE(place->y + copy->ClientHeight() + tk::kDefaultFrame.bottom, area.Bottom());
-  }
+  EXPECT_TRUE(designed.w <= area.w && designed.h <= area.h) << "laid out to fit the work area";
+  auto place = x->ScreenPlace(window);
+  ASSERT_TRUE(place);
+  EXPECT_LE(place->x + copy->ClientWidth() + tk::kDefaultFrame.right, area.Right()) << "the right edge is in reach";
+  EXPECT_LE(place->y + copy->ClientHeight() + tk::kDefaultFrame.bottom, area.Bottom());
   CloseAsTheWindowManagerDoes(*x, window, *quiz);
 }
 
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{{1920, 1080}, 120, false},         // larger, still fits
                     Case{{1366, 768}, 96, false},           // fits as designed
                     Case{{1366, 768}, 120, false},          // moved left and up
-                    Case{{1024, 768}, 96, false},           // wider than the screen: left edge on the screen's
+                    Case{{1024, 768}, 96, false},           // wider than the screen: laid out smaller
                     Case{{1024, 768}, 120, false},
                     Case{{1366, 768}, 96, true, 0, 0, 1366, 620},      // a panel along the bottom
                     Case{{1366, 768}, 120, true, 64, 24, 1302, 744}));  // panels left and top

@@ -9,10 +9,14 @@ namespace e2e {
 
 using namespace std::chrono_literals;
 
-testing::AssertionResult PrivateXServer::Start(Size screen) {
+testing::AssertionResult PrivateXServer::Start(Size screen, int depth, std::vector<std::string> more) {
   LaunchOptions options;
-  std::string geometry = std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24";
-  options.args = {"-displayfd", "1", "-screen", "0", geometry, "-nolisten", "tcp"};
+  std::string geometry =
+      std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x" + std::to_string(depth);
+  // -noreset: a server that resets when its last client leaves would drop the root window's
+  // properties a test set up, and make the next client wait.
+  options.args = {"-displayfd", "1", "-screen", "0", geometry, "-nolisten", "tcp", "-noreset"};
+  options.args.insert(options.args.end(), more.begin(), more.end());
   options.capture_stdout = true;
   options.capture_stderr = true;  // its start-up chatter is of no interest
   std::string error;
@@ -44,15 +48,20 @@ void PrivateXServer::Crash() {
 }
 
 std::unique_ptr<XSession> ConnectTo(const std::string& display) {
-  const char* current = getenv("DISPLAY");
-  std::optional<std::string> saved = current ? std::optional<std::string>(current) : std::nullopt;
+  DisplayOverride there(display);
+  return std::make_unique<XSession>();
+}
+
+DisplayOverride::DisplayOverride(const std::string& display) {
+  if (const char* current = getenv("DISPLAY")) saved_ = current;
   setenv("DISPLAY", display.c_str(), 1);
-  auto session = std::make_unique<XSession>();
-  if (saved)
-    setenv("DISPLAY", saved->c_str(), 1);
+}
+
+DisplayOverride::~DisplayOverride() {
+  if (saved_)
+    setenv("DISPLAY", saved_->c_str(), 1);
   else
     unsetenv("DISPLAY");
-  return session;
 }
 
 }  // namespace e2e

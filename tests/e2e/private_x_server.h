@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "x_session.h"
 
@@ -11,8 +12,9 @@ namespace e2e {
 
 class PrivateXServer {
  public:
-  // One screen of the given size, 24 bits deep.
-  testing::AssertionResult Start(Size screen = {1280, 1024});
+  // One screen of the given size and depth; `more` goes on Xvfb's command line (e.g. "-cc", "5" for a
+  // DirectColor default visual).
+  testing::AssertionResult Start(Size screen = {1280, 1024}, int depth = 24, std::vector<std::string> more = {});
   std::string Display() const { return ":" + std::to_string(number_); }
 
   // As if the server crashed: no goodbye to its clients.
@@ -26,5 +28,17 @@ class PrivateXServer {
 
 // XSession speaks to $DISPLAY; this points it at another server just while it connects.
 std::unique_ptr<XSession> ConnectTo(const std::string& display);
+
+// Points $DISPLAY at another server while it lives: for xdotool, which the input helpers run.
+class DisplayOverride {
+ public:
+  explicit DisplayOverride(const std::string& display);
+  ~DisplayOverride();
+  DisplayOverride(const DisplayOverride&) = delete;
+  DisplayOverride& operator=(const DisplayOverride&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+};
 
 }  // namespace e2e

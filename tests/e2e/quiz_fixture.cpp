@@ -32,17 +32,21 @@ void CloseAsTheWindowManagerDoes(XSession& x, WindowId window, ChildProcess& qui
   EXPECT_TRUE(status->Succeeded()) << status->Describe();
 }
 
-testing::AssertionResult ShowsTheSame(XSession& x, WindowId window, const backend::HeadlessWindow& view) {
+testing::AssertionResult ShowsTheSame(XSession& x, WindowId window, const backend::HeadlessWindow& view,
+                                      int tolerance) {
   const auto deadline = Clock::now() + kDeadline;
+  testing_support::PictureDifference d;
   int differing = 0;
   for (;;) {
     if (auto shot = x.Screenshot(window)) {
-      testing_support::PictureDifference d = testing_support::Compare(*shot, testing_support::FromSurface(view.Surface()));
+      d = testing_support::Compare(*shot, testing_support::FromSurface(view.Surface()), tolerance);
       differing = d.same_size ? d.pixels : shot->width * shot->height;
       if (differing == 0) return testing::AssertionSuccess();
     }
     if (Clock::now() >= deadline)
-      return testing::AssertionFailure() << differing << " pixels still differ from the headless copy";
+      return testing::AssertionFailure() << differing << " pixels still differ from the headless copy by more than "
+                                         << tolerance << ", the first at " << d.first_x << "," << d.first_y
+                                         << ", by up to " << d.worst;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
@@ -51,7 +55,7 @@ void QuizTest::SetUp() {
   std::string name = x_.display_name();
   ASSERT_TRUE(x_.connected()) << "the end-to-end tests need an X display, and "
                               << (name.empty() ? "DISPLAY is unset" : "\"" + name + "\" cannot be opened")
-                              << " (scripts/test.sh starts Xvfb when DISPLAY is unset)";
+                              << " (each test process starts its own Xvfb: is it installed?)";
 }
 
 void QuizTest::TearDown() {

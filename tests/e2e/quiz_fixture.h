@@ -28,8 +28,11 @@ void StartQuizOn(XSession& x, std::optional<ChildProcess>* quiz, WindowId* windo
 // Closes the window as a window manager does, and expects the program to end cleanly.
 void CloseAsTheWindowManagerDoes(XSession& x, WindowId window, ChildProcess& quiz);
 
-// Waits until `window` shows, pixel for pixel, what the headless `view` shows.
-testing::AssertionResult ShowsTheSame(XSession& x, WindowId window, const backend::HeadlessWindow& view);
+// Waits until `window` shows, pixel for pixel, what the headless `view` shows; each colour channel
+// within `tolerance` levels (a display of fewer than 8 bits a channel keeps only so much; the server
+// smooths a scaled window's radio circles a little differently).
+testing::AssertionResult ShowsTheSame(XSession& x, WindowId window, const backend::HeadlessWindow& view,
+                                      int tolerance = 0);
 
 class QuizTest : public testing::Test {
  protected:

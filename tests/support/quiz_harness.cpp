@@ -12,10 +12,10 @@ namespace testing_support {
 
 void StartPlatform() { backend::StartHeadlessPlatform(backend::SharedFontconfigFonts()); }
 
-std::unique_ptr<TForm1> BuildQuizForm(int screen_ppi) {
+std::unique_ptr<TForm1> BuildQuizForm(const tk::ScreenInfo& screen) {
   StartPlatform();
   auto form = std::make_unique<TForm1>();
-  tk::ReadForm(*form, quiz::BuiltInResources(), screen_ppi);
+  tk::ReadForm(*form, quiz::BuiltInResources(), screen);
   return form;
 }
 

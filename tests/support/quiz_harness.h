@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 
+#include "toolkit/base/placement.h"
 #include "toolkit/controls/page_control.h"
 #include "toolkit/controls/panel.h"
 #include "toolkit/controls/radio_group.h"
@@ -20,8 +21,9 @@ namespace testing_support {
 // Control classes, picture formats and fontconfig's fonts; calling it again changes nothing.
 void StartPlatform();
 
-// A fresh main window read from the built-in description at the given density.
-std::unique_ptr<TForm1> BuildQuizForm(int screen_ppi = 96);
+// A fresh main window read from the built-in description, laid out for the given screen (a density,
+// and a work area to fit).
+std::unique_ptr<TForm1> BuildQuizForm(const tk::ScreenInfo& screen = {});
 
 // Question n's parts, n from 1 to kQuestions: its option group (RadioGroup<n>), the tile over the
 // picture that a right answer takes away (Panel<n>), and its notebook page (the n-th, "Вопрос <n>").

@@ -193,6 +193,8 @@ std::optional<Size> XClient::ClientSize(WindowId window) {
   return Size{attributes.width, attributes.height};
 }
 
+Size XClient::ScreenSize() { return ClientSize(DefaultRootWindow(display_)).value_or(Size{}); }
+
 std::optional<Place> XClient::ScreenPlace(WindowId window) {
   ErrorTrap trap(display_);
   int x = 0, y = 0;
@@ -272,6 +274,21 @@ std::optional<tk::Rgb> XClient::Pixel(WindowId window, int x, int y) {
   auto image = Grab(window, {x, y, 1, 1});
   if (!image) return std::nullopt;
   return image->At(0, 0);
+}
+
+std::optional<tk::Rgb> XClient::ShownColour(WindowId window, int x, int y) {
+  ErrorTrap trap(display_);
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display_, window, &attributes)) return std::nullopt;
+  XImage* image = XGetImage(display_, window, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) return std::nullopt;
+  XColor colour{};
+  colour.pixel = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  XQueryColor(display_, attributes.colormap, &colour);
+  if (trap.Failed()) return std::nullopt;
+  return tk::Rgb{static_cast<uint8_t>(colour.red >> 8), static_cast<uint8_t>(colour.green >> 8),
+                 static_cast<uint8_t>(colour.blue >> 8)};
 }
 
 std::optional<RgbImage> XClient::Grab(WindowId window, tk::Rect part) {

@@ -53,6 +53,8 @@ class XClient {
   // _NET_WM_ICON: width, height, then premultiplied ARGB pixels, one in each long.
   std::optional<std::vector<unsigned long>> NetWmIcon(WindowId window);
   std::optional<Size> ClientSize(WindowId window);
+  // The screen's size as it is now (the root window's, which RandR may change).
+  Size ScreenSize();
   // The window's top-left corner on the screen.
   std::optional<Place> ScreenPlace(WindowId window);
   bool Viewable(WindowId window);
@@ -74,6 +76,9 @@ class XClient {
 
   // Window-relative pixels. Parts of the window off the screen read as nothing / black.
   std::optional<tk::Rgb> Pixel(WindowId window, int x, int y);
+  // The colour a pixel shows as the window's colormap has it: where a DirectColor visual's colormap
+  // could say otherwise than the visual's masks.
+  std::optional<tk::Rgb> ShownColour(WindowId window, int x, int y);
   std::optional<RgbImage> Screenshot(WindowId window);
   // A part of the window that lies wholly on the screen.
   std::optional<RgbImage> Grab(WindowId window, tk::Rect part);

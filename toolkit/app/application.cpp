@@ -16,8 +16,8 @@ bool TApplication::Load(TForm& form) {
   if (failed_) return false;
   try {
     if (!resources_) throw std::logic_error("the program has no built-in files");
-    int ppi = desktop_ ? desktop_->PixelsPerInch() : 96;
-    ReadForm(form, *resources_, ppi);
+    ScreenInfo screen = desktop_ ? ScreenInfo(desktop_->PixelsPerInch(), desktop_->WorkArea()) : ScreenInfo();
+    ReadForm(form, *resources_, screen);
     return true;
   } catch (const std::exception& e) {
     ReportException(e);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "toolkit/accessibility/accessible.h"
+#include "toolkit/base/placement.h"
 #include "toolkit/base/resources.h"
 #include "toolkit/core/form.h"
 
@@ -15,6 +16,8 @@ class Desktop {
   virtual ~Desktop() = default;
   // The screen's density, for the window description's rescaling rule.
   virtual int PixelsPerInch() const = 0;
+  // The part of the screen windows may use, which a window is laid out to fit; empty where unknown.
+  virtual Rect WorkArea() const { return {}; }
   // Shows the form and dispatches input to it until it is closed.
   virtual void Run(TForm& form) = 0;
 };

@@ -26,8 +26,8 @@ Context* CurrentContext() { return g_current; }
 
 void SetCurrentContext(Context* context) {
   g_current = context;
-  SetCurrentGraphics(context ? &context->graphics : nullptr);
-  SetCurrentCore(context ? &context->core : nullptr);
+  GraphicsState::MakeCurrent(context ? &context->graphics : nullptr);
+  CoreState::MakeCurrent(context ? &context->core : nullptr);
   Application = context ? &context->application : nullptr;
 }
 

@@ -10,6 +10,12 @@ struct Point {
   friend bool operator==(const Point&, const Point&) = default;
 };
 
+struct Size {
+  int w = 0;
+  int h = 0;
+  friend bool operator==(const Size&, const Size&) = default;
+};
+
 struct Rect {
   int x = 0;
   int y = 0;

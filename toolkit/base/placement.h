@@ -8,4 +8,13 @@ namespace tk {
 
 Point PlaceInWorkArea(Rect designed, Rect work_area);
 
+// What a window is laid out for: the screen's density, and the part of the screen windows may use
+// (empty: no bound known).
+struct ScreenInfo {
+  ScreenInfo(int ppi = 96, Rect area = {}) : pixels_per_inch(ppi), work_area(area) {}
+  int pixels_per_inch;
+  Rect work_area;
+  friend bool operator==(const ScreenInfo&, const ScreenInfo&) = default;
+};
+
 }  // namespace tk

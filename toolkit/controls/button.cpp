@@ -9,8 +9,8 @@ TButton::TButton() { SetTabStop(true); }
 const PropertyTable& TButton::ClassProperties() {
   static const PropertyTable table =
       std::move(PropertyTable(&TWinControl::ClassProperties())
-                    .Add("Caption", &TButton::SetCaption)
-                    .Add("OnClick", &TButton::SetOnClick));
+                    .Add("Caption", &TButton::Caption, &TButton::SetCaption)
+                    .Add("OnClick", &TButton::ClickHandler, &TButton::SetOnClick));
   return table;
 }
 

@@ -6,12 +6,13 @@ namespace tk {
 
 const PropertyTable& TImage::ClassProperties() {
   static const PropertyTable table =
-      std::move(PropertyTable(&TControl::ClassProperties()).Add("Picture", &TImage::SetPicture));
+      std::move(PropertyTable(&TControl::ClassProperties()).Add("Picture", &TImage::PictureSource, &TImage::SetPicture));
   return table;
 }
 
 void TImage::SetPicture(const ResourceRef& picture) {
   picture_.Load(picture.name, picture.bytes);
+  picture_source_ = picture;
   Invalidate();
 }
 

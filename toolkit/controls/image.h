@@ -13,6 +13,7 @@ class TImage : public TControl {
   // or a picture the format refuses, and then keeps the picture it had. (A JPEG is decoded when first
   // drawn: damage inside it shows then.)
   void SetPicture(const ResourceRef& picture);
+  const ResourceRef& PictureSource() const { return picture_source_; }
   const TPicture& Picture() const { return picture_; }
 
   void Paint(TCanvas& canvas) override;
@@ -21,10 +22,9 @@ class TImage : public TControl {
   // A picture has no words of its own: its hint names it (what the picture shows).
   std::string AccessibleName() const override { return Hint(); }
 
- protected:
-
  private:
   TPicture picture_;
+  ResourceRef picture_source_;  // the built-in file it was loaded from
 };
 
 }  // namespace tk

@@ -7,8 +7,8 @@ namespace tk {
 
 const PropertyTable& TLabel::ClassProperties() {
   static const PropertyTable table = std::move(PropertyTable(&TControl::ClassProperties())
-                                                   .Add("Caption", &TLabel::SetCaption)
-                                                   .Add("AutoSize", &TLabel::SetAutoSize));
+                                                   .Add("Caption", &TLabel::Caption, &TLabel::SetCaption)
+                                                   .Add("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize));
   return table;
 }
 

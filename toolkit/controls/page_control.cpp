@@ -31,7 +31,7 @@ TPageControl::TPageControl() { SetTabStop(true); }
 
 const PropertyTable& TPageControl::ClassProperties() {
   static const PropertyTable table = std::move(
-      PropertyTable(&TWinControl::ClassProperties()).Add("ActivePage", &TPageControl::SetActivePageName));
+      PropertyTable(&TWinControl::ClassProperties()).Add("ActivePage", &TPageControl::ActivePageName, &TPageControl::SetActivePageName));
   return table;
 }
 
@@ -68,6 +68,8 @@ void TPageControl::RemoveControl(TControl* child) {
   first_ = std::min(first_, LastFirstTab());
   InvalidateRow();
 }
+
+std::string TPageControl::ActivePageName() const { return active_ ? std::string(active_->Name()) : wanted_active_; }
 
 void TPageControl::SetActivePageName(const std::string& name) {
   wanted_active_ = name;
@@ -236,9 +238,9 @@ void TPageControl::SetBounds(Rect r) {
   LayoutPages();
 }
 
-void TPageControl::ScaleBy(int m, int d) {
+void TPageControl::ScaleTo(int m, int d) {
   tab_widths_.clear();  // their padding grows with the window
-  TWinControl::ScaleBy(m, d);
+  TWinControl::ScaleTo(m, d);
   LayoutPages();
 }
 

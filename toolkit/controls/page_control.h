@@ -20,7 +20,7 @@ class TPageControl : public TWinControl {
   void InsertControl(TControl* child) override;
   void RemoveControl(TControl* child) override;
   void SetBounds(Rect r) override;
-  void ScaleBy(int m, int d) override;
+  void ScaleTo(int m, int d) override;
 
   int PageCount() const { return static_cast<int>(controls_.size()); }
   TTabSheet* Page(int index) const;
@@ -32,6 +32,8 @@ class TPageControl : public TWinControl {
   void SetActivePage(TTabSheet* page);
   // By name, as the window description gives it; the page may arrive later.
   void SetActivePageName(const std::string& name);
+  // The shown page's name; before its pages are read, the name the description gave.
+  std::string ActivePageName() const;
   void SelectNextPage(bool forward, bool wrap);
 
   // Geometry, in the notebook's own coordinates.

@@ -9,7 +9,7 @@ TPanel::TPanel() { SetColor(clBtnFace); }
 
 const PropertyTable& TPanel::ClassProperties() {
   static const PropertyTable table =
-      std::move(PropertyTable(&TWinControl::ClassProperties()).Add("Caption", &TPanel::SetCaption));
+      std::move(PropertyTable(&TWinControl::ClassProperties()).Add("Caption", &TPanel::Caption, &TPanel::SetCaption));
   return table;
 }
 

@@ -114,10 +114,10 @@ TRadioGroup::TRadioGroup() { SetTabStop(true); }
 
 const PropertyTable& TRadioGroup::ClassProperties() {
   static const PropertyTable table = std::move(PropertyTable(&TWinControl::ClassProperties())
-                                                   .Add("Caption", &TRadioGroup::SetCaption)
-                                                   .Add("Items", &TRadioGroup::SetItems)
-                                                   .Add("ItemIndex", &TRadioGroup::SetItemIndex)
-                                                   .Add("OnClick", &TControl::SetOnClick));
+                                                   .Add("Caption", &TRadioGroup::Caption, &TRadioGroup::SetCaption)
+                                                   .Add("Items", &TRadioGroup::Items, &TRadioGroup::SetItems)
+                                                   .Add("ItemIndex", &TRadioGroup::ItemIndex, &TRadioGroup::SetItemIndex)
+                                                   .Add("OnClick", &TControl::ClickHandler, &TControl::SetOnClick));
   return table;
 }
 

@@ -7,7 +7,7 @@ namespace tk {
 
 const PropertyTable& TTabSheet::ClassProperties() {
   static const PropertyTable table =
-      std::move(PropertyTable(&TWinControl::ClassProperties()).Add("Caption", &TTabSheet::SetCaption));
+      std::move(PropertyTable(&TWinControl::ClassProperties()).Add("Caption", &TTabSheet::Caption, &TTabSheet::SetCaption));
   return table;
 }
 

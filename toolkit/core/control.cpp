@@ -28,15 +28,15 @@ std::unique_ptr<a11y::Node> TControl::CreateAccessible() { return std::make_uniq
 
 const PropertyTable& TControl::ClassProperties() {
   static const PropertyTable table = std::move(PropertyTable()
-                                                   .Add("Left", &TControl::SetLeft)
-                                                   .Add("Top", &TControl::SetTop)
-                                                   .Add("Width", &TControl::SetWidth)
-                                                   .Add("Height", &TControl::SetHeight)
-                                                   .Add("Visible", &TControl::SetVisible)
-                                                   .Add("Font", &TControl::SetFont)
-                                                   .Add("Color", &TControl::SetColor)
-                                                   .Add("TabOrder", &TControl::SetTabOrder)
-                                                   .Add("Hint", &TControl::SetHint));
+                                                   .Add("Left", &TControl::Left, &TControl::SetLeft)
+                                                   .Add("Top", &TControl::Top, &TControl::SetTop)
+                                                   .Add("Width", &TControl::Width, &TControl::SetWidth)
+                                                   .Add("Height", &TControl::Height, &TControl::SetHeight)
+                                                   .Add("Visible", &TControl::Visible, &TControl::SetVisible)
+                                                   .Add("Font", &TControl::Font, &TControl::SetFont)
+                                                   .Add("Color", &TControl::Color, &TControl::SetColor)
+                                                   .Add("TabOrder", &TControl::TabOrder, &TControl::SetTabOrder)
+                                                   .Add("Hint", &TControl::Hint, &TControl::SetHint));
   return table;
 }
 
@@ -146,12 +146,14 @@ void TControl::InvalidateRect(Rect local) {
   form->InvalidateFormRect(local.Offset(mine.x, mine.y).Intersect(mine));
 }
 
-void TControl::ScaleBy(int m, int d) {
+void TControl::ScaleTo(int m, int d) {
+  if (!design_) design_ = Design{bounds_, font_ ? font_->Height : 0};
   // Edges scale, not sizes: rounding left and width apart would open gaps between controls that
   // touched and change by a pixel how far they overlap.
-  int left = MulDiv(bounds_.x, m, d), top = MulDiv(bounds_.y, m, d);
-  bounds_ = {left, top, MulDiv(bounds_.Right(), m, d) - left, MulDiv(bounds_.Bottom(), m, d) - top};
-  if (font_) font_->Height = MulDiv(font_->Height, m, d);
+  const Rect& r = design_->bounds;
+  int left = MulDiv(r.x, m, d), top = MulDiv(r.y, m, d);
+  bounds_ = {left, top, MulDiv(r.Right(), m, d) - left, MulDiv(r.Bottom(), m, d) - top};
+  if (font_) font_->Height = MulDiv(design_->font_height, m, d);
   FontChanged();
 }
 

@@ -69,6 +69,7 @@ class TControl : public TComponent {
   void SetHint(const std::string& hint);
 
   TNotifyEvent OnClick;
+  const TNotifyEvent& ClickHandler() const { return OnClick; }
   void SetOnClick(TNotifyEvent e) { OnClick = std::move(e); }
 
   virtual bool IsWindowed() const { return false; }
@@ -111,9 +112,10 @@ class TControl : public TComponent {
   // the design density.
   int Scaled(int length) const;
 
-  // Rescales position, size and own font by m/d (the window's density rule). The edges are what
-  // scale, so the right edge is the scaled left + width.
-  virtual void ScaleBy(int m, int d);
+  // Lays the control out at m/d of its design (the window's density rule): position, size and own
+  // font, from what they were before it was first scaled, so that scaling again and again loses
+  // nothing to rounding. The edges are what scale, so the right edge is the scaled left + width.
+  virtual void ScaleTo(int m, int d);
 
   // What assistive technology is told first: its kind (set by TK_CONTROL_CLASS) and its name (a
   // control with a caption gives that).
@@ -139,6 +141,12 @@ class TControl : public TComponent {
   bool visible_ = true;
   TWinControl* parent_ = nullptr;
   std::optional<TFont> font_;
+  // Bounds and own font height as designed: kept when the control is first scaled.
+  struct Design {
+    Rect bounds;
+    int font_height = 0;
+  };
+  std::optional<Design> design_;
   std::optional<TColor> color_;
   int tab_order_ = 0;
   std::string hint_;

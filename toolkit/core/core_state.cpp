@@ -14,6 +14,6 @@ CoreState& CurrentCore() {
 
 CoreState* CurrentCoreIfAny() { return g_current; }
 
-void SetCurrentCore(CoreState* state) { g_current = state; }
+void CoreState::MakeCurrent(CoreState* state) { g_current = state; }
 
 }  // namespace tk

@@ -12,16 +12,23 @@
 
 namespace tk {
 
+struct Context;
+void SetCurrentContext(Context* context);
+
 struct CoreState {
   std::map<std::string, ClassRegistry::Factory, std::less<>> classes;
   ExceptionReporter exception_reporter;  // empty: one line on standard error
   a11y::Observer* accessibility_observer = nullptr;
+
+ private:
+  // Only a context makes its part current, with all its other parts.
+  friend void SetCurrentContext(Context* context);
+  static void MakeCurrent(CoreState* state);
 };
 
 // Throws std::logic_error when no context is current.
 CoreState& CurrentCore();
 // Null when no context is current: for what may run after the last context has gone.
 CoreState* CurrentCoreIfAny();
-void SetCurrentCore(CoreState* state);
 
 }  // namespace tk

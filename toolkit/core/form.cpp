@@ -5,6 +5,7 @@
 
 #include "toolkit/core/exceptions.h"
 #include "toolkit/core/notify.h"
+#include "toolkit/graphics/cairo_ptr.h"
 #include "toolkit/graphics/canvas.h"
 
 namespace tk {
@@ -16,8 +17,8 @@ TForm::~TForm() { DestroyComponents(); }
 
 const PropertyTable& TForm::ClassProperties() {
   static const PropertyTable table = std::move(PropertyTable(&TWinControl::ClassProperties())
-                                                   .Add("Caption", &TForm::SetCaption)
-                                                   .Add("Icon", &TForm::SetIcon));
+                                                   .Add("Caption", &TForm::Caption, &TForm::SetCaption)
+                                                   .Add("Icon", &TForm::Icon, &TForm::SetIcon));
   return table;
 }
 
@@ -278,27 +279,36 @@ void TForm::Paint(TCanvas& canvas) { canvas.FillRect({0, 0, client_w_, client_h_
 std::vector<Rect> TForm::PaintDamage(cairo_surface_t* target) {
   std::vector<Rect> damage = TakeDamage();
   if (damage.empty()) return damage;
-  cairo_t* cr = cairo_create(target);
   {
-    TCanvas canvas(cr, damage);
+    ContextPtr cr(cairo_create(target));
+    TCanvas canvas(cr.get(), damage);
     PaintControl(*this, canvas, damage);
   }
-  cairo_destroy(cr);
   cairo_surface_flush(target);
   return damage;
 }
 
-void TForm::ScaleBy(int m, int d) {
+void TForm::KeepDesign() {
+  if (design_) return;
+  design_ = Design{pixels_per_inch_, Font().Height, {client_w_, client_h_}};
+  scale_ = {design_->font_height, 1, 1};
+}
+
+void TForm::ScaleTo(const FormScale& scale) {
+  KeepDesign();
   // The frame keeps its place on the screen; the client area and everything in it scales.
   Rect outer = BoundsRect();
   // First, so that children already draw and lay out their own parts at the new factor.
-  scale_m_ *= m;
-  scale_d_ *= d;
-  int cw = MulDiv(client_w_, m, d), ch = MulDiv(client_h_, m, d);
-  for (TControl* c : Controls()) c->ScaleBy(m, d);
+  scale_ = scale;
+  TFont font = Font();
+  font.Height = scale.font_height;
+  SetFont(font);
+  int cw = MulDiv(design_->client.w, scale.m, scale.d), ch = MulDiv(design_->client.h, scale.m, scale.d);
+  for (TControl* c : Controls()) c->ScaleTo(scale.m, scale.d);
   TWinControl::SetBounds({outer.x, outer.y, cw + kDefaultFrame.left + kDefaultFrame.right,
                           ch + kDefaultFrame.top + kDefaultFrame.bottom});
   SetClientSize(cw, ch);
+  InvalidateFormRect({0, 0, cw, ch});
 }
 
 }  // namespace tk

@@ -2,6 +2,7 @@
 // A top-level window. Its Left/Top/Width/Height are the outer frame on the screen; its children live
 // in the client area inside the frame. The form routes input to its controls, keeps the keyboard
 // focus, and collects the rectangles that need repainting.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@ struct FrameExtents {
   int left = 8, top = 31, right = 8, bottom = 8;
 };
 inline constexpr FrameExtents kDefaultFrame{};
+
+// How a window is laid out: its default font's height, and the factor m/d every position, size and
+// other font is scaled by from its design (the text height of that font over the recorded one).
+struct FormScale {
+  int font_height = 0;
+  int m = 1, d = 1;
+  friend bool operator==(const FormScale&, const FormScale&) = default;
+};
 
 class TForm : public TWinControl {
  public:
@@ -40,11 +49,16 @@ class TForm : public TWinControl {
   const ResourceRef& Icon() const { return icon_; }
   void SetIcon(const ResourceRef& icon) { icon_ = icon; }
 
-  // The design-time density records, and the text height of the default font at that density.
+  // The density the window is laid out for (the description's design density until it is scaled),
+  // and the text height of the default font at the design density.
   int PixelsPerInch() const { return pixels_per_inch_; }
   void SetPixelsPerInch(int v) { pixels_per_inch_ = v; }
   int TextHeight() const { return text_height_; }
   void SetTextHeight(int v) { text_height_ = v; }
+  // What the description designed: its density, its default font's height and its client area.
+  int DesignPixelsPerInch() const { return design_ ? design_->pixels_per_inch : pixels_per_inch_; }
+  int DesignFontHeight() const { return design_ ? design_->font_height : Font().Height; }
+  Size DesignClientSize() const { return design_ ? design_->client : Size{client_w_, client_h_}; }
 
   int ClientWidth() const { return client_w_; }
   int ClientHeight() const { return client_h_; }
@@ -88,9 +102,13 @@ class TForm : public TWinControl {
   // The node above the form's own for assistive technology: the application's, once it holds the form.
   a11y::Node* AccessibleParent() const { return accessible_parent_; }
   void SetAccessibleParent(a11y::Node* parent) { accessible_parent_ = parent; }
-  // Also sets the factor ScaledLength uses.
-  void ScaleBy(int m, int d) override;
-  int ScaledLength(int length) const { return MulDiv(length, scale_m_, scale_d_); }
+  // Lays the whole window out at `scale` from its design; what it shows stays (the page, what is
+  // hidden, the focus), and all of it is to be painted again. Also sets the factor ScaledLength uses.
+  void ScaleTo(const FormScale& scale);
+  // Keeps what the description designed (once), before anything lays the window out.
+  void KeepDesign();
+  FormScale Scale() const { return design_ ? scale_ : FormScale{Font().Height, 1, 1}; }
+  int ScaledLength(int length) const { return MulDiv(length, scale_.m, scale_.d); }
 
  protected:
   std::unique_ptr<a11y::Node> CreateAccessible() override;
@@ -103,7 +121,13 @@ class TForm : public TWinControl {
   ResourceRef icon_;
   int pixels_per_inch_ = 96;
   int text_height_ = 13;
-  int scale_m_ = 1, scale_d_ = 1;  // what the window was scaled by since it was designed
+  struct Design {
+    int pixels_per_inch;
+    int font_height;
+    Size client;
+  };
+  std::optional<Design> design_;  // kept when the window is first scaled
+  FormScale scale_;
   int client_w_ = 0;
   int client_h_ = 0;
   bool closed_ = false;

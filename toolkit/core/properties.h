@@ -1,7 +1,8 @@
 #pragma once
 // Property tables: each class names, once, the properties a window description may set on it, with
-// the type each takes and the setter that applies it. The reader converts and checks values by type;
-// it never knows which class has which property.
+// the type each takes, the getter that reads it and the setter that applies it. The reader converts
+// and checks values by type; it never knows which class has which property. Tests and tools read a
+// built form back through the same table.
 #include <functional>
 #include <map>
 #include <string>
@@ -55,27 +56,43 @@ decltype(auto) Unwrap(const PropertyValue& v) {
   else
     return std::get<Stored>(v);
 }
+
+template <class Stored, class V>
+PropertyValue Wrap(V&& v) {
+  if constexpr (std::is_same_v<Stored, ColorValue>)
+    return ColorValue{v};
+  else
+    return Stored(std::forward<V>(v));
+}
 }  // namespace detail
 
 class PropertyTable {
  public:
   struct Property {
     PropKind kind;
+    std::function<PropertyValue(const TComponent&)> get;
     std::function<void(TComponent&, const PropertyValue&)> set;
   };
 
   // A class's table starts from its base class's table.
   explicit PropertyTable(const PropertyTable* base = nullptr) : base_(base) {}
 
-  // Registers `name`, typed by the setter's parameter: Add("Left", &TControl::SetLeft).
-  template <class C, class V>
-  PropertyTable& Add(std::string name, void (C::*setter)(V)) {
+  // Registers `name` with the pair that reads and writes it, typed by the setter's parameter:
+  // Add("Left", &TControl::Left, &TControl::SetLeft). The getter returns that same type.
+  template <class G, class R, class C, class V>
+  PropertyTable& Add(std::string name, R (G::*getter)() const, void (C::*setter)(V)) {
     using Plain = std::remove_cvref_t<V>;
-    using Kind = detail::KindOf<Plain>;
-    own_[std::move(name)] = Property{Kind::kind, [setter](TComponent& target, const PropertyValue& value) {
-                                       (static_cast<C&>(target).*setter)(
-                                           detail::Unwrap<typename Kind::Stored>(value));
-                                     }};
+    static_assert(std::is_same_v<std::remove_cvref_t<R>, Plain>, "a property reads back the type it takes");
+    static_assert(std::is_base_of_v<G, C>, "the getter belongs to the setter's class or a base of it");
+    using Stored = typename detail::KindOf<Plain>::Stored;
+    own_[std::move(name)] = Property{
+        detail::KindOf<Plain>::kind,
+        [getter](const TComponent& source) {
+          return detail::Wrap<Stored>((static_cast<const C&>(source).*getter)());
+        },
+        [setter](TComponent& target, const PropertyValue& value) {
+          (static_cast<C&>(target).*setter)(detail::Unwrap<Stored>(value));
+        }};
     return *this;
   }
 

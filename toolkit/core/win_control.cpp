@@ -10,7 +10,7 @@ TWinControl::~TWinControl() {
 
 const PropertyTable& TWinControl::ClassProperties() {
   static const PropertyTable table =
-      std::move(PropertyTable(&TControl::ClassProperties()).Add("TabStop", &TControl::SetTabStop));
+      std::move(PropertyTable(&TControl::ClassProperties()).Add("TabStop", &TControl::TabStop, &TControl::SetTabStop));
   return table;
 }
 
@@ -56,9 +56,9 @@ void TWinControl::CollectTabStops(std::vector<TControl*>& out) const {
   }
 }
 
-void TWinControl::ScaleBy(int m, int d) {
-  TControl::ScaleBy(m, d);
-  for (TControl* c : controls_) c->ScaleBy(m, d);
+void TWinControl::ScaleTo(int m, int d) {
+  TControl::ScaleTo(m, d);
+  for (TControl* c : controls_) c->ScaleTo(m, d);
 }
 
 }  // namespace tk

@@ -30,7 +30,7 @@ class TWinControl : public TControl {
   // Tab-stop controls in tab order, descending into containers.
   void CollectTabStops(std::vector<TControl*>& out) const;
 
-  void ScaleBy(int m, int d) override;
+  void ScaleTo(int m, int d) override;
   void PrepareForDrawing(const TCanvas* like) override {
     for (TControl* child : controls_) child->PrepareForDrawing(like);
   }

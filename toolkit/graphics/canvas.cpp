@@ -7,6 +7,7 @@
 #include <numbers>
 #include <string>
 
+#include "toolkit/graphics/cairo_ptr.h"
 #include "toolkit/graphics/fonts.h"
 #include "toolkit/graphics/system_colors.h"
 
@@ -193,21 +194,21 @@ void TCanvas::DottedFocusRect(Rect r, int dot) {
   // rectangle per dot: building a path of hundreds of dots was most of what an answer cost.
   for (bool across : {true, false}) {
     int tile_w = across ? 2 * dot : dot, tile_h = across ? dot : 2 * dot;
-    cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, tile_w, tile_h);
-    cairo_surface_flush(tile);
-    unsigned char* data = cairo_image_surface_get_data(tile);
-    int stride = cairo_image_surface_get_stride(tile);
+    SurfacePtr tile(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, tile_w, tile_h));
+    cairo_surface_flush(tile.get());
+    unsigned char* data = cairo_image_surface_get_data(tile.get());
+    int stride = cairo_image_surface_get_stride(tile.get());
     for (int y = 0; y < tile_h; ++y)
       for (int x = 0; x < tile_w; ++x)
         *reinterpret_cast<uint32_t*>(data + y * stride + x * 4) = (across ? x : y) < dot ? ink : 0u;
-    cairo_surface_mark_dirty(tile);
-    cairo_pattern_t* dots = cairo_pattern_create_for_surface(tile);
-    cairo_pattern_set_extend(dots, CAIRO_EXTEND_REPEAT);
-    cairo_pattern_set_filter(dots, CAIRO_FILTER_NEAREST);
+    cairo_surface_mark_dirty(tile.get());
+    PatternPtr dots(cairo_pattern_create_for_surface(tile.get()));
+    cairo_pattern_set_extend(dots.get(), CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(dots.get(), CAIRO_FILTER_NEAREST);
     cairo_matrix_t at;
     cairo_matrix_init_translate(&at, -r.x, -r.y);  // the first dot at the corner
-    cairo_pattern_set_matrix(dots, &at);
-    cairo_set_source(cr_, dots);
+    cairo_pattern_set_matrix(dots.get(), &at);
+    cairo_set_source(cr_, dots.get());
     if (across) {
       cairo_rectangle(cr_, r.x, r.y, r.w, dot);
       cairo_rectangle(cr_, r.x, r.Bottom() - dot, r.w, dot);
@@ -216,8 +217,6 @@ void TCanvas::DottedFocusRect(Rect r, int dot) {
       cairo_rectangle(cr_, r.Right() - dot, r.y, dot, r.h);
     }
     cairo_fill(cr_);
-    cairo_pattern_destroy(dots);
-    cairo_surface_destroy(tile);
   }
 }
 
@@ -246,14 +245,13 @@ void TCanvas::DrawGreyLevels(cairo_surface_t* levels, int w, int h, Point at) {
   cairo_paint(cr_);
   cairo_set_source_rgb(cr_, 1, 1, 1);
   cairo_set_operator(cr_, CAIRO_OPERATOR_ADD);
-  cairo_pattern_t* mask = cairo_pattern_create_for_surface(levels);
+  PatternPtr mask(cairo_pattern_create_for_surface(levels));
   cairo_matrix_t place;
   cairo_matrix_init_translate(&place, -at.x, -at.y);
-  cairo_pattern_set_matrix(mask, &place);
+  cairo_pattern_set_matrix(mask.get(), &place);
   // Whole-pixel offsets and no scaling: a straight copy of coverage, never a resampled one.
-  cairo_pattern_set_filter(mask, CAIRO_FILTER_NEAREST);
-  cairo_mask(cr_, mask);
-  cairo_pattern_destroy(mask);
+  cairo_pattern_set_filter(mask.get(), CAIRO_FILTER_NEAREST);
+  cairo_mask(cr_, mask.get());
 }
 
 }  // namespace tk

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
+#include "toolkit/graphics/cairo_ptr.h"
 #include "toolkit/graphics/graphics_state.h"
 
 namespace tk {
@@ -12,17 +14,13 @@ namespace {
 // Text is hinted to whole pixels and antialiased in grey, so that glyphs sit on the pixel grid. The
 // rest as a surface adds them when drawing (glyph positions rounded): then the font text is measured
 // with is the one it is drawn with, and each glyph is loaded and hinted for both at once.
-cairo_font_options_t* Options() {
-  static cairo_font_options_t* options = [] {
-    cairo_font_options_t* o = cairo_font_options_create();
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    cairo_surface_get_font_options(surface, o);
-    cairo_surface_destroy(surface);
-    cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_SLIGHT);
-    cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_ON);
-    return o;
-  }();
+FontOptionsPtr MakeOptions() {
+  FontOptionsPtr options(cairo_font_options_create());
+  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+  cairo_surface_get_font_options(surface.get(), options.get());
+  cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
+  cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_SLIGHT);
+  cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_ON);
   return options;
 }
 
@@ -36,12 +34,13 @@ const GraphicsState::ScaledEntry& Entry(const TFont& font) {
   cairo_matrix_t size, identity;
   cairo_matrix_init_scale(&size, font.Height, font.Height);
   cairo_matrix_init_identity(&identity);
-  cairo_scaled_font_t* scaled = cairo_scaled_font_create(face, &size, &identity, Options());
+  if (!state.font_options) state.font_options = MakeOptions();
+  ScaledFontPtr scaled(cairo_scaled_font_create(face, &size, &identity, state.font_options.get()));
   cairo_font_extents_t extents;
-  cairo_scaled_font_extents(scaled, &extents);
+  cairo_scaled_font_extents(scaled.get(), &extents);
   FontMetrics metrics{static_cast<int>(std::lround(extents.ascent)),
                       static_cast<int>(std::lround(extents.descent))};
-  return cache.emplace(key, GraphicsState::ScaledEntry{scaled, metrics}).first->second;
+  return cache.emplace(key, GraphicsState::ScaledEntry{std::move(scaled), metrics}).first->second;
 }
 
 }  // namespace
@@ -55,13 +54,13 @@ void Fonts::SetProvider(FontProvider* provider) {
 
 FontProvider* Fonts::Provider() { return CurrentGraphics().font_provider; }
 
-cairo_scaled_font_t* Fonts::Scaled(const TFont& font) { return Entry(font).font; }
+cairo_scaled_font_t* Fonts::Scaled(const TFont& font) { return Entry(font).font.get(); }
 
 FontMetrics Fonts::Metrics(const TFont& font) { return Entry(font).metrics; }
 
 int Fonts::TextWidth(const TFont& font, std::string_view utf8) {
   if (utf8.empty()) return 0;
-  cairo_scaled_font_t* scaled = Entry(font).font;
+  cairo_scaled_font_t* scaled = Entry(font).font.get();
   if (int width = 0; Provider()->TextWidth(scaled, utf8, &width)) return width;
   std::string text(utf8);  // cairo wants a terminated string
   cairo_text_extents_t extents;

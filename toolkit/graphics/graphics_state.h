@@ -8,10 +8,14 @@
 #include <string>
 
 #include "toolkit/base/colors.h"
+#include "toolkit/graphics/cairo_ptr.h"
 #include "toolkit/graphics/fonts.h"
 #include "toolkit/graphics/picture.h"
 
 namespace tk {
+
+struct Context;
+void SetCurrentContext(Context* context);
 
 struct GraphicsState {
   struct ScaledKey {
@@ -21,24 +25,28 @@ struct GraphicsState {
     auto operator<=>(const ScaledKey&) const = default;
   };
   struct ScaledEntry {
-    cairo_scaled_font_t* font;
+    ScaledFontPtr font;
     FontMetrics metrics;
   };
 
   GraphicsState() = default;
   GraphicsState(const GraphicsState&) = delete;
   GraphicsState& operator=(const GraphicsState&) = delete;
-  ~GraphicsState() { DropScaledFonts(); }
-  void DropScaledFonts();
+  void DropScaledFonts() { scaled_fonts.clear(); }
 
   FontProvider* font_provider = nullptr;
+  FontOptionsPtr font_options;  // made with the first font
   std::map<ScaledKey, ScaledEntry> scaled_fonts;
   std::map<std::string, PictureFileFormat, std::less<>> picture_formats;
   SystemColorTable system_colors = SystemColorTable::Standard();
+
+ private:
+  // Only a context makes its part current, with all its other parts.
+  friend void SetCurrentContext(Context* context);
+  static void MakeCurrent(GraphicsState* state);
 };
 
 // Throws std::logic_error when no context is current.
 GraphicsState& CurrentGraphics();
-void SetCurrentGraphics(GraphicsState* state);
 
 }  // namespace tk

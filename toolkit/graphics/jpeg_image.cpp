@@ -59,7 +59,7 @@ void DecodeInStrips(const std::vector<unsigned char>& compressed, std::string_vi
   const int strip_rows = std::min(kStripRows, size.height);
   SurfacePtr strip(cairo_surface_create_similar_image(levels, CAIRO_FORMAT_A8, size.width, strip_rows));
   CheckMade(strip.get());
-  std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(levels), cairo_destroy);
+  ContextPtr cr(cairo_create(levels));
   cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
   cairo_surface_flush(strip.get());
   DecodeJpegGrayStrips(compressed, name, size, cairo_image_surface_get_data(strip.get()),

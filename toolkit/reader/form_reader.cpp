@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "toolkit/core/class_registry.h"
+#include "toolkit/core/form_layout.h"
 #include "toolkit/core/properties.h"
-#include "toolkit/graphics/fonts.h"
 #include "toolkit/reader/compact_form.h"
 #include "toolkit/reader/json_tree.h"
 #include "toolkit/reader/value_converter.h"
@@ -169,9 +169,9 @@ class Reader {
 
 // Both forms of a description give the same tree; the reader does not know which it was.
 void ReadTree(TForm& form, const json::Node& root, std::string_view file, const ResourceList& resources,
-              int screen_ppi) {
+              const ScreenInfo& screen) {
   Reader(form, file, resources).Read(root);
-  ScaleForDensity(form, screen_ppi);
+  LayOutFor(form, screen);
 }
 
 // The tree `parse` makes of a description; what it cannot make sense of is refused as malformed.
@@ -187,34 +187,25 @@ json::Node TreeOf(std::string_view file, Parse parse) {
 }  // namespace
 
 void ReadFormText(TForm& form, std::string_view text, std::string_view file, const ResourceList& resources,
-                  int screen_ppi) {
-  ReadTree(form, TreeOf(file, [&] { return json::Parse(text); }), file, resources, screen_ppi);
+                  const ScreenInfo& screen) {
+  ReadTree(form, TreeOf(file, [&] { return json::Parse(text); }), file, resources, screen);
 }
 
-void ReadFormBytes(TForm& form, Bytes bytes, std::string_view file, const ResourceList& resources, int screen_ppi) {
+void ReadFormBytes(TForm& form, Bytes bytes, std::string_view file, const ResourceList& resources,
+                   const ScreenInfo& screen) {
   if (!json::IsCompactForm(bytes)) {
     ReadFormText(form, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), file,
-                 resources, screen_ppi);
+                 resources, screen);
     return;
   }
-  ReadTree(form, TreeOf(file, [&] { return json::DecodeCompactForm(bytes); }), file, resources, screen_ppi);
+  ReadTree(form, TreeOf(file, [&] { return json::DecodeCompactForm(bytes); }), file, resources, screen);
 }
 
-void ReadForm(TForm& form, const ResourceList& resources, int screen_ppi) {
+void ReadForm(TForm& form, const ResourceList& resources, const ScreenInfo& screen) {
   std::string_view file = form.DescriptionName();
   Bytes bytes = resources.Find(file);
   if (bytes.empty()) throw ReadError(std::string(file) + ": no such built-in window description");
-  ReadFormBytes(form, bytes, file, resources, screen_ppi);
-}
-
-void ScaleForDensity(TForm& form, int screen_ppi) {
-  if (screen_ppi <= 0 || screen_ppi == form.PixelsPerInch()) return;
-  TFont font = form.Font();
-  font.Height = MulDiv(font.Height, screen_ppi, form.PixelsPerInch());
-  form.SetFont(font);
-  int new_text_height = Fonts::Metrics(font).Height();
-  if (new_text_height != form.TextHeight()) form.ScaleBy(new_text_height, form.TextHeight());
-  form.SetPixelsPerInch(screen_ppi);
+  ReadFormBytes(form, bytes, file, resources, screen);
 }
 
 }  // namespace tk

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "toolkit/base/resources.h"
+#include "toolkit/base/placement.h"
 #include "toolkit/core/form.h"
 
 namespace tk {
@@ -22,18 +23,15 @@ class ReadError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads the description `form.DescriptionName()` from `resources` into `form`, then rescales the
-// form from its design density to `screen_ppi`.
-void ReadForm(TForm& form, const ResourceList& resources, int screen_ppi);
+// Reads the description `form.DescriptionName()` from `resources` into `form`, then lays the form
+// out for `screen` (form_layout.h: its density, and the work area it must fit).
+void ReadForm(TForm& form, const ResourceList& resources, const ScreenInfo& screen);
 // The same from a text, for tests; `file` names it in errors.
 void ReadFormText(TForm& form, std::string_view text, std::string_view file, const ResourceList& resources,
-                  int screen_ppi);
+                  const ScreenInfo& screen);
 // The same from either form of a description: its JSON text or the compact form the build makes of it
 // (compact_form.h), told apart by the compact form's signature.
-void ReadFormBytes(TForm& form, Bytes bytes, std::string_view file, const ResourceList& resources, int screen_ppi);
-
-// The density rule: the default font scales by screen/design density, then everything in the window
-// by the ratio of that font's new text height to the recorded one. Nothing changes at equal densities.
-void ScaleForDensity(TForm& form, int screen_ppi);
+void ReadFormBytes(TForm& form, Bytes bytes, std::string_view file, const ResourceList& resources,
+                   const ScreenInfo& screen);
 
 }  // namespace tk

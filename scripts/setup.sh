@@ -26,6 +26,8 @@ test_packages=(
   # for the accessibility tests a private session bus, the accessibility bus and registry, and the
   # client library screen readers stand on
   dbus-daemon at-spi2-core python3-pyatspi
+  # tests: the filtering proxy a sandbox puts between an application and the accessibility bus
+  xdg-dbus-proxy
   # a screen reader's own speech for the accessibility tests (its speech server, with a voice)
   orca speech-dispatcher speech-dispatcher-espeak-ng
   # tests: a real desktop settings manager (XSETTINGS), to change the desktop's theme under the program

@@ -21,6 +21,12 @@ const char* AtspiBridge::UniqueName() {
 
 // ---- references
 
+std::string AtspiBridge::PathOf(Node& node) {
+  if (&node == &notice_) return kNoticePath;
+  if (&node == &notice_.Text()) return kNoticeTextPath;
+  return PathOf(node.Id());
+}
+
 std::string AtspiBridge::PathOf(uint64_t id) {
   if (id == host_.Root().Id()) return kRootPath;
   char path[sizeof kObjectPrefix + 24];
@@ -30,6 +36,8 @@ std::string AtspiBridge::PathOf(uint64_t id) {
 
 Node* AtspiBridge::NodeAt(const char* path) {
   if (std::strcmp(path, kRootPath) == 0) return &host_.Root();
+  if (std::strcmp(path, kNoticePath) == 0) return notice_.Shown() ? &notice_ : nullptr;
+  if (std::strcmp(path, kNoticeTextPath) == 0) return notice_.Shown() ? &notice_.Text() : nullptr;
   size_t prefix = std::strlen(kObjectPrefix);
   if (std::strncmp(path, kObjectPrefix, prefix) != 0 || path[prefix] != '/') return nullptr;
   const char* digits = path + prefix + 1;
@@ -43,7 +51,7 @@ Node* AtspiBridge::NodeAt(const char* path) {
 
 int AtspiBridge::AppendReference(sd_bus_message* m, Node* node) {
   if (!node) return sd_bus_message_append(m, "(so)", "", kNullPath);
-  Remember(*node);
+  if (!IsNotice(*node)) Remember(*node);
   return sd_bus_message_append(m, "(so)", UniqueName(), PathOf(*node).c_str());
 }
 
@@ -75,6 +83,8 @@ void AtspiBridge::FocusChanged(Node* focused) {
 void AtspiBridge::NodeDestroyed(Node& node) {
   known_.erase(node.Id());
   if (focus_ == &node) focus_ = nullptr;
+  if (held_ == node.Id()) held_ = 0;
+  if (notice_.Window() == &node) notice_.Hide();
 }
 
 void AtspiBridge::Emit(Node& node, const char* interface, const char* member, const char* detail, int detail1,
@@ -102,10 +112,21 @@ void AtspiBridge::Tell(Known& k) {
       case Change::kName:
         Emit(node, kEventObject, "PropertyChange", "accessible-name", 0, 0, "s", now.name.c_str());
         break;
-      case Change::kDescription:
+      case Change::kDescription: {
+        bool shown = !now.description.empty() && (now.states & tk::a11y::kShowing);
+        // A reader says a node's description as the focus reaches it, and the notice says the new
+        // words: they are held back from the node the focus reaches now (not told, not served) until
+        // the focus moves on, so that they are said once.
+        if (node.Id() == held_ || (shown && node.Id() == reaching_)) {
+          if (node.Id() != held_) described_.push_back(node.Id());
+          held_ = node.Id();
+          now.description = k.told.description;
+          break;
+        }
         Emit(node, kEventObject, "PropertyChange", "accessible-description", 0, 0, "s", now.description.c_str());
-        if (!now.description.empty() && (now.states & tk::a11y::kShowing)) described_.push_back(node.Id());
+        if (shown && !releasing_) described_.push_back(node.Id());
         break;
+      }
       case Change::kState:
         for (const StateInfo& s : kStates)
           if (s.state == c.state) Emit(node, kEventObject, "StateChanged", s.name, c.on ? 1 : 0, 0, "i", 0);
@@ -159,36 +180,65 @@ void AtspiBridge::Flush() {
     described_.clear();
     return;
   }
-  if (dirty_) {
-    dirty_ = false;
-    // A change to one control may change others (hiding a group hides its options), so every node a
-    // client knows is compared; telling may add nodes, so it walks a copy of the list.
-    std::vector<uint64_t> ids;
-    ids.reserve(known_.size());
-    for (const auto& [id, k] : known_) ids.push_back(id);
-    std::sort(ids.begin(), ids.end());
-    for (uint64_t id : ids)
-      if (auto it = known_.find(id); it != known_.end()) Tell(it->second);
-  }
   // Readers drop the focus events of a window in the background: the focus is told while the window
   // is active, and told again as it comes back, or as a new connection finds it active (a reader that
-  // has just found us asks nothing about the focus).
+  // has just found us asks nothing about the focus). Only a focused node is told as focused.
   bool active = WindowActive();
+  bool tell_focus = active && (focus_pending_ || !window_active_);
+  Node* focus = focus_ && (focus_->GetStates() & tk::a11y::kFocused) ? focus_ : nullptr;
+  reaching_ = tell_focus && focus && (focus->Id() != told_focus_ || !window_active_) ? focus->Id() : 0;
+  if (dirty_) TellAll();
   uint64_t just_focused = 0;
-  if (active && (focus_pending_ || !window_active_)) {
+  if (tell_focus) {
     focus_pending_ = false;
-    // Only a focused node is told as focused.
-    just_focused = EmitFocus(focus_ && (focus_->GetStates() & tk::a11y::kFocused) ? focus_ : nullptr, !window_active_);
+    just_focused = EmitFocus(focus, !window_active_);
   }
   window_active_ = active;
-  // Readers speak a description as the focus reaches its node. New words on a node the focus has not
-  // just reached would go unheard (an answer by a reader's action leaves the focus where it was), so
-  // readers that take announcements are given them, politely; the words of a node just focused are
-  // not announced too, or they would be heard twice.
+  reaching_ = 0;
+  // The focus left a node whose words were held back: they are its own from now on, told after the
+  // focus event so that no reader presents them as the focused node's.
+  if (held_ && just_focused && just_focused != held_) ReleaseHeld();
+  // New words on a node are shown as a notice, which readers speak and show on braille as it appears,
+  // wherever the focus is (an answer by a reader's action leaves it where it was).
   for (uint64_t id : described_)
-    if (auto it = known_.find(id); it != known_.end() && id != just_focused)
-      Emit(*it->second.node, kEventObject, "Announcement", "", kPolite, 0, "s", it->second.told.description.c_str());
+    if (auto it = known_.find(id); it != known_.end()) ShowNotice(*it->second.node, it->second.node->Description());
   described_.clear();
+}
+
+void AtspiBridge::TellAll() {
+  dirty_ = false;
+  // A change to one control may change others (hiding a group hides its options), so every node a
+  // client knows is compared; telling may add nodes, so it walks a copy of the list.
+  std::vector<uint64_t> ids;
+  ids.reserve(known_.size());
+  for (const auto& [id, k] : known_) ids.push_back(id);
+  std::sort(ids.begin(), ids.end());
+  for (uint64_t id : ids)
+    if (auto it = known_.find(id); it != known_.end()) Tell(it->second);
+}
+
+void AtspiBridge::ReleaseHeld() {
+  auto it = known_.find(held_);
+  held_ = 0;
+  if (it == known_.end()) return;
+  releasing_ = true;  // told, not shown again
+  Tell(it->second);
+  releasing_ = false;
+}
+
+void AtspiBridge::ShowNotice(Node& node, const std::string& words) {
+  Node* window = &node;
+  while (window->Parent() && window->GetRole() != tk::a11y::Role::Frame) window = window->Parent();
+  // Each appears anew, so that a reader presents it: the one before goes first.
+  if (notice_.Shown()) Emit(notice_, kEventObject, "StateChanged", "showing", 0, 0, "i", 0);
+  notice_.Show(*window, words);
+  Emit(notice_, kEventObject, "StateChanged", "showing", 1, 0, "i", 0);
+}
+
+std::string AtspiBridge::DescriptionOf(const Node& node) {
+  auto it = IsNotice(node) ? known_.end() : known_.find(node.Id());
+  if (it != known_.end() && node.Id() == held_) return it->second.told.description;
+  return node.Description();
 }
 
 bool AtspiBridge::WindowActive() {

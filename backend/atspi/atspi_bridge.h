@@ -3,14 +3,16 @@
 // module the program loads only when the session has an accessibility bus.
 //
 // Implemented: finding the accessibility bus and following it for the whole run (atspi_connection.cpp:
-// the session bus's org.a11y.Bus, its owner coming and going and its IsEnabled turning on, else the
-// address the display publishes; never starting the bus by asking for it); coming back to the next bus
+// first the one a sandbox gives in AT_SPI_BUS_ADDRESS, else the session bus's org.a11y.Bus, its owner
+// coming and going and its IsEnabled turning on, else the address the display publishes; never
+// starting the bus by asking for it; a Unix socket's handshake step by step, as a sandbox's proxy
+// needs it, atspi_handshake.h); coming back to the next bus
 // after the connection is lost; registering with the registry (Socket.Embed); the Accessible (with
 // relations and attributes), Component, Action, Application, Selection and Text (labels) interfaces
 // (atspi_interfaces.cpp), and an empty Cache; events for focus, states, names, descriptions, children,
 // bounds, selection and the window's activation, worked out by comparing what a client was told with
 // what the nodes say now (atspi_diff.h: the toolkit only says that something may have changed); new
-// words on a node the focus has not just reached are also announced. Everything runs on the event
+// words on a node are shown as a notice that appears (atspi_notice.h), once. Everything runs on the event
 // loop's thread, driven by the loop's one wait; nothing blocks, nothing polls. A bus that refuses, dies
 // or sends nonsense costs the program nothing: the bridge answers what it can and goes quiet when the
 // connection is gone.
@@ -23,6 +25,8 @@
 #include <vector>
 
 #include "backend/atspi/atspi_diff.h"
+#include "backend/atspi/atspi_handshake.h"
+#include "backend/atspi/atspi_notice.h"
 #include "toolkit/accessibility/bridge.h"
 
 namespace atspi {
@@ -49,7 +53,7 @@ class AtspiBridge : public tk::a11y::Bridge {
 
   // For the interfaces' handlers (atspi_interfaces.cpp).
   tk::a11y::Host& host() { return host_; }
-  std::string PathOf(Node& node) { return PathOf(node.Id()); }
+  std::string PathOf(Node& node);
   std::string PathOf(std::uint64_t id);
   Node* NodeAt(const char* path);
   // Appends a reference (so) to `node`, null for none; the node is known from then on.
@@ -58,6 +62,8 @@ class AtspiBridge : public tk::a11y::Bridge {
   int AppendDesktop(sd_bus_message* m);
   const char* UniqueName();
   tk::Rect ScreenBounds(const Node& node);
+  // A node's description as a reader is to hear it now (new words held back, see Flush).
+  std::string DescriptionOf(const Node& node);
   int application_id = 0;
 
  private:
@@ -104,6 +110,7 @@ class AtspiBridge : public tk::a11y::Bridge {
   tk::a11y::Host& host_;
   sd_bus* session_ = nullptr;  // followed for the whole run, when there is one
   sd_bus* bus_ = nullptr;      // the accessibility bus
+  Handshake handshake_;        // its handshake, until the bus has taken us
   std::string published_;      // the address on the display
   // A sign of a new bus came while connected: looked into when the connection is lost, and only then,
   // so that a bus that takes us and drops us again is not knocked on in a loop.
@@ -119,7 +126,19 @@ class AtspiBridge : public tk::a11y::Bridge {
   bool focus_pending_ = false;
   Node* focus_ = nullptr;            // as the toolkit last said
   std::uint64_t told_focus_ = 0;     // as a client was last told
-  std::vector<std::uint64_t> described_;  // showing nodes whose description changed in this flush
+  std::vector<std::uint64_t> described_;  // showing nodes with new words in this flush
+  void TellAll();
+  void ShowNotice(Node& node, const std::string& words);
+  void ReleaseHeld();
+  // The notice is the module's own: its nodes' ids are counted apart from the program's, so it is
+  // known by its own paths, never by id.
+  Notice notice_;
+  bool IsNotice(const Node& node) { return &node == &notice_ || &node == &notice_.Text(); }
+  // A node the focus reached as its words changed: readers say a focused node's description with it,
+  // and the notice says the new words, so they are held back from it until the focus moves on.
+  std::uint64_t held_ = 0;
+  std::uint64_t reaching_ = 0;  // the node the focus reaches in this flush, while it is told
+  bool releasing_ = false;
 };
 
 }  // namespace atspi

@@ -4,11 +4,13 @@
 // anyway, never by asking again and again: the bus's owner coming or going (NameOwnerChanged), its
 // IsEnabled turning on (PropertiesChanged), the published address appearing or changing. When the
 // connection is lost, all that was told over it is forgotten and the next bus is waited for the same
-// way. Nothing here ever starts the accessibility bus: every call to its name goes without auto-start.
+// way. An address the environment gives (AT_SPI_BUS_ADDRESS, as a sandbox does) is tried before all
+// that, at each look. Nothing here ever starts the accessibility bus: every call to its name goes without auto-start.
 #include <cstdlib>
 #include <cstring>
 
 #include "backend/atspi/atspi_bridge.h"
+#include "backend/atspi/atspi_handshake.h"
 #include "backend/atspi/atspi_interfaces.h"
 #include "backend/atspi/atspi_protocol.h"
 
@@ -39,11 +41,13 @@ bool ReadBool(sd_bus_message* m) {
   return sd_bus_message_read(m, "b", &value) > 0 && value;
 }
 
-// A connection to `address` as a client of its bus, already on its way (sd_bus_start does not wait).
-sd_bus* NewConnection(const char* address) {
+// A connection to `address` as a client of its bus, to be started (sd_bus_start does not wait). With
+// `handshake`, a Unix socket's handshake goes step by step through it.
+sd_bus* NewConnection(const char* address, Handshake* handshake = nullptr) {
   sd_bus* bus = nullptr;
   if (sd_bus_new(&bus) < 0) return nullptr;
-  if (sd_bus_set_address(bus, address) < 0 || sd_bus_set_bus_client(bus, 1) < 0 ||
+  bool stepwise = handshake && handshake->Start(address, bus);
+  if ((!stepwise && sd_bus_set_address(bus, address) < 0) || sd_bus_set_bus_client(bus, 1) < 0 ||
       sd_bus_set_method_call_timeout(bus, kNoTimeout) < 0)
     return sd_bus_unref(bus);
   return bus;
@@ -91,6 +95,10 @@ void AtspiBridge::BusMayHaveChanged() {
 
 void AtspiBridge::Look() {
   if (bus_) return;
+  // A sandbox hands its application the accessibility bus (a filtering proxy of it) here, with no
+  // session bus to ask and no published address it could reach: the one it names comes first.
+  const char* given = std::getenv("AT_SPI_BUS_ADDRESS");
+  if (given && *given && Connect(given)) return;
   // A session bus that was not there at start may be now: the display's address is the sign.
   if (session_ || OpenSession()) {
     sd_bus_call_method_async(session_, nullptr, kDBus, "/org/freedesktop/DBus", kDBus, "NameHasOwner", &OnHasOwner,
@@ -168,14 +176,19 @@ int AtspiBridge::OnStatusChanged(sd_bus_message*, void* self_ptr, sd_bus_error*)
 }
 
 bool AtspiBridge::Connect(const char* address) {
-  sd_bus* bus = NewConnection(address);
-  if (!bus) return false;
+  // The accessibility bus may be behind a sandbox's proxy, which only takes a handshake step by step.
+  sd_bus* bus = NewConnection(address, &handshake_);
+  if (!bus) {
+    handshake_.Reset();
+    return false;
+  }
   if (RegisterInterfaces(bus, *this) < 0 || sd_bus_start(bus) < 0 ||
       sd_bus_match_signal_async(bus, nullptr, nullptr, kRegistryPath, kRegistryInterface, "EventListenerRegistered",
                                 &OnListenerRegistered, nullptr, this) < 0 ||
       sd_bus_match_signal_async(bus, nullptr, nullptr, kRegistryPath, kRegistryInterface,
                                 "EventListenerDeregistered", &OnListenerDeregistered, nullptr, this) < 0) {
     sd_bus_unref(bus);
+    handshake_.Reset();
     return false;
   }
   bus_ = bus;
@@ -187,6 +200,7 @@ bool AtspiBridge::Connect(const char* address) {
 
 void AtspiBridge::ConnectionLost() {
   Drop(bus_);
+  handshake_.Reset();
   known_.clear();
   told_focus_ = 0;
   embed_sent_ = false;
@@ -197,6 +211,8 @@ void AtspiBridge::ConnectionLost() {
   window_active_ = false;
   dirty_ = false;
   described_.clear();
+  notice_.Hide();
+  held_ = 0;
   if (look_again_) {
     look_again_ = false;
     Look();
@@ -251,6 +267,8 @@ int AtspiBridge::OnListeners(sd_bus_message* m, void* self_ptr, sd_bus_error*) {
 
 int AtspiBridge::PollFds(pollfd* fds, int capacity) {
   int n = 0;
+  // The bus's answer to the handshake, while it is awaited.
+  if (handshake_.Fd() >= 0 && n < capacity) fds[n++] = {handshake_.Fd(), POLLIN, 0};
   for (sd_bus* bus : {bus_, session_}) {
     if (!bus || n >= capacity) continue;
     int fd = sd_bus_get_fd(bus), events = sd_bus_get_events(bus);
@@ -269,6 +287,7 @@ bool AtspiBridge::Pending() {
 }
 
 void AtspiBridge::Dispatch() {
+  if (handshake_.Fd() >= 0 && handshake_.Advance(bus_) < 0) ConnectionLost();
   for (bool accessibility : {false, true}) {
     sd_bus*& bus = accessibility ? bus_ : session_;
     int r = 0;

@@ -28,7 +28,7 @@ int AppendInt(sd_bus_message* reply, int i) { return sd_bus_message_append(reply
 // ---- [SECTION] Accessible
 
 int GetName(Call& c, sd_bus_message* reply) { return AppendString(reply, c.node.Name()); }
-int GetDescription(Call& c, sd_bus_message* reply) { return AppendString(reply, c.node.Description()); }
+int GetDescription(Call& c, sd_bus_message* reply) { return AppendString(reply, c.bridge.DescriptionOf(c.node)); }
 int GetEmptyString(Call&, sd_bus_message* reply) { return AppendString(reply, ""); }
 
 int GetParent(Call& c, sd_bus_message* reply) {
@@ -152,19 +152,18 @@ Rect InCoordinates(Call& c, Rect r, uint32_t coord_type) {
   return r;
 }
 
-bool Showing(Node& node) { return (node.GetStates() & tk::a11y::kShowing) != 0; }
-
-// The deepest showing node under `node` that holds the point; later children lie above earlier ones.
+// The deepest node under `node` that shows at the point: at each level the topmost child there.
 Node* NodeAtPoint(Node& node, tk::Point p) {
-  for (int i = node.ChildCount() - 1; i >= 0; --i) {
-    Node* child = node.Child(i);
-    if (child && Showing(*child) && child->Bounds().Contains(p)) return NodeAtPoint(*child, p);
-  }
-  return &node;
+  Node* child = node.Child(node.ChildAt(p));
+  return child ? NodeAtPoint(*child, p) : &node;
 }
 
+// Only where it shows: a reader that asks the children in turn finds what lies on top (a tile over the
+// picture), whatever their order.
 int Contains(Call& c, sd_bus_message* reply, int x, int y, uint32_t type) {
-  return AppendBool(reply, ToWindow(c, x, y, type) && c.node.Bounds().Contains({x, y}));
+  bool inside = ToWindow(c, x, y, type) && c.node.Bounds().Contains({x, y});
+  if (Node* parent = c.node.Parent(); inside && parent) inside = parent->ChildAt({x, y}) == c.node.IndexInParent();
+  return AppendBool(reply, inside);
 }
 
 int GetAccessibleAtPoint(Call& c, sd_bus_message* reply, int x, int y, uint32_t type) {

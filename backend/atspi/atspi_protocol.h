@@ -11,6 +11,9 @@ namespace atspi {
 inline constexpr char kRootPath[] = "/org/a11y/atspi/accessible/root";
 inline constexpr char kObjectPrefix[] = "/org/a11y/atspi/accessible";
 inline constexpr char kNullPath[] = "/org/a11y/atspi/null";
+// The bridge's own notice and its words (atspi_notice.h), beside the nodes' numbered paths.
+inline constexpr char kNoticePath[] = "/org/a11y/atspi/accessible/notice";
+inline constexpr char kNoticeTextPath[] = "/org/a11y/atspi/accessible/notice/words";
 inline constexpr char kCachePath[] = "/org/a11y/atspi/cache";
 
 inline constexpr char kAccessible[] = "org.a11y.atspi.Accessible";
@@ -26,9 +29,6 @@ inline constexpr char kEventWindow[] = "org.a11y.atspi.Event.Window";
 
 inline constexpr char kRegistry[] = "org.a11y.atspi.Registry";
 inline constexpr char kSocket[] = "org.a11y.atspi.Socket";
-
-// An announcement's politeness: said after what is being said.
-inline constexpr int kPolite = 1;
 
 // Coordinate types of the Component interface.
 enum CoordType : std::uint32_t { kScreen = 0, kWindow = 1, kParent = 2 };
@@ -51,6 +51,7 @@ inline RoleInfo RoleOf(tk::a11y::Role role) {
     case Role::PushButton: return {43, "push button"};
     case Role::Image: return {27, "image"};
     case Role::Filler: return {20, "filler"};
+    case Role::Notification: return {101, "notification"};
   }
   return {67, "unknown"};
 }

@@ -39,7 +39,8 @@ void X11Accessibility::Start() {
   WatchRootEvents(display_, PropertyChangeMask);
   std::string address = PublishedAddress();
   const char* session = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (!address.empty() || (session && *session)) Load(address);
+  const char* given = std::getenv("AT_SPI_BUS_ADDRESS");  // a sandbox's
+  if (!address.empty() || (session && *session) || (given && *given)) Load(address);
 }
 
 void X11Accessibility::Load(const std::string& address) {

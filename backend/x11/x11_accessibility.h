@@ -3,7 +3,8 @@
 // for the address the accessibility bus publishes there (AT_SPI_BUS; PropertyNotify costs nothing
 // while nothing changes), and loads the protocol bridge (backend/atspi's loader) when there is an
 // address or a session bus to follow; the bridge then finds, follows and re-finds the bus by itself
-// and adds its descriptors to the loop's wait. With neither, nothing is loaded, connected or asked
+// and adds its descriptors to the loop's wait. An address in AT_SPI_BUS_ADDRESS (a sandbox's) loads it
+// too. With none of these, nothing is loaded, connected or asked
 // until an address appears.
 #include <X11/Xlib.h>
 

@@ -93,6 +93,7 @@ AccessibilityBus::AccessibilityBus() {
 }
 
 AccessibilityBus::~AccessibilityBus() {
+  if (sandbox_) Stop(*sandbox_);
   KillBus();
   if (launcher_) Stop(*launcher_);
   for (auto it = processes_.rbegin(); it != processes_.rend(); ++it) Stop(*it);
@@ -182,6 +183,39 @@ bool AccessibilityBus::StartBare(std::string* error) {
   return true;
 }
 
+bool AccessibilityBus::StartSandbox(std::string* error) {
+  constexpr char kRegistry[] = "org.a11y.atspi.Registry";
+  constexpr char kController[] = "@/org/a11y/atspi/registry/deviceeventcontroller";
+  std::string call = std::string("--call=") + kRegistry + "=org.a11y.atspi.";
+  std::string socket = dir_ + "/sandbox";
+  LaunchOptions options;
+  options.args = {address_, socket, "--filter", "--sloppy-names",
+                  call + "Socket.Embed@/org/a11y/atspi/accessible/root",
+                  call + "Socket.Unembed@/org/a11y/atspi/accessible/root",
+                  call + "Registry.GetRegisteredEvents@/org/a11y/atspi/registry",
+                  call + "DeviceEventController.GetKeystrokeListeners" + kController,
+                  call + "DeviceEventController.GetDeviceEventListeners" + kController,
+                  call + "DeviceEventController.NotifyListenersSync" + kController,
+                  call + "DeviceEventController.NotifyListenersAsync" + kController};
+  options.capture_stdout = true;
+  options.capture_stderr = true;
+  sandbox_ = ChildProcess::Launch("xdg-dbus-proxy", options, error);
+  if (!sandbox_) return false;
+  if (!WaitUntil([&] { return std::filesystem::exists(socket); })) {
+    *error = "xdg-dbus-proxy made no socket " + socket;
+    return false;
+  }
+  sandbox_address_ = "unix:path=" + socket;
+  return true;
+}
+
+std::map<std::string, std::optional<std::string>> AccessibilityBus::SandboxEnvironment() const {
+  auto env = Environment();
+  env["DBUS_SESSION_BUS_ADDRESS"] = std::nullopt;
+  env["AT_SPI_BUS_ADDRESS"] = sandbox_address_;
+  return env;
+}
+
 bool AccessibilityBus::SessionCall(const std::vector<std::string>& args, std::string* output) {
   auto answer = Send(session_address_, args);
   if (answer && output) *output = *answer;
@@ -220,6 +254,7 @@ bool AccessibilityBus::BusHasOwner() {
 std::map<std::string, std::optional<std::string>> AccessibilityBus::Environment() const {
   std::map<std::string, std::optional<std::string>> env;
   env["XDG_RUNTIME_DIR"] = dir_;
+  env["AT_SPI_BUS_ADDRESS"] = std::nullopt;  // only a sandboxed program is given one
   if (session_address_.empty())
     env["DBUS_SESSION_BUS_ADDRESS"] = std::nullopt;
   else

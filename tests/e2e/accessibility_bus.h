@@ -41,6 +41,13 @@ class AccessibilityBus {
   bool StartLauncher(bool enabled, std::string* error);
   // A new bare bus at a new address, published on the root window.
   bool StartBare(std::string* error);
+  // A sandbox's way in: xdg-dbus-proxy in front of the accessibility bus with the filtering rules a
+  // Flatpak sandbox gets (the registry's Embed, its listener lists and key notices, nothing else
+  // called), its address for the program in AT_SPI_BUS_ADDRESS and no session bus.
+  bool StartSandbox(std::string* error);
+  std::map<std::string, std::optional<std::string>> SandboxEnvironment() const;
+  // The proxy's process: whom the bus sees behind the sandboxed program's connection.
+  pid_t sandbox_pid() const { return sandbox_ ? sandbox_->pid() : 0; }
   // org.a11y.Status's IsEnabled, set as a desktop's settings do.
   bool SetEnabled(bool enabled);
   // Whether anyone owns org.a11y.Bus on the session bus.
@@ -66,6 +73,8 @@ class AccessibilityBus {
   std::vector<ChildProcess> processes_;  // in the order started; stopped in reverse
   std::optional<ChildProcess> launcher_;
   std::optional<ChildProcess> bus_;      // the bare accessibility bus
+  std::optional<ChildProcess> sandbox_;  // the proxy
+  std::string sandbox_address_;
   int bare_buses_ = 0;
 };
 

@@ -114,6 +114,8 @@ TEST_F(AccessibilityTest, AScreenReaderReadsThePagesAnswersByActionsFollowsTheKe
   EXPECT_FALSE(copy_->Panel3->Visible());
   EXPECT_TRUE(copy_->Panel2->Visible());
   ASSERT_TRUE(ShowsTheSame(x_, window_, *view_)) << "after the answers by actions";
+  // With tile 3 gone, the picture shows there; the tiles lie above it everywhere else.
+  ASSERT_TRUE(Client({"points"}));
 
   // Back to page 1 by keys, into its question, down and up its options, Space: the focus told at every step.
   ASSERT_TRUE(Client({"keys", std::to_string(window_)}));

@@ -1,6 +1,6 @@
 // The quiz follows the session's accessibility bus for the whole run: a bus that is there before it,
 // one that comes later (a launcher started, accessibility turned on, an address published), and one
-// that dies and is replaced. Each case runs the real program with at-spi2-core's launcher or a bare
+// that dies and is replaced, and the one a sandbox hands over through a filtering proxy. Each case runs the real program with at-spi2-core's launcher or a bare
 // bus, and a real client (tests/e2e/atspi_client.py) that must find the quiz on the desktop and show a
 // page by its tab's action, on whichever bus is the current one.
 #include <thread>
@@ -12,7 +12,7 @@ namespace e2e {
 namespace {
 
 // What the session has when the quiz starts.
-enum class Before { kNothing, kSession, kLauncherOff, kLauncherOn, kBare };
+enum class Before { kNothing, kSession, kLauncherOff, kLauncherOn, kBare, kSandbox };
 
 // What happens then, in order.
 enum class Step {
@@ -47,6 +47,8 @@ const LifecycleCase kCases[] = {
     {"NoSessionBusTheBusKilledAndAnotherPublished",
      Before::kBare,
      {Step::kReach, Step::kRestart, Step::kPublishBare, Step::kReach}},
+    // No session bus; the address on the display is the bus's own, the sandbox's is the proxy's.
+    {"SandboxedBehindAFilteringProxy", Before::kSandbox, {Step::kReach}},
 };
 
 void PrintTo(const LifecycleCase& c, std::ostream* out) { *out << c.name; }
@@ -63,14 +65,19 @@ class AccessibilityLifecycleTest : public QuizTest, public testing::WithParamInt
     std::string error;
     switch (c.before) {
       case Before::kNothing:
-      case Before::kBare: bus_ = AccessibilityBus::Bare(&error, c.before == Before::kBare); break;
+      case Before::kBare:
+      case Before::kSandbox: bus_ = AccessibilityBus::Bare(&error, c.before != Before::kNothing); break;
       case Before::kSession: bus_ = AccessibilityBus::WithSession(&error, Launcher::kNone); break;
       case Before::kLauncherOff: bus_ = AccessibilityBus::WithSession(&error, Launcher::kOff); break;
       case Before::kLauncherOn: bus_ = AccessibilityBus::WithSession(&error, Launcher::kOn); break;
     }
     ASSERT_TRUE(bus_) << error;
+    bool sandboxed = c.before == Before::kSandbox;
+    if (sandboxed) {
+      ASSERT_TRUE(bus_->StartSandbox(&error)) << error;
+    }
     LaunchOptions options;
-    options.env = bus_->Environment();
+    options.env = sandboxed ? bus_->SandboxEnvironment() : bus_->Environment();
     QuietSanitizers(options);
     ASSERT_NO_FATAL_FAILURE(StartQuiz(options));
     int page = 1;
@@ -98,14 +105,19 @@ class AccessibilityLifecycleTest : public QuizTest, public testing::WithParamInt
           }
           break;
         case Step::kPublishBare: ASSERT_TRUE(bus_->StartBare(&error)) << error; break;
-        case Step::kReach: ASSERT_TRUE(Client({"reach", std::to_string(++page)})) << bus_->Describe(quiz_->pid()); break;
+        case Step::kReach:
+          // Behind the proxy, the bus sees the proxy's process, never the program's own connection.
+          ASSERT_TRUE(RunClient(*bus_, sandboxed ? bus_->sandbox_pid() : quiz_->pid(), {"reach", std::to_string(++page)}))
+              << bus_->Describe(quiz_->pid());
+          if (sandboxed) {
+            EXPECT_FALSE(bus_->OnBus(quiz_->pid())) << "the sandboxed quiz went round its proxy";
+          }
+          break;
       }
     }
     CloseAsTheWindowManagerDoes(x_, window_, *quiz_);
     EXPECT_EQ(quiz_->CapturedStderr(), "") << "the program said something to the pupil's terminal";
   }
-
-  testing::AssertionResult Client(const std::vector<std::string>& args) { return RunClient(*bus_, quiz_->pid(), args); }
 
   std::unique_ptr<AccessibilityBus> bus_;
 };

@@ -5,6 +5,8 @@
 #   atspi_client.py PID sweep                the whole tree agrees with itself: parents, indexes,
 #                                            relations, places in sets, hidden pages, labels' text
 #   atspi_client.py PID play                 pages switched and questions answered by actions
+#   atspi_client.py PID points               what shows at a point, as mouse review finds it: a tile where a
+#                                            tile lies, the picture where it shows
 #   atspi_client.py PID keys WINDOW          focus followed through Tab, Ctrl+Tab and Space
 #   atspi_client.py PID moved X Y W H        the window's and the button's extents after a move and resize
 #   atspi_client.py PID relaid               tile 20 held while the window is laid out again: once its size
@@ -223,14 +225,10 @@ def sweep(app):
     print("swept", len(nodes), "nodes", flush=True)
 
 
-def words_heard(tab, words):
-    told = [i for i, e in enumerate(events) if e[0] == "object:property-change:accessible-description" and
-            e[1] == tab]
-    if not told:
-        return False
-    after = events[told[-1]:]
-    return any(e[0] == "object:state-changed:focused" and e[1] == tab and e[2] for e in after) or \
-        any(e[0] == "object:announcement" and e[1] == tab and e[3] == words for e in after)
+def notice_shown(words):
+    """A notification appeared holding a label with `words`, as readers speak it and show it on braille."""
+    return any(e[0] == "object:state-changed:showing" and e[2] and e[1].getRoleName() == "notification" and
+               e[1].childCount == 1 and e[1][0].getRoleName() == "label" and e[1][0].name == words for e in events)
 
 
 def play(app):
@@ -265,9 +263,8 @@ def play(app):
     wait_for(lambda: "showing" not in states(tile3), "the removed tile's states")
     # The reward in words: on the page's tab, told again whenever it is reached, and on the picture.
     wait_for(lambda: tab3.description == RIGHT % (3, 3), "the words of a right answer on tab 3")
-    # Heard at once: the focus comes back to the tab (a reader speaks its description), or, where the
-    # window is not the active one and no focus is told, they are announced.
-    wait_for(lambda: words_heard(tab3, RIGHT % (3, 3)), "the words of tab 3 heard, by focus or announcement")
+    # Heard at once, wherever the focus is: a notice appears with them.
+    wait_for(lambda: notice_shown(RIGHT % (3, 3)), "the words of tab 3 shown as a notice")
     wait_for(lambda: find(frame, "image").name == PICTURE % 1, "the picture's words with one tile open")
 
     # Page 2 by the tab list's selection, answered wrongly: its group goes, tile 2 stays.
@@ -284,6 +281,40 @@ def play(app):
     wait_for(lambda: any(e[0] == "object:property-change:accessible-description" and e[1] == tab2 for e in events),
              "the description change told for tab 2")
     print("played", flush=True)
+
+
+def points(app):
+    frame = find(app, "frame")
+    picture = find(frame, "image")
+    tiles = [c for c in frame if c.getRoleName() == "panel"]
+    screen = pyatspi.DESKTOP_COORDS
+
+    def centre(node):
+        e = extents(node)
+        return e[0] + e[2] // 2, e[1] + e[3] // 2
+
+    def inside(node, x, y):
+        e = extents(node)
+        return e[0] <= x < e[0] + e[2] and e[1] <= y < e[1] + e[3]
+
+    # Where the picture shows: the first point of a grid over it that no tile covers (a tile is gone).
+    e = extents(picture)
+    uncovered = next(((x, y) for y in range(e[1] + 2, e[1] + e[3], 7) for x in range(e[0] + 2, e[0] + e[2], 7)
+                      if not any(inside(t, x, y) for t in tiles)), None)
+    check(uncovered is not None, "no part of the picture shows")
+    cases = [(centre(find(frame, "panel", str(n))), "panel", str(n)) for n in (5, 12, 20)]
+    cases += [(uncovered, "image", picture.name)] if uncovered else []
+    for (x, y), role, name in cases:
+        what = f"{role} {name!r} at {x},{y}"
+        at = frame.queryComponent().getAccessibleAtPoint(x, y, screen)
+        check(at is not None and at.getRoleName() == role and at.name == name,
+              f"GetAccessibleAtPoint gave {at and (at.getRoleName(), at.name)!r}, not the {what}")
+        # A reader asking the children in their order whether they hold the point meets only what shows.
+        holding = [(c.getRoleName(), c.name) for c in frame if c.queryComponent().contains(x, y, screen)]
+        check(holding == [(role, name)], f"the children holding the point are {holding!r}, not the {what}")
+    outside = frame.queryComponent().getAccessibleAtPoint(-5, -5, screen)
+    check(outside is None, "something of the window lies outside it")
+    print("points", flush=True)
 
 
 def keys(app, window):
@@ -313,12 +344,12 @@ def keys(app, window):
     press("space")
     wait_for(lambda: tabs[0].childCount == 0, "question 1's group to go")
     wait_for(lambda: ("page tab", "Вопрос 1") in focused_events()[-1:], "focus back on \"Вопрос 1\"")
-    # A reader speaks the focused tab's description: it is told changed before the focus comes.
-    told = [i for i, e in enumerate(events) if e[0] == "object:property-change:accessible-description" and
-            e[1] == tabs[0]]
-    focus = [i for i, e in enumerate(events) if e[0] == "object:state-changed:focused" and e[1] == tabs[0] and e[2]]
-    check(told and focus and told[-1] < focus[-1], "tab 1's words told after its focus")
-    check(tabs[0].description == RIGHT % (1, 1), "tab 1's words")
+    # The words come as a notice. A reader would say the focused tab's description with it too: the
+    # words are held back from the tab (not told, not its description) until the focus moves on.
+    wait_for(lambda: notice_shown(RIGHT % (1, 1)), "the words of tab 1 shown as a notice")
+    check(not any(e[0] == "object:property-change:accessible-description" and e[1] == tabs[0] for e in events),
+          "tab 1's words told while the focus is on it")
+    check(tabs[0].description == "", "tab 1's words would be said twice")
     check(find(find(app, "frame"), "panel", "1") is None, "tile 1 still there")
     print("keys", flush=True)
 
@@ -661,7 +692,7 @@ def main():
             else:
                 app = find_app(pid)
                 if app is not None:
-                    {"tree": lambda: tree(app, sys.argv[3]), "sweep": lambda: sweep(app), "play": lambda: play(app),
+                    {"tree": lambda: tree(app, sys.argv[3]), "sweep": lambda: sweep(app), "play": lambda: play(app), "points": lambda: points(app),
                      "keys": lambda: keys(app, sys.argv[3]), "exit": lambda: exit_by_action(app),
                      "moved": lambda: moved(app, *map(int, sys.argv[3:7])), "relaid": lambda: relaid(app),
                      "reach": lambda: reach(app, int(sys.argv[3]), started)}[phase]()

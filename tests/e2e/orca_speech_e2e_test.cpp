@@ -1,7 +1,7 @@
 // What a pupil hears from a real screen reader: Orca (as Debian ships it) on a private accessibility
-// bus, its speech read from its own debug log, while the quiz is answered by keyboard. A right answer
-// and a wrong one, on two questions, and a return to the first: the reward must be spoken each time,
-// in the quiz's words. Orca's speech server needs a sound card; it gets ALSA's null device and a home
+// bus, its speech and its braille lines read from its own debug log, while the quiz is answered by
+// keyboard. A right answer and a wrong one, on two questions, and a return to the first: the reward
+// must be spoken each time, in the quiz's words, once, and shown on the braille line at the answer. Orca's speech server needs a sound card; it gets ALSA's null device and a home
 // and runtime folder of its own, so nothing of the machine's session is touched.
 #include <unistd.h>
 
@@ -42,11 +42,12 @@ class OrcaTest : public QuizTest {
       fs::remove_all(home_, ignored);
   }
 
-  // What Orca has spoken so far, one utterance a line, in order.
-  std::vector<std::string> Spoken() {
+  // What Orca has spoken so far, one utterance a line, in order (or, with `braille`, the lines it
+  // has put on the braille display).
+  std::vector<std::string> Spoken(bool braille = false) {
     std::vector<std::string> lines;
     std::ifstream log(home_ / "orca.log");
-    const std::string mark = "SPEECH OUTPUT: '";
+    const std::string mark = braille ? "BRAILLE LINE:  '" : "SPEECH OUTPUT: '";
     for (std::string line; std::getline(log, line);)
       if (auto at = line.find(mark); at != std::string::npos) {
         std::string said = line.substr(at + mark.size());
@@ -57,9 +58,9 @@ class OrcaTest : public QuizTest {
 
   // Waits until Orca has said `words` (an utterance starting so) since utterance `from`; returns
   // where, or fails.
-  testing::AssertionResult Says(const std::string& words, size_t& from) {
+  testing::AssertionResult Says(const std::string& words, size_t& from, bool braille = false) {
     for (auto deadline = Clock::now() + kDeadline; Clock::now() < deadline;) {
-      std::vector<std::string> spoken = Spoken();
+      std::vector<std::string> spoken = Spoken(braille);
       for (size_t i = from; i < spoken.size(); ++i)
         if (spoken[i].rfind(words, 0) == 0) {
           from = i + 1;
@@ -68,9 +69,17 @@ class OrcaTest : public QuizTest {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     std::ostringstream heard;
-    std::vector<std::string> spoken = Spoken();
+    std::vector<std::string> spoken = Spoken(braille);
     for (size_t i = from; i < spoken.size(); ++i) heard << "\n  " << spoken[i];
-    return testing::AssertionFailure() << "Orca did not say \"" << words << "\"; it said:" << heard.str();
+    return testing::AssertionFailure() << "Orca did not " << (braille ? "show" : "say") << " \"" << words
+                                       << "\"; it did:" << heard.str();
+  }
+
+  // How often Orca has said `words` so far.
+  size_t TimesSaid(const std::string& words) {
+    size_t n = 0;
+    for (const std::string& said : Spoken()) n += said.rfind(words, 0) == 0 ? 1 : 0;
+    return n;
   }
 
   std::unique_ptr<AccessibilityBus> bus_;
@@ -101,12 +110,13 @@ TEST_F(OrcaTest, OrcaSpeaksTheRewardOfRightAndWrongAnswersAndAgainOnReturning) {
   options.env["HOME"] = home_.string();
   options.env["XDG_CONFIG_HOME"] = std::nullopt;
   options.env["LC_ALL"] = "C.UTF-8";
-  options.args = {"--replace", "--disable=braille", "--debug-file=" + (home_ / "orca.log").string(), "-u",
+  // Braille on, with no display to drive: Orca still logs each line it would show.
+  options.args = {"--replace", "--debug-file=" + (home_ / "orca.log").string(), "-u",
                   (home_ / "orca").string()};
   options.capture_stdout = options.capture_stderr = true;
   orca_ = ChildProcess::Launch(kOrca, options, &error);
   ASSERT_TRUE(orca_) << error;
-  size_t at = 0;
+  size_t at = 0, shown = 0;
   ASSERT_TRUE(Says("Screen reader on", at));
 
   LaunchOptions quiz;
@@ -119,10 +129,12 @@ TEST_F(OrcaTest, OrcaSpeaksTheRewardOfRightAndWrongAnswersAndAgainOnReturning) {
   ASSERT_TRUE(PressKeys(window_, "space"));
   ASSERT_TRUE(Says("Вопрос 1 page tab", at));
   ASSERT_TRUE(Says(Words(kRightAnswerWords, 1), at));
+  ASSERT_TRUE(Says(Words(kRightAnswerWords, 1), shown, true));
 
   // Question 2, wrong: the next page, into it, down to the second option, Space.
   ASSERT_TRUE(PressKeys(window_, "ctrl+Tab"));
   ASSERT_TRUE(Says("Вопрос 2 page tab", at));
+  EXPECT_EQ(TimesSaid(Words(kRightAnswerWords, 1)), 1u) << "the words of an answer said more than once";
   ASSERT_TRUE(PressKeys(window_, "Tab"));
   ASSERT_TRUE(Says("понятие, высказывание, умозаключение", at));
   ASSERT_TRUE(PressKeys(window_, "Down"));
@@ -130,10 +142,12 @@ TEST_F(OrcaTest, OrcaSpeaksTheRewardOfRightAndWrongAnswersAndAgainOnReturning) {
   ASSERT_TRUE(PressKeys(window_, "space"));
   ASSERT_TRUE(Says("Вопрос 2 page tab", at));
   ASSERT_TRUE(Says(Words(kWrongAnswerWords, 2), at));
+  ASSERT_TRUE(Says(Words(kWrongAnswerWords, 2), shown, true));
 
   // Back to question 1: what became of its tile is said again.
   ASSERT_TRUE(PressKeys(window_, "ctrl+shift+Tab"));
   ASSERT_TRUE(Says("Вопрос 1 page tab", at));
+  EXPECT_EQ(TimesSaid(Words(kWrongAnswerWords, 2)), 1u) << "the words of an answer said more than once";
   ASSERT_TRUE(Says(Words(kRightAnswerWords, 1), at));
 }
 

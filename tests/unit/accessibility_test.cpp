@@ -207,6 +207,31 @@ std::string Words(const char* pattern, Numbers... numbers) {
   return text;
 }
 
+// What shows at a point is what a reader finds there: the tiles and the notebook lie above the picture
+// and the labels, whatever the order of the frame's children.
+TEST_F(AccessibilityTest, TheChildAtAPointIsTheOneOnTop) {
+  auto centre = [](Node& node) {
+    tk::Rect r = node.Bounds();
+    return tk::Point{r.x + r.w / 2, r.y + r.h / 2};
+  };
+  Node& picture = form_->Image1->Accessible();
+  const tk::Point tile3 = centre(Tile(3));
+  for (int n : {1, 3, 5, 12, 20}) EXPECT_EQ(Frame().Child(Frame().ChildAt(centre(Tile(n)))), &Tile(n)) << n;
+  EXPECT_EQ(Frame().Child(Frame().ChildAt(centre(Tabs()))), &Tabs());
+  EXPECT_EQ(Frame().ChildAt({-1, -1}), -1);
+  // Tile 3 answered: the picture shows where it lay.
+  ASSERT_TRUE(Tab(3).DoAction(0));
+  ASSERT_TRUE(Option(3, 1)->DoAction(0));
+  EXPECT_EQ(Frame().Child(Frame().ChildAt(tile3)), &picture);
+  // Within a group, each option where it lies.
+  ASSERT_TRUE(Tab(4).DoAction(0));
+  for (int k : {0, 1}) {
+    Node* option = Option(4, k);
+    ASSERT_NE(option, nullptr);
+    EXPECT_EQ(Group(4).Child(Group(4).ChildAt(centre(*option))), option) << k;
+  }
+}
+
 TEST_F(AccessibilityTest, TheRewardIsToldOnTheAnsweredPagesTabAndByThePicture) {
   using testing_support::kPictureWords;
   Node& picture = *Frame().Child(0);

@@ -15,7 +15,7 @@
 
 namespace tk::a11y {
 
-enum class Role { Application, Frame, Label, PageTabList, PageTab, Panel, RadioButton, PushButton, Image, Filler };
+enum class Role { Application, Frame, Label, PageTabList, PageTab, Panel, RadioButton, PushButton, Image, Filler, Notification };
 
 // States as a set of bits.
 enum State : std::uint32_t {
@@ -70,6 +70,23 @@ class Node {
   virtual int ChildCount() const = 0;
   // Null for an index out of range.
   virtual Node* Child(int index) const = 0;
+  // Where it lies among its siblings: a higher level above a lower one, and within a level a later
+  // sibling above an earlier one.
+  virtual int StackLevel() const { return 0; }
+  // The child that shows at `p` (window coordinates): the topmost showing child whose place holds it,
+  // by its index; -1 for none.
+  int ChildAt(Point p) const {
+    int found = -1, found_level = 0;
+    for (int i = 0, n = ChildCount(); i < n; ++i) {
+      Node* child = Child(i);
+      if (!child || !(child->GetStates() & kShowing) || !child->Bounds().Contains(p)) continue;
+      if (int level = child->StackLevel(); found < 0 || level >= found_level) {
+        found = i;
+        found_level = level;
+      }
+    }
+    return found;
+  }
   virtual int IndexInParent() const {
     if (Node* parent = Parent())
       for (int i = 0, n = parent->ChildCount(); i < n; ++i)

@@ -10,7 +10,7 @@
 namespace tk::a11y {
 
 // Raised whenever these interfaces change, so that a module from another build is refused.
-inline constexpr int kBridgeVersion = 2;
+inline constexpr int kBridgeVersion = 3;
 
 class Host {
  public:

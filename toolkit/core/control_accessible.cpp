@@ -38,6 +38,8 @@ std::string ControlNode::Description() const {
 
 Rect ControlNode::Bounds() const { return control_.RectInForm(); }
 
+int ControlNode::StackLevel() const { return control_.IsWindowed() ? 1 : 0; }
+
 Node* ControlNode::Parent() const {
   TControl* parent = control_.Parent();
   return parent ? &parent->Accessible() : nullptr;

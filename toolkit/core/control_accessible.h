@@ -24,6 +24,8 @@ class ControlNode : public Node {
   // Enabled always; visible, showing, focusable and focused as the control is.
   States GetStates() const override;
   Rect Bounds() const override;
+  // Windowed controls lie above the others.
+  int StackLevel() const override;
   // The parent control's node.
   Node* Parent() const override;
   // The visible child controls, in creation order: a hidden control is gone for the reader too.

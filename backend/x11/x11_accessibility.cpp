@@ -6,6 +6,7 @@
 
 #include "backend/atspi/loader/bridge_loader.h"
 #include "backend/x11/root_events.h"
+#include "backend/x11/window_property.h"
 #include "toolkit/app/application.h"
 #include "toolkit/core/notify.h"
 
@@ -18,17 +19,7 @@ X11Accessibility::~X11Accessibility() {
 }
 
 std::string X11Accessibility::PublishedAddress() {
-  Atom type;
-  int format;
-  unsigned long count, remaining;
-  unsigned char* data = nullptr;
-  std::string address;
-  if (XGetWindowProperty(display_, DefaultRootWindow(display_), bus_property_, 0, 1024, False, XA_STRING, &type,
-                         &format, &count, &remaining, &data) == Success &&
-      data && format == 8)
-    address.assign(reinterpret_cast<char*>(data), count);
-  if (data) XFree(data);
-  return address;
+  return ReadBytesProperty(display_, DefaultRootWindow(display_), bus_property_, XA_STRING, 4096).value_or("");
 }
 
 void X11Accessibility::Start() {

@@ -9,6 +9,7 @@
 
 #include "backend/x11/root_events.h"
 #include "backend/x11/root_facts.h"
+#include "backend/x11/window_property.h"
 #include "backend/x11/x11_atoms.h"
 #include "backend/x11/x11_settings_watch.h"
 
@@ -36,34 +37,14 @@ std::optional<int> DensityOfResources(const char* resources, std::optional<int> 
 
 // The root window's RESOURCE_MANAGER as it is now (Xlib's copy is the one the connection began with).
 std::string ResourcesNow(Display* display, Window root) {
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::string text;
-  if (XGetWindowProperty(display, root, XA_RESOURCE_MANAGER, 0, kMostResourceBytes / 4, False, XA_STRING, &type,
-                         &format, &count, &after, &data) == Success &&
-      data && format == 8 && after == 0)
-    text.assign(reinterpret_cast<const char*>(data), count);
-  if (data) XFree(data);
-  return text;
+  return ReadBytesProperty(display, root, XA_RESOURCE_MANAGER, XA_STRING, kMostResourceBytes).value_or("");
 }
 
 // _NET_WORKAREA's first desktop; empty where it is not published whole.
 tk::Rect PublishedWorkArea(Display* display, Window root, Atom atom) {
-  Atom type;
-  int format;
-  unsigned long count, remaining;
-  unsigned char* data = nullptr;
-  tk::Rect area;
-  if (XGetWindowProperty(display, root, atom, 0, 4, False, XA_CARDINAL, &type, &format, &count, &remaining, &data) ==
-          Success &&
-      type == XA_CARDINAL && format == 32 && count == 4) {
-    const long* v = reinterpret_cast<const long*>(data);  // Xlib hands 32-bit items over as longs
-    area = {static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])};
-  }
-  if (data) XFree(data);
-  return area;
+  std::optional<std::vector<long>> v = ReadLongsProperty(display, root, atom, XA_CARDINAL, 4);
+  if (!v) return {};
+  return {static_cast<int>((*v)[0]), static_cast<int>((*v)[1]), static_cast<int>((*v)[2]), static_cast<int>((*v)[3])};
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "backend/x11/x11_settings_watch.h"
 
 #include <cmath>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "backend/x11/root_events.h"
+#include "backend/x11/window_property.h"
 #include "backend/x11/x11_atoms.h"
 #include "backend/xsettings/xsettings.h"
 
@@ -59,18 +61,13 @@ void X11SettingsWatch::FindManager() {
 }
 
 void X11SettingsWatch::ReadSettings() {
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
   GoneManager::window = owner_;
   GoneManager::usual = XSetErrorHandler(GoneManager::Handle);
-  int status = XGetWindowProperty(display_, owner_, settings_, 0, kMostSettingsBytes / 4, False, AnyPropertyType,
-                                  &type, &format, &count, &after, &data);
+  std::optional<std::string> bytes =
+      ReadBytesProperty(display_, owner_, settings_, AnyPropertyType, kMostSettingsBytes);
   XSetErrorHandler(GoneManager::usual);
   std::optional<XSettings> parsed;
-  if (status == Success && data && format == 8 && after == 0) parsed = ParseXSettings(std::span(data, count));
-  if (data) XFree(data);
+  if (bytes) parsed = ParseXSettings(std::span(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()));
   if (!parsed) return;
 
   std::optional<int> ppi = DotsPerInch(parsed->Integer("Xft/DPI"), ppi_);

@@ -4,7 +4,6 @@
 #include <X11/Xutil.h>
 #include <X11/Xlib-xcb.h>
 #include <cairo-xcb.h>
-#include <errno.h>
 #include <unistd.h>
 
 #include <bit>
@@ -15,6 +14,8 @@
 #include "backend/x11/compound_text.h"
 #include "backend/x11/visual_pixel.h"
 #include "backend/x11/window_icon.h"
+#include "backend/x11/window_property.h"
+#include "toolkit/app/application.h"
 #include "toolkit/base/placement.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/system_colors.h"
@@ -24,27 +25,12 @@ namespace {
 
 // The frame the window manager has put around `window` (_NET_FRAME_EXTENTS), else the one we assume.
 tk::FrameExtents FrameOf(Display* d, Window window, Atom extents) {
-  Atom type;
-  int format;
-  unsigned long count, remaining;
-  unsigned char* data = nullptr;
-  tk::FrameExtents frame = tk::kDefaultFrame;
-  if (XGetWindowProperty(d, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &remaining, &data) ==
-          Success &&
-      type == XA_CARDINAL && format == 32 && count == 4) {
-    // Xlib hands 32-bit items over as longs; they say left, right, top, bottom.
-    const long* v = reinterpret_cast<const long*>(data);
-    frame = {static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]), static_cast<int>(v[3])};
-  }
-  if (data) XFree(data);
-  return frame;
+  std::optional<std::vector<long>> v = ReadLongsProperty(d, window, extents, XA_CARDINAL, 4);
+  if (!v) return tk::kDefaultFrame;
+  // They say left, right, top, bottom.
+  return {static_cast<int>((*v)[0]), static_cast<int>((*v)[2]), static_cast<int>((*v)[1]), static_cast<int>((*v)[3])};
 }
 
-// The task bar's name for us: the executable's file name cut at its first dot.
-std::string ApplicationName() {
-  std::string name = program_invocation_short_name;
-  return name.substr(0, name.find('.'));
-}
 
 ChannelMasks MasksOf(const Visual* visual) { return {visual->red_mask, visual->green_mask, visual->blue_mask}; }
 
@@ -158,7 +144,7 @@ void X11Window::SetProperties() {
     XChangeProperty(display_, window_, atoms_[property], atoms_[AtomName::kUtf8String], 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
 
-  std::string app = ApplicationName();
+  std::string app = tk::Application->Name();
   XClassHint class_hint{app.data(), app.data()};
   XSetClassHint(display_, window_, &class_hint);
 

@@ -1,5 +1,7 @@
 #include "toolkit/app/application.h"
 
+#include <errno.h>
+
 #include <cstdio>
 #include <exception>
 
@@ -33,6 +35,11 @@ void TApplication::Run() {
   desktop_->Run(*main);
   // Released here, not at exit, while the fonts and the desktop they were drawn with are still alive.
   forms_.clear();
+}
+
+std::string TApplication::NameOfProgram() {
+  std::string name = program_invocation_short_name;
+  return name.substr(0, name.find('.'));
 }
 
 }  // namespace tk

@@ -1,6 +1,7 @@
 #pragma once
 // The application object: it owns the forms, knows the desktop beneath, and runs the event loop.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "toolkit/accessibility/accessible.h"
@@ -49,6 +50,9 @@ class TApplication {
   // The root of what assistive technology sees of the program.
   a11y::Node& Accessible();
   int ExitCode() const { return exit_code_; }
+  // What the desktop calls the program: the executable's file name cut at its first dot (the task
+  // bar's class hint, the screen reader's application).
+  const std::string& Name() const { return name_; }
 
  private:
   bool Load(TForm& form);
@@ -59,6 +63,8 @@ class TApplication {
   std::unique_ptr<a11y::Node> accessible_;
   bool failed_ = false;
   int exit_code_ = 0;
+  std::string name_ = NameOfProgram();
+  static std::string NameOfProgram();
 };
 
 // The current toolkit context's application (toolkit/app/context.h); null while there is none.

@@ -1,6 +1,4 @@
 // The application is the root of the tree: named after the program, holding its shown forms.
-#include <errno.h>
-
 #include "toolkit/app/application.h"
 
 namespace tk {
@@ -10,11 +8,7 @@ class ApplicationNode : public a11y::Node {
  public:
   explicit ApplicationNode(const TApplication& app) : app_(app) {}
   a11y::Role GetRole() const override { return a11y::Role::Application; }
-  // The executable's file name cut at its first dot, as the task bar names us.
-  std::string Name() const override {
-    std::string name = program_invocation_short_name;
-    return name.substr(0, name.find('.'));
-  }
+  std::string Name() const override { return app_.Name(); }
   a11y::States GetStates() const override { return a11y::kEnabled | a11y::kVisible | a11y::kShowing; }
   Rect Bounds() const override { return {}; }
   a11y::Node* Parent() const override { return nullptr; }

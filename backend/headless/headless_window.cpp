@@ -5,20 +5,34 @@
 namespace backend {
 
 HeadlessWindow::HeadlessWindow(tk::TForm& form)
-    : form_(form), surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, form.ClientWidth(), form.ClientHeight())) {
+    : form_(form),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, form.ClientWidth(), form.ClientHeight())),
+      loop_(form, *this, accessibility_) {
   form_.Show();
   Render();
 }
 
 std::vector<tk::Rect> HeadlessWindow::Render() { return form_.PaintDamage(surface_.get()); }
 
+void HeadlessWindow::Deliver(Input input) {
+  input_.push_back(std::move(input));
+  while (!input_.empty()) loop_.Turn();
+  loop_.Turn();  // the frame
+}
+
+void HeadlessWindow::HandleInput() {
+  Input input = std::move(input_.front());
+  input_.pop_front();
+  if (input.is_key) loop_.KeyArrived(input.key);
+  else form_.HandleMouse(input.mouse);
+}
+
 void HeadlessWindow::Mouse(tk::MouseEvent::Type type, int x, int y) {
-  tk::MouseEvent e;
-  e.type = type;
-  e.x = x;
-  e.y = y;
-  form_.HandleMouse(e);
-  Render();
+  Input input;
+  input.mouse.type = type;
+  input.mouse.x = x;
+  input.mouse.y = y;
+  Deliver(std::move(input));
 }
 
 void HeadlessWindow::MouseDown(int x, int y) { Mouse(tk::MouseEvent::Type::Down, x, y); }
@@ -31,11 +45,11 @@ void HeadlessWindow::Click(int x, int y) {
 }
 
 void HeadlessWindow::Key(tk::Key key, unsigned modifiers) {
-  tk::KeyEvent e;
-  e.key = key;
-  e.modifiers = modifiers;
-  form_.HandleKey(e);
-  Render();
+  Input input;
+  input.is_key = true;
+  input.key.event.key = key;
+  input.key.event.modifiers = modifiers;
+  Deliver(std::move(input));
 }
 
 void HeadlessWindow::Resize(int w, int h) {

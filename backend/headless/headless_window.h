@@ -1,27 +1,32 @@
 #pragma once
 // A form drawn into an in-memory image instead of a window on a display: tests build any form, feed
 // it input as a user would, and look at the pixels. Everything goes through the same paths the X11
-// window uses: damage in, painted rectangles out.
+// window uses: input handled in the event loop's turn (toolkit/app/frame_step.h), damage in, painted
+// rectangles out. There is no screen reader here: every key goes to the form.
 #include <cairo.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
+#include "toolkit/app/frame_step.h"
 #include "toolkit/base/placement.h"
 #include "toolkit/core/form.h"
 #include "toolkit/graphics/cairo_ptr.h"
 
 namespace backend {
 
-class HeadlessWindow {
+class HeadlessWindow : private tk::FramePlatform {
  public:
   // Shows the form (the first tab stop takes the focus) and paints it whole.
   explicit HeadlessWindow(tk::TForm& form);
+  HeadlessWindow(const HeadlessWindow&) = delete;
+  HeadlessWindow& operator=(const HeadlessWindow&) = delete;
 
   // Paints what the form reports as damaged; returns the rectangles painted.
   std::vector<tk::Rect> Render();
 
-  // Input in client coordinates; each ends with a Render().
+  // Input in client coordinates; each is handled in a turn of the loop, which ends with a frame.
   void MouseDown(int x, int y);
   void MouseUp(int x, int y);
   void MouseMove(int x, int y);
@@ -43,9 +48,39 @@ class HeadlessWindow {
   bool SavePng(const std::string& path) const;
 
  private:
+  struct Input {
+    bool is_key = false;
+    tk::MouseEvent mouse;
+    tk::KeyInput key;
+  };
+  // Nothing to tell and nobody to take a key.
+  struct NoAccessibility final : tk::FrameAccessibility {
+    void Flush() override {}
+    void Start() override {}
+    bool Pending() override { return false; }
+    void Dispatch() override {}
+    bool TakeKey(const tk::KeyInput&) override { return false; }
+  };
+
   void Mouse(tk::MouseEvent::Type type, int x, int y);
+  // Queues the input and turns the loop until it is handled and the frame after it drawn.
+  void Deliver(Input input);
+
+  // The loop's platform: the queued input; a frame painted into the image; nothing to wait for.
+  bool InputWaiting() override { return !input_.empty(); }
+  void HandleInput() override;
+  void Paint() override { Render(); }
+  void Flush() override {}
+  bool Shown() override { return true; }
+  bool Settle() override { return true; }
+  void Prepare() override {}  // a picture is decoded as it is first drawn
+  bool Wait(bool) override { return false; }
+
   tk::TForm& form_;
   tk::SurfacePtr surface_;
+  std::deque<Input> input_;
+  NoAccessibility accessibility_;
+  tk::FrameLoop loop_;
 };
 
 }  // namespace backend

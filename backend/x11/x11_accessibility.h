@@ -8,16 +8,18 @@
 // until an address appears.
 #include <X11/Xlib.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "backend/x11/descriptor_set.h"
 #include "toolkit/accessibility/bridge.h"
+#include "toolkit/app/frame_step.h"
 #include "toolkit/core/form.h"
 
 namespace backend {
 
-class X11Accessibility : public tk::a11y::Host {
+class X11Accessibility : public tk::a11y::Host, public tk::FrameAccessibility {
  public:
   X11Accessibility(Display* display, Window window, tk::TForm& form) : display_(display), window_(window), form_(form) {}
   ~X11Accessibility() override;
@@ -25,14 +27,18 @@ class X11Accessibility : public tk::a11y::Host {
   X11Accessibility& operator=(const X11Accessibility&) = delete;
 
   // Called once the first frame is on the screen.
-  void Start();
+  void Start() override;
   // Before the loop blocks: the bridge tells what changed.
-  void Flush();
+  void Flush() override;
   // The bridge's descriptors for the loop's wait, and its turn when one of them is ready.
   DescriptorSet::Range AddDescriptors(DescriptorSet& set);
-  void Dispatch();
+  void Dispatch() override;
   // The bridge has read more than it has handled yet: the loop must not block.
-  bool Pending() { return bridge_ && bridge_->Pending(); }
+  bool Pending() override { return bridge_ && bridge_->Pending(); }
+  // No reader takes keys yet: each goes to the form at once.
+  bool TakeKey(const tk::KeyInput&) override { return false; }
+  // Where a key taken and not consumed goes on to.
+  void OnKeyLeft(std::function<void(const tk::KeyInput&)> act) { key_left_ = std::move(act); }
   // A property of the root window changed.
   void RootPropertyChanged(const XPropertyEvent& event);
   // The window moved or was resized.
@@ -53,6 +59,7 @@ class X11Accessibility : public tk::a11y::Host {
   Atom bus_property_ = None;
   tk::a11y::Bridge* bridge_ = nullptr;
   std::optional<tk::Point> origin_;
+  std::function<void(const tk::KeyInput&)> key_left_;
 };
 
 }  // namespace backend

@@ -10,17 +10,13 @@
 #include <cstdlib>
 
 #include "backend/fonts/fontconfig_fonts.h"
-#include "backend/theme/desktop_theme.h"
-#include "backend/x11/descriptor_set.h"
 #include "backend/x11/root_facts.h"
-#include "backend/x11/x11_atoms.h"
 #include "backend/x11/x11_accessibility.h"
-#include "backend/x11/x11_keys.h"
+#include "backend/x11/x11_atoms.h"
+#include "backend/x11/x11_frame.h"
 #include "backend/x11/x11_screen_watch.h"
 #include "backend/x11/x11_settings_watch.h"
 #include "backend/x11/x11_window.h"
-#include "toolkit/core/form_layout.h"
-#include "toolkit/graphics/system_colors.h"
 
 namespace backend {
 namespace {
@@ -38,18 +34,6 @@ int OnError(Display* display, XErrorEvent* e) {
   XGetErrorText(display, e->error_code, text, sizeof text);
   std::fprintf(stderr, "%s: X error: %s (request %d)\n", program_invocation_short_name, text, e->request_code);
   return 0;
-}
-
-// Puts the system colours of the desktop's theme in use; true when they differ from those before.
-bool UseThemeColors(const X11SettingsWatch& settings) {
-  tk::SystemColorTable colors = SystemColorsFor(ContrastOfTheme(settings.ThemeName()));
-  if (colors == tk::SystemColors()) return false;
-  tk::SetSystemColors(colors);
-  return true;
-}
-
-tk::MouseButton ButtonOf(unsigned button) {
-  return button == Button2 ? tk::MouseButton::Middle : button == Button3 ? tk::MouseButton::Right : tk::MouseButton::Left;
 }
 
 }  // namespace
@@ -110,111 +94,7 @@ void X11Desktop::Run(tk::TForm& form) {
   window.Repaint();  // the whole window into the buffer, ready for the first Expose
 
   X11Accessibility accessibility(display, window.Id(), form);
-  // Laid out again as a start on the screen as it now is would lay it out; nothing where the scale stays.
-  auto screen_changed = [&] {
-    if (!tk::LayOutFor(form, screen_->Screen())) return;
-    window.LaidOut(screen_->Screen().work_area);
-    accessibility.WindowMoved();
-  };
-  // A theme and a density published together: one relayout, and everything painted once.
-  settings_->OnChanged([&] {
-    if (UseThemeColors(*settings_)) window.ColorsChanged();
-    if (screen_->SettingsChanged()) screen_changed();
-  });
-  DescriptorSet waits;
-  bool prepared = false;
-  while (!form.Closed()) {
-    if (!XPending(display)) {
-      window.Repaint();
-      accessibility.Flush();
-      XFlush(display);
-      // The first frame is on the screen once the window has been exposed and painted; only then.
-      if (window.Exposed()) accessibility.Start();
-      // Once, while the pupil looks at that frame: what a first answer or key would otherwise wait for. The
-      // server first puts the frame on the screen, so that this work does not hold it up.
-      if (window.Exposed() && !prepared) {
-        XSync(display, False);
-        if (!XPending(display)) {
-          window.PrepareForDrawing();
-          LoadKeyboardMap(display);
-          prepared = true;
-        }
-      }
-      if (XPending(display)) continue;
-      // Blocks while nothing happens; then back to the top: the display has input, or what the
-      // bridge did needs painting and telling.
-      waits.Clear();
-      waits.Add(ConnectionNumber(display), POLLIN);
-      DescriptorSet::Range bridge = accessibility.AddDescriptors(waits);
-      if (waits.Wait(!accessibility.Pending()) && (waits.Ready(bridge) || accessibility.Pending()))
-        accessibility.Dispatch();
-      continue;
-    }
-    XEvent event;
-    XNextEvent(display, &event);
-    if (screen_->Take(event)) screen_changed();  // left for the others too
-    if (settings_->Take(event)) continue;        // the desktop's settings changing
-    switch (event.type) {
-      case Expose:
-        window.PutAgain({event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height});
-        break;
-      case ConfigureNotify:
-        window.Resize(event.xconfigure.width, event.xconfigure.height);
-        accessibility.WindowMoved();
-        break;
-      // The keyboard comes to the window or leaves it; the pointer's own comings and goings are not that.
-      case FocusIn:
-        if (event.xfocus.mode != NotifyGrab && event.xfocus.detail != NotifyPointer) form.SetActive(true);
-        break;
-      case FocusOut:
-        if (event.xfocus.mode != NotifyGrab && event.xfocus.detail != NotifyPointer &&
-            event.xfocus.detail != NotifyInferior)
-          form.SetActive(false);
-        break;
-      case ButtonPress:
-      case ButtonRelease: {
-        if (event.xbutton.button > Button3) break;  // wheel
-        tk::MouseEvent m;
-        m.type = event.type == ButtonPress ? tk::MouseEvent::Type::Down : tk::MouseEvent::Type::Up;
-        m.x = event.xbutton.x;
-        m.y = event.xbutton.y;
-        m.button = ButtonOf(event.xbutton.button);
-        m.modifiers = ModifiersFromState(event.xbutton.state);
-        form.HandleMouse(m);
-        break;
-      }
-      case MotionNotify: {
-        tk::MouseEvent m;
-        m.type = tk::MouseEvent::Type::Move;
-        m.x = event.xmotion.x;
-        m.y = event.xmotion.y;
-        m.modifiers = ModifiersFromState(event.xmotion.state);
-        form.HandleMouse(m);
-        break;
-      }
-      case KeyPress: {
-        // The key symbol only: our controls take commands, not typed text.
-        tk::KeyEvent k;
-        k.key = KeyFromKeysym(KeysymOfPress(event.xkey));
-        k.modifiers = ModifiersFromState(event.xkey.state);
-        form.HandleKey(k);
-        break;
-      }
-      case MappingNotify:  // the keyboard's map changed: Xlib fetches it anew at the next key
-        XRefreshKeyboardMapping(&event.xmapping);
-        break;
-      case PropertyNotify:  // only the root window's are asked for
-        if (event.xproperty.window == DefaultRootWindow(display)) accessibility.RootPropertyChanged(event.xproperty);
-        break;
-      case DestroyNotify:  // destroyed from outside: there is nothing left to run
-        if (event.xdestroywindow.window == window.Id()) form.Close();
-        break;
-      case ClientMessage:
-        if (static_cast<Atom>(event.xclient.data.l[0]) == window.DeleteAtom()) form.Close();
-        break;
-      default: break;
-    }
-  }
+  X11Frame(display, form, window, accessibility, *settings_, *screen_).Run();
   Reached(Stage::kClosing);
 }
 

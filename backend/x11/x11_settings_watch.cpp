@@ -5,10 +5,12 @@
 #include <span>
 #include <string>
 
+#include "backend/theme/desktop_theme.h"
 #include "backend/x11/root_events.h"
 #include "backend/x11/window_property.h"
 #include "backend/x11/x11_atoms.h"
 #include "backend/xsettings/xsettings.h"
+#include "toolkit/graphics/system_colors.h"
 
 namespace backend {
 namespace {
@@ -104,6 +106,13 @@ bool X11SettingsWatch::Take(const XEvent& event) {
   } else if (event.type == DestroyNotify) {
     owner_ = 0;
   }
+  return true;
+}
+
+bool UseThemeColors(const X11SettingsWatch& settings) {
+  tk::SystemColorTable colors = SystemColorsFor(ContrastOfTheme(settings.ThemeName()));
+  if (colors == tk::SystemColors()) return false;
+  tk::SetSystemColors(colors);
   return true;
 }
 

@@ -49,4 +49,7 @@ class X11SettingsWatch {
   std::function<void()> on_changed_;
 };
 
+// Puts the system colours of the desktop's theme in use; true when they differ from those before.
+bool UseThemeColors(const X11SettingsWatch& settings);
+
 }  // namespace backend

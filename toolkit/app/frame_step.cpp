@@ -1,0 +1,45 @@
+#include "toolkit/app/frame_step.h"
+
+namespace tk {
+
+void ActOnKey(TForm& form, const KeyInput& key) {
+  if (key.pressed) form.HandleKey(key.event);
+}
+
+void FrameLoop::Run() {
+  while (!form_.Closed()) Turn();
+}
+
+void FrameLoop::Turn() {
+  if (platform_.InputWaiting()) {
+    platform_.HandleInput();
+    return;
+  }
+  Frame();
+  if (platform_.InputWaiting()) return;
+  // Blocks while nothing happens; then back to the top: the display has input, or what the bridge
+  // did needs painting and telling.
+  bool pending = accessibility_.Pending();
+  if (platform_.Wait(!pending) || pending) accessibility_.Dispatch();
+}
+
+void FrameLoop::Frame() {
+  platform_.Paint();
+  accessibility_.Flush();
+  platform_.Flush();
+  // The first frame is on the screen once the window has been shown and painted; only then.
+  if (!platform_.Shown()) return;
+  accessibility_.Start();
+  // The display first puts the frame on the screen, so that this work does not hold it up; input
+  // that came meanwhile goes first.
+  if (!prepared_ && platform_.Settle()) {
+    platform_.Prepare();
+    prepared_ = true;
+  }
+}
+
+void FrameLoop::KeyArrived(const KeyInput& key) {
+  if (!accessibility_.TakeKey(key)) ActOnKey(form_, key);
+}
+
+}  // namespace tk

@@ -12,7 +12,8 @@
 // (atspi_interfaces.cpp), and an empty Cache; events for focus, states, names, descriptions, children,
 // bounds, selection and the window's activation, worked out by comparing what a client was told with
 // what the nodes say now (atspi_diff.h: the toolkit only says that something may have changed); new
-// words on a node are shown as a notice that appears (atspi_notice.h), once. Everything runs on the event
+// words on a node are shown as a notice that appears (atspi_notice.h), once; keys to the readers that
+// listen for keys before the window acts on them (atspi_keys.h). Everything runs on the event
 // loop's thread, driven by the loop's one wait; nothing blocks, nothing polls. A bus that refuses, dies
 // or sends nonsense costs the program nothing: the bridge answers what it can and goes quiet when the
 // connection is gone.
@@ -20,12 +21,14 @@
 #include <systemd/sd-bus.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "backend/atspi/atspi_diff.h"
 #include "backend/atspi/atspi_handshake.h"
+#include "backend/atspi/atspi_keys.h"
 #include "backend/atspi/atspi_notice.h"
 #include "toolkit/accessibility/bridge.h"
 
@@ -44,6 +47,8 @@ class AtspiBridge : public tk::a11y::Bridge {
   int PollFds(pollfd* fds, int capacity) override;
   void Dispatch() override;
   bool Pending() override;
+  int Timeout() override;
+  bool TakeKey(const tk::KeyInput& key) override { return keys_ && keys_->Take(key); }
   void Flush() override;
   void BusPublished(const char* address) override;
 
@@ -111,6 +116,7 @@ class AtspiBridge : public tk::a11y::Bridge {
   sd_bus* session_ = nullptr;  // followed for the whole run, when there is one
   sd_bus* bus_ = nullptr;      // the accessibility bus
   Handshake handshake_;        // its handshake, until the bus has taken us
+  std::unique_ptr<AtspiKeys> keys_;  // keys to the readers, over this connection
   std::string published_;      // the address on the display
   // A sign of a new bus came while connected: looked into when the connection is lost, and only then,
   // so that a bus that takes us and drops us again is not knocked on in a loop.

@@ -6,6 +6,9 @@
 // connection is lost, all that was told over it is forgotten and the next bus is waited for the same
 // way. An address the environment gives (AT_SPI_BUS_ADDRESS, as a sandbox does) is tried before all
 // that, at each look. Nothing here ever starts the accessibility bus: every call to its name goes without auto-start.
+#include <time.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -192,6 +195,7 @@ bool AtspiBridge::Connect(const char* address) {
     return false;
   }
   bus_ = bus;
+  keys_ = std::make_unique<AtspiKeys>(bus_, host_);
   look_again_ = false;
   // The focus is told as it is now to whoever asks on this connection.
   focus_pending_ = true;
@@ -199,6 +203,9 @@ bool AtspiBridge::Connect(const char* address) {
 }
 
 void AtspiBridge::ConnectionLost() {
+  // Keys waiting for the readers act now, in order; then the connection's own state goes with it.
+  if (keys_) keys_->Drop();
+  keys_.reset();
   Drop(bus_);
   handshake_.Reset();
   known_.clear();
@@ -278,12 +285,23 @@ int AtspiBridge::PollFds(pollfd* fds, int capacity) {
   return n;
 }
 
-bool AtspiBridge::Pending() {
+bool AtspiBridge::Pending() { return Timeout() == 0; }
+
+int AtspiBridge::Timeout() {
+  // sd-bus gives a moment on the monotonic clock: 0 for at once, none (UINT64_MAX) for no wait of ours.
+  uint64_t first = UINT64_MAX;
   for (sd_bus* bus : {bus_, session_}) {
     uint64_t when = 0;
-    if (bus && sd_bus_get_timeout(bus, &when) > 0 && when == 0) return true;
+    if (bus && sd_bus_get_timeout(bus, &when) > 0 && when < first) first = when;
   }
-  return false;
+  if (first == UINT64_MAX) return -1;
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  uint64_t now_usec = uint64_t(now.tv_sec) * 1'000'000 + uint64_t(now.tv_nsec) / 1000;
+  if (first <= now_usec) return 0;
+  // Rounded up, so that the wait never ends a little early and turns the loop for nothing.
+  uint64_t ms = (first - now_usec + 999) / 1000;
+  return ms > INT32_MAX ? INT32_MAX : static_cast<int>(ms);
 }
 
 void AtspiBridge::Dispatch() {
@@ -307,6 +325,7 @@ void AtspiBridge::Dispatch() {
     sd_bus_call_method_async(bus_, nullptr, kRegistry, kRootPath, kSocket, "Embed", &OnEmbedded, this, "(so)",
                              unique, kRootPath);
     AskListeners();
+    if (keys_) keys_->AskListeners();
   }
 }
 

@@ -9,10 +9,10 @@ DescriptorSet::Range DescriptorSet::Add(int fd, short events) {
   return {static_cast<int>(fds_.size()) - 1, 1};
 }
 
-bool DescriptorSet::Wait(bool block) {
+bool DescriptorSet::Wait(int timeout_ms) {
   for (pollfd& p : fds_) p.revents = 0;
   for (;;) {
-    if (poll(fds_.data(), fds_.size(), block ? -1 : 0) >= 0) return true;
+    if (poll(fds_.data(), fds_.size(), timeout_ms) >= 0) return true;
     if (errno != EINTR) return false;
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The event loop's one wait: each part that has something to wait on (the display's connection, the
 // accessibility bridge's buses) adds its descriptors, and the loop blocks on all of them at once,
-// with no timeout: nothing happens while nothing arrives.
+// with no timeout but the bridge's own (a reader's answer to a key given up on): nothing happens
+// while nothing arrives.
 #include <poll.h>
 
 #include <vector>
@@ -27,9 +28,9 @@ class DescriptorSet {
     fds_.resize(first + count);
     return {first, count};
   }
-  // Blocks until one descriptor is ready (or only looks, when `block` is false); a signal's
-  // interruption is waited through. False when the wait itself fails.
-  bool Wait(bool block = true);
+  // Blocks until one descriptor is ready or `timeout_ms` has passed (-1: no end; 0: only looks); a
+  // signal's interruption is waited through. False when the wait itself fails.
+  bool Wait(int timeout_ms = -1);
   // Whether any descriptor of `range` had something after the last Wait.
   bool Ready(Range range) const;
 

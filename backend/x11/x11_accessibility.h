@@ -35,10 +35,15 @@ class X11Accessibility : public tk::a11y::Host, public tk::FrameAccessibility {
   void Dispatch() override;
   // The bridge has read more than it has handled yet: the loop must not block.
   bool Pending() override { return bridge_ && bridge_->Pending(); }
-  // No reader takes keys yet: each goes to the form at once.
-  bool TakeKey(const tk::KeyInput&) override { return false; }
+  // Milliseconds the loop may block before the bridge must have its turn; -1: for ever.
+  int Timeout() { return bridge_ ? bridge_->Timeout() : -1; }
+  // Keys go to the readers that listen for keys first, through the bridge.
+  bool TakeKey(const tk::KeyInput& key) override { return bridge_ && bridge_->TakeKey(key); }
   // Where a key taken and not consumed goes on to.
   void OnKeyLeft(std::function<void(const tk::KeyInput&)> act) { key_left_ = std::move(act); }
+  void KeyLeft(const tk::KeyInput& key) override {
+    if (key_left_) key_left_(key);
+  }
   // A property of the root window changed.
   void RootPropertyChanged(const XPropertyEvent& event);
   // The window moved or was resized.

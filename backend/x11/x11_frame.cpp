@@ -48,7 +48,7 @@ bool X11Frame::Wait(bool block) {
   waits_.Clear();
   waits_.Add(ConnectionNumber(display_), POLLIN);
   DescriptorSet::Range bridge = accessibility_.AddDescriptors(waits_);
-  return waits_.Wait(block) && waits_.Ready(bridge);
+  return waits_.Wait(block ? accessibility_.Timeout() : 0) && waits_.Ready(bridge);
 }
 
 void X11Frame::HandleInput() {

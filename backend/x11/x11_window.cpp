@@ -88,7 +88,7 @@ X11Window::X11Window(Display* display, tk::TForm& form, const X11Atoms& atoms, b
   attributes.background_pixel = BackgroundPixel(form, visual_);
   attributes.bit_gravity = NorthWestGravity;  // on resize the server keeps what is drawn in place
   attributes.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask | ButtonReleaseMask |
-                          PointerMotionMask | KeyPressMask | FocusChangeMask;
+                          PointerMotionMask | KeyPressMask | KeyReleaseMask | FocusChangeMask;
   unsigned long which = CWBackPixel | CWBitGravity | CWEventMask;
   if (visual_->c_class == DirectColor) {
     colormap_ = StraightRamps(display, RootWindow(display, screen), visual_);

@@ -147,6 +147,22 @@ TEST_F(AccessibilityTest, AScreenReaderReadsThePagesAnswersByActionsFollowsTheKe
   ASSERT_NO_FATAL_FAILURE(ExpectCleanExit());
 }
 
+// A reader listening for keys hears each key before the quiz acts on it: Tab consumed does not move
+// the focus; keys not consumed act in the order typed, also when the reader answers slowly. The
+// window shows what the same keys, less the consumed one, give the copy.
+TEST_F(AccessibilityTest, AReaderListeningForKeysHearsThemFirstAndKeepsThoseItConsumes) {
+  std::string error;
+  ASSERT_NO_FATAL_FAILURE(Start(AccessibilityBus::WithSession(&error), error));
+  ASSERT_TRUE(Client({"consume", std::to_string(window_)}));
+  view_->Key(tk::Key::Tab);
+  view_->Key(tk::Key::Down);
+  view_->Key(tk::Key::Up);
+  view_->Key(tk::Key::Tab, tk::kShift);
+  ASSERT_TRUE(ShowsTheSame(x_, window_, *view_));
+  ASSERT_TRUE(Client({"exit"}));
+  ASSERT_NO_FATAL_FAILURE(ExpectCleanExit());
+}
+
 // A reader holds tile 20 while the window is laid out again (a settings manager appears with a larger
 // density): the tile it holds tells its new place, and the point at that place's middle is still it.
 TEST_F(AccessibilityTest, AReaderHoldingATileStillHearsItWhenTheWindowIsLaidOutAgain) {

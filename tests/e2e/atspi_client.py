@@ -13,6 +13,10 @@
 #                                            changes, it and the point at its middle are still tile 20; prints
 #                                            "tile 20 at X Y W H" (desktop coordinates)
 #   atspi_client.py PID nonsense ADDRESS     malformed calls straight on the bus; the program answers
+#   atspi_client.py PID consume WINDOW       a keystroke listener: Tab consumed does not move the focus, keys
+#                                            not consumed act in the order typed, also when it answers slowly
+#   atspi_client.py 0 slowkeys ADDRESS       until SIGTERM: a keystroke listener answering each key 100 ms late
+#   atspi_client.py 0 hungkeys ADDRESS       until SIGTERM: a keystroke listener that never answers
 #   atspi_client.py PID exit                 "Выход" pressed by its action
 #   atspi_client.py PID reach N              the program found on the desktop, page N shown by its tab's action
 #   atspi_client.py PID quiet ADDRESS WINDOW no events while nobody listens; the focus told only while the
@@ -653,6 +657,124 @@ def walk_forever(address):
     GLib.timeout_add(20, step)
 
 
+# ---- keys to the reader first
+
+# The modifier masks a listener here registers for (the registry matches them exactly): none, Shift,
+# Control, Alt, and their pairs.
+KEY_MASKS = [0, 1, 4, 5, 8, 9, 12]
+
+
+def listen_for_keys(decide):
+    """Registers a keystroke listener as a reader does; returns the keys it hears, (name, pressed)."""
+    heard = []
+
+    def listener(event):
+        heard.append((event.event_string, event.type == pyatspi.KEY_PRESSED_EVENT))
+        return decide(event)
+
+    pyatspi.Registry.registerKeystrokeListener(listener, mask=KEY_MASKS,
+                                               kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT),
+                                               synchronous=True, preemptive=True)
+    return heard
+
+
+def within(condition, seconds):
+    """Like wait_for, for a condition that may rightly stay false: no failure."""
+    ticker = GLib.timeout_add(20, lambda: True)
+    deadline = time.monotonic() + seconds
+    try:
+        while time.monotonic() < deadline and not condition():
+            GLib.MainContext.default().iteration(True)
+        return condition()
+    finally:
+        GLib.source_remove(ticker)
+
+
+def consume(app, window):
+    """A reader listening for keys: a key it consumes does not act in the program; the others act, in
+    the order they were typed, also when the reader answers slowly."""
+    mode = {"consume": "Tab", "delay": 0.0}
+
+    def decide(event):
+        if mode["delay"]:
+            time.sleep(mode["delay"])
+        return event.event_string == mode["consume"]
+
+    heard = listen_for_keys(decide)
+
+    def press(*keys):
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False)
+        subprocess.run(["xdotool", "key", "--window", window, *keys], check=True)
+
+    tab1 = find(app, "page tab list")[0]
+    wait_for(lambda: "focused" in states(tab1), "the focus on \"Вопрос 1\" at the start")
+    # The program hears of the listener through the registry's signal; from then on every key comes.
+    for _ in range(int(DEADLINE)):
+        press("a")
+        if within(lambda: ("a", False) in heard, 1.0):
+            break
+    wait_for(lambda: ("a", False) in heard, "a key from the program")
+    check(("a", True) in heard, "the press of \"a\" not heard, only its release")
+    start = len(focused_events())
+    # Tab consumed: no move. Then Tab and Down not consumed: into the question, to its second option.
+    press("Tab")
+    wait_for(lambda: ("Tab", False) in heard, "the consumed Tab's release")
+    mode["consume"] = None
+    press("Tab", "Down")
+    first = "это наука о формах и способах мышления"
+    second = "это форма мышления, фиксирующая основные признаки обьекта"
+    wait_for(lambda: ("radio button", second) in focused_events()[-1:], "the focus on the second option")
+    check(focused_events()[start:] == [("radio button", first), ("radio button", second)],
+          "the focus went " + repr(focused_events()[start:]))
+    # A reader slow to answer: the keys still act, in order (Up to the first option, then back to the tab).
+    mode["delay"] = 0.2
+    start = len(focused_events())
+    press("Up", "shift+Tab")
+    wait_for(lambda: ("page tab", "Вопрос 1") in focused_events()[-1:], "the focus back on \"Вопрос 1\"")
+    check(focused_events()[start:] == [("radio button", first), ("page tab", "Вопрос 1")],
+          "the focus went " + repr(focused_events()[start:]))
+    print("consume", flush=True)
+
+
+def keys_forever(address, delay):
+    """Until SIGTERM: a keystroke listener that answers every key after `delay` seconds, or (no delay)
+    one that takes every key and never answers at all."""
+    import signal
+    if delay is not None:
+        listen_for_keys(lambda event: (time.sleep(delay), False)[1])
+    else:
+        kept.append(never_answer(address))
+
+    def finish():
+        pyatspi.Registry.stop()
+        return False
+
+    GLib.unix_signal_add(GLib.PRIORITY_HIGH, signal.SIGTERM, finish)
+
+
+kept = []  # what must live as long as the client
+
+
+def never_answer(address):
+    """A keystroke listener registered straight with the registry, whose calls are taken and never
+    answered: a reader that hangs."""
+    from gi.repository import Gio
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+    node = Gio.DBusNodeInfo.new_for_xml(
+        '<node><interface name="org.a11y.atspi.DeviceEventListener"><method name="NotifyEvent">'
+        '<arg direction="in" type="(uiuuisb)"/><arg direction="out" type="b"/></method></interface></node>')
+    taken = []
+    path = "/org/quiz/test/hung"
+    bus.register_object(path, node.interfaces[0], lambda *call: taken.append(call[-1]), None, None)
+    for mask in KEY_MASKS:
+        bus.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry/deviceeventcontroller",
+                      "org.a11y.atspi.DeviceEventController", "RegisterKeystrokeListener",
+                      GLib.Variant("(oa(iisi)uu(bbb))", (path, [], mask, 3, (True, True, False))), None,
+                      Gio.DBusCallFlags.NONE, 5000, None)
+    return bus, node, taken
+
+
 def exit_by_action(app):
     button = find(app, "push button", "Выход")
     if check(button is not None, "no \"Выход\""):
@@ -675,6 +797,11 @@ def main():
         pyatspi.Registry.start()
         sys.exit(1 if failures else 0)
 
+    if phase in ("slowkeys", "hungkeys"):
+        keys_forever(sys.argv[3], 0.1 if phase == "slowkeys" else None)
+        pyatspi.Registry.start()
+        sys.exit(1 if failures else 0)
+
     if phase == "walk":
         pyatspi.Registry.registerEventListener(lambda event: heard.__setitem__(0, heard[0] + 1),
                                                "object:", "window:", "focus:")
@@ -694,6 +821,7 @@ def main():
                 if app is not None:
                     {"tree": lambda: tree(app, sys.argv[3]), "sweep": lambda: sweep(app), "play": lambda: play(app), "points": lambda: points(app),
                      "keys": lambda: keys(app, sys.argv[3]), "exit": lambda: exit_by_action(app),
+                     "consume": lambda: consume(app, sys.argv[3]),
                      "moved": lambda: moved(app, *map(int, sys.argv[3:7])), "relaid": lambda: relaid(app),
                      "reach": lambda: reach(app, int(sys.argv[3]), started)}[phase]()
         except Exception as e:  # a failed call is a failed check, not a crash

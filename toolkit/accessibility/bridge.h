@@ -6,11 +6,12 @@
 #include <poll.h>
 
 #include "toolkit/accessibility/accessible.h"
+#include "toolkit/base/input.h"
 
 namespace tk::a11y {
 
 // Raised whenever these interfaces change, so that a module from another build is refused.
-inline constexpr int kBridgeVersion = 3;
+inline constexpr int kBridgeVersion = 4;
 
 class Host {
  public:
@@ -19,6 +20,8 @@ class Host {
   virtual Node& Root() = 0;
   // Where the client area of the window holding `node` lies on the screen.
   virtual Point ClientOriginOnScreen(const Node& node) = 0;
+  // A key the bridge took (Bridge::TakeKey) that no reader consumed: it acts now, in its turn.
+  virtual void KeyLeft(const KeyInput& key) = 0;
 };
 
 class Bridge : public Observer {
@@ -28,8 +31,16 @@ class Bridge : public Observer {
   // Reads and answers whatever has arrived; never blocks. It handles a bounded number of messages, so
   // that a flood cannot starve the display.
   virtual void Dispatch() = 0;
-  // Messages already read wait to be handled: the loop takes another turn without blocking.
+  // Messages already read wait to be handled, or a wait has ended: the loop takes another turn
+  // without blocking.
   virtual bool Pending() = 0;
+  // Milliseconds until the bridge must have its turn even if nothing arrives (a call's answer given up
+  // on); -1: none.
+  virtual int Timeout() = 0;
+  // Takes a key, pressed or released, before the window acts on it, to send it to the readers that
+  // listen for keys; it comes back through Host::KeyLeft unless a reader consumed it. False, with
+  // nothing done, while none listens: the key acts at once.
+  virtual bool TakeKey(const KeyInput& key) = 0;
   // Called before the loop blocks: tells listeners what changed since the last call.
   virtual void Flush() = 0;
   // The accessibility bus's address as the display publishes it: once right after the bridge is opened

@@ -1,7 +1,9 @@
 // What a pupil hears from a real screen reader: Orca (as Debian ships it) on a private accessibility
 // bus, its speech and its braille lines read from its own debug log, while the quiz is answered by
 // keyboard. A right answer and a wrong one, on two questions, and a return to the first: the reward
-// must be spoken each time, in the quiz's words, once, and shown on the braille line at the answer. Orca's speech server needs a sound card; it gets ALSA's null device and a home
+// must be spoken each time, in the quiz's words, once, and shown on the braille line at the answer.
+// Orca's own keys (where am I, the title) reach it through the quiz. Orca's speech server needs a
+// sound card; it gets ALSA's null device and a home
 // and runtime folder of its own, so nothing of the machine's session is touched.
 #include <unistd.h>
 
@@ -149,6 +151,18 @@ TEST_F(OrcaTest, OrcaSpeaksTheRewardOfRightAndWrongAnswersAndAgainOnReturning) {
   ASSERT_TRUE(Says("Вопрос 1 page tab", at));
   EXPECT_EQ(TimesSaid(Words(kWrongAnswerWords, 2)), 1u) << "the words of an answer said more than once";
   ASSERT_TRUE(Says(Words(kRightAnswerWords, 1), at));
+
+  // Orca's own keys reach it before the quiz, which leaves them to it: "where am I" speaks the
+  // focused tab, Insert+KP_Enter the window's title; the quiz's own keys still work.
+  ASSERT_TRUE(PressKeys(window_, "KP_Enter"));
+  ASSERT_TRUE(Says("Вопрос 1 page tab", at));
+  ASSERT_TRUE(Says("1 of 20", at));
+  // Another key first: KP_Enter again at once would count as its second press (the status bar).
+  ASSERT_TRUE(PressKeys(window_, "a"));
+  ASSERT_TRUE(PressKeys(window_, "Insert+KP_Enter"));
+  ASSERT_TRUE(Says(kQuizTitle, at));
+  ASSERT_TRUE(PressKeys(window_, "ctrl+Tab"));
+  ASSERT_TRUE(Says("Вопрос 2 page tab", at));
 }
 
 }  // namespace

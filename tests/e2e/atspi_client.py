@@ -741,18 +741,20 @@ def keys_forever(address, delay):
     one that takes every key and never answers at all."""
     import signal
     if delay is not None:
-        listen_for_keys(lambda event: (time.sleep(delay), False)[1])
+        heard = listen_for_keys(lambda event: (time.sleep(delay), False)[1])
     else:
-        kept.append(never_answer(address))
+        heard = never_answer(address)
 
     def finish():
+        print(f"{len(heard)} keys came", flush=True)
+        check(heard, "no key came from the program")
         pyatspi.Registry.stop()
         return False
 
     GLib.unix_signal_add(GLib.PRIORITY_HIGH, signal.SIGTERM, finish)
 
 
-kept = []  # what must live as long as the client
+kept = []  # what must live as long as the client: the hung listener's connection
 
 
 def never_answer(address):
@@ -764,15 +766,18 @@ def never_answer(address):
     node = Gio.DBusNodeInfo.new_for_xml(
         '<node><interface name="org.a11y.atspi.DeviceEventListener"><method name="NotifyEvent">'
         '<arg direction="in" type="(uiuuisb)"/><arg direction="out" type="b"/></method></interface></node>')
-    taken = []
+    taken = []  # the calls, kept and never answered
     path = "/org/quiz/test/hung"
     bus.register_object(path, node.interfaces[0], lambda *call: taken.append(call[-1]), None, None)
+    # Not waited for: the registry, waiting on this very listener for the keys it already sends it,
+    # may take seconds to answer.
     for mask in KEY_MASKS:
-        bus.call_sync("org.a11y.atspi.Registry", "/org/a11y/atspi/registry/deviceeventcontroller",
-                      "org.a11y.atspi.DeviceEventController", "RegisterKeystrokeListener",
-                      GLib.Variant("(oa(iisi)uu(bbb))", (path, [], mask, 3, (True, True, False))), None,
-                      Gio.DBusCallFlags.NONE, 5000, None)
-    return bus, node, taken
+        bus.call("org.a11y.atspi.Registry", "/org/a11y/atspi/registry/deviceeventcontroller",
+                 "org.a11y.atspi.DeviceEventController", "RegisterKeystrokeListener",
+                 GLib.Variant("(oa(iisi)uu(bbb))", (path, [], mask, 3, (True, True, False))), None,
+                 Gio.DBusCallFlags.NONE, -1, None, None)
+    kept.extend([bus, node])
+    return taken
 
 
 def exit_by_action(app):

@@ -3,7 +3,9 @@
 // exit button or Alt+F4 comes up, it must end with 0, and the storm starts it again. Its resident
 // memory must not grow from the first minute to the last. Once alone, once more on an accessibility
 // bus with a client (tests/e2e/atspi_client.py walk) reading the whole tree and listening to every
-// event the whole time, which must never wait long for an answer.
+// event the whole time, which must never wait long for an answer, and two readers listening for keys,
+// one slow to answer each and one that never answers: every key waits for them, and the quiz must
+// still act on each.
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -92,11 +94,26 @@ TEST_F(StormTest, StaysAliveAndAnswersAScreenReaderReadingAndListeningAllTheWhil
                          bus->address()};
   auto client = ChildProcess::Launch("/usr/bin/python3", client_options, &error);
   ASSERT_TRUE(client) << error;
+  std::vector<ChildProcess> listeners;
+  client_options.capture_stdout = client_options.capture_stderr = true;
+  for (const char* kind : {"slowkeys", "hungkeys"}) {
+    client_options.args[2] = kind;
+    auto listener = ChildProcess::Launch("/usr/bin/python3", client_options, &error);
+    ASSERT_TRUE(listener) << error;
+    listeners.push_back(std::move(*listener));
+  }
   Storm(options);
   kill(client->pid(), SIGTERM);
   auto status = client->WaitForExit(kDeadline);
   ASSERT_TRUE(status) << "the client did not stop";
   EXPECT_TRUE(status->Succeeded()) << "the client's checks failed: " << status->Describe();
+  for (ChildProcess& listener : listeners) {
+    kill(listener.pid(), SIGTERM);
+    auto ended = listener.WaitForExit(kDeadline);
+    ASSERT_TRUE(ended) << "a key listener did not stop";
+    EXPECT_TRUE(ended->Succeeded()) << "a key listener failed: " << ended->Describe() << "\n"
+                                    << listener.CapturedStdout() << listener.CapturedStderr();
+  }
   quiz_.reset();  // before the bus
 }
 

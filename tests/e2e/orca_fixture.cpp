@@ -26,6 +26,9 @@ bool OrcaTest::OrcaInstalled() { return access(kOrca, X_OK) == 0; }
 
 void OrcaTest::TearDown() {
   QuizTest::TearDown();
+  // Orca refuses to start beside another Orca of the same user, and its --replace kills that one.
+  if (HasFailure() && orca_)
+    std::printf("Orca said:\n%s%s\n", orca_->CapturedStdout().c_str(), orca_->CapturedStderr().c_str());
   quiz_.reset();
   orca_.reset();  // its speech server leaves by itself a second after its last client (Timeout 1)
   bus_.reset();

@@ -11,7 +11,6 @@
 #include <array>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "orca_fixture.h"
 
@@ -48,7 +47,7 @@ sockaddr_in Loopback(int port) {
   return a;
 }
 
-// Whether a server could listen on the loopback `port`, or one does.
+// Whether nothing listens on the loopback `port` (a server could), and whether something does.
 bool Free(int port) {
   int s = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a = Loopback(port);

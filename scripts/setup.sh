@@ -34,6 +34,9 @@ test_packages=(
   xsettingsd
   # tests: a window manager, and the screen size and resources changed under the program (xrandr, xrdb)
   openbox x11-xserver-utils
+  # tests: a braille display on the screen (BRLTTY's X driver) with BrlAPI for the screen reader, and
+  # the BrlAPI client that reads back the cells it shows
+  brltty brltty-x11 python3-brlapi
 )
 
 case "${1:-all}" in

@@ -7,7 +7,8 @@
 // coming and going and its IsEnabled turning on, else the address the display publishes; never
 // starting the bus by asking for it; a Unix socket's handshake step by step, as a sandbox's proxy
 // needs it, atspi_handshake.h); coming back to the next bus
-// after the connection is lost; registering with the registry (Socket.Embed); the Accessible (with
+// after the connection is lost, all that belongs to one connection kept in one value (Link) that goes
+// with it; registering with the registry (Socket.Embed); the Accessible (with
 // relations and attributes), Component, Action, Application, Selection and Text (labels) interfaces
 // (atspi_interfaces.cpp), and an empty Cache; events for focus, states, names, descriptions, children,
 // bounds, selection and the window's activation, worked out by comparing what a client was told with
@@ -43,20 +44,24 @@ class AtspiBridge : public tk::a11y::Bridge {
   // Opens the session bus when there is one; the search for the accessibility bus begins with the
   // first BusPublished, which the host calls at once.
   void Start();
+  // Serves the tree over `bus`, a connection to an accessibility bus made elsewhere (the fuzz target's
+  // end of a socket pair), in place of any before; the bridge holds a reference of its own.
+  // Negative: sd-bus's error.
+  int Serve(sd_bus* bus);
 
   int PollFds(pollfd* fds, int capacity) override;
   void Dispatch() override;
   bool Pending() override;
   int Timeout() override;
-  bool TakeKey(const tk::KeyInput& key) override { return keys_ && keys_->Take(key); }
+  bool TakeKey(const tk::KeyInput& key) override { return link_ && link_->keys && link_->keys->Take(key); }
   void Flush() override;
   void BusPublished(const char* address) override;
 
-  void Changed() override { dirty_ = true; }
+  void Changed() override;
   void FocusChanged(Node* focused) override;
   void NodeDestroyed(Node& node) override;
 
-  // For the interfaces' handlers (atspi_interfaces.cpp).
+  // For the interfaces' handlers (atspi_interfaces.cpp), which run only while a connection is served.
   tk::a11y::Host& host() { return host_; }
   std::string PathOf(Node& node);
   std::string PathOf(std::uint64_t id);
@@ -69,7 +74,11 @@ class AtspiBridge : public tk::a11y::Bridge {
   tk::Rect ScreenBounds(const Node& node);
   // A node's description as a reader is to hear it now (new words held back, see Flush).
   std::string DescriptionOf(const Node& node);
-  int application_id = 0;
+  // The number the registry gave the application on this connection.
+  int ApplicationId() const { return link_ ? link_->application_id : 0; }
+  void SetApplicationId(int id) {
+    if (link_) link_->application_id = id;
+  }
 
  private:
   // A node a client has been told of, and what it was told.
@@ -77,8 +86,39 @@ class AtspiBridge : public tk::a11y::Bridge {
     Node* node;
     Snapshot told;
   };
+  // Everything that holds for one connection to the accessibility bus: made as it connects, dropped
+  // with it, so that nothing told over one connection outlives it (ConnectionLost is `link_.reset()`).
+  struct Link {
+    Link() = default;
+    Link(const Link&) = delete;
+    Link& operator=(const Link&) = delete;
+    ~Link();  // closes the bus (atspi_connection.cpp)
+    sd_bus* bus = nullptr;
+    Handshake handshake;  // until the bus has taken us
+    bool embed_sent = false;
+    std::string desktop_name, desktop_path;
+    int application_id = 0;
+    bool listened = true;         // until the registry has said, everybody may listen
+    unsigned registrations = 0;   // listeners registered so far: an older answer is not the last word
+    unsigned asked_at = 0;
+    std::unordered_map<std::uint64_t, Known> known;
+    bool dirty = false;           // a node may differ from what was told
+    bool focus_pending = true;    // the focus is told as it is now to whoever asks on a new connection
+    std::uint64_t told_focus = 0;
+    bool window_active = false;   // as last told
+    std::vector<std::uint64_t> described;  // showing nodes with new words in this flush
+    // The notice is the module's own: its nodes' ids are counted apart from the program's, so it is
+    // known by its own paths, never by id.
+    Notice notice;
+    // A node the focus reached as its words changed: readers say a focused node's description with
+    // it, and the notice says the new words, so they are held back from it until the focus moves on.
+    std::uint64_t held = 0;
+    std::uint64_t reaching = 0;  // the node the focus reaches in this flush, while it is told
+    bool releasing = false;
+    std::unique_ptr<AtspiKeys> keys;  // keys to the readers, made once the bus runs
+  };
 
-  // ---- the connections (atspi_connection.cpp)
+  // ---- finding the bus (atspi_connection.cpp)
   bool OpenSession();
   // Looks for the accessibility bus: the session bus's answers, one after the other, else the address
   // the display published.
@@ -92,7 +132,8 @@ class AtspiBridge : public tk::a11y::Bridge {
   static int OnStatusChanged(sd_bus_message* m, void* self, sd_bus_error*);
   static int OnEmbedded(sd_bus_message* m, void* self, sd_bus_error*);
   bool Connect(const char* address);
-  // The accessibility bus's connection is gone: everything told over it is forgotten.
+  int Serve(std::unique_ptr<Link> link);
+  // The accessibility bus's connection is gone, and with it everything told over it.
   void ConnectionLost();
   void SessionLost();
   // Something that may mean a new bus: looked into at once, or once the connection is lost.
@@ -103,48 +144,32 @@ class AtspiBridge : public tk::a11y::Bridge {
   static int OnListenerDeregistered(sd_bus_message* m, void* self, sd_bus_error*);
   static int OnListeners(sd_bus_message* m, void* self, sd_bus_error*);
 
+  // ---- telling (atspi_bridge.cpp); each needs a connection
   Known& Remember(Node& node);
   // Tells what differs from what was told.
   void Tell(Known& known);
   // `again`: told even if it was the last focus told. Returns the node told focused, else 0.
   std::uint64_t EmitFocus(Node* focused, bool again);
   bool WindowActive();
+  // Sends an event whose value's D-Bus type follows from its C++ type (atspi_bridge.cpp).
+  template <class Value>
   void Emit(Node& node, const char* interface, const char* member, const char* detail, int detail1, int detail2,
-            const char* variant_type, ...);
+            const Value& value);
+  void TellAll();
+  void ShowNotice(Node& node, const std::string& words);
+  void ReleaseHeld();
+  bool IsNotice(const Node& node) const {
+    return link_ && (&node == &link_->notice || &node == &link_->notice.Text());
+  }
 
   tk::a11y::Host& host_;
   sd_bus* session_ = nullptr;  // followed for the whole run, when there is one
-  sd_bus* bus_ = nullptr;      // the accessibility bus
-  Handshake handshake_;        // its handshake, until the bus has taken us
-  std::unique_ptr<AtspiKeys> keys_;  // keys to the readers, over this connection
   std::string published_;      // the address on the display
   // A sign of a new bus came while connected: looked into when the connection is lost, and only then,
   // so that a bus that takes us and drops us again is not knocked on in a loop.
   bool look_again_ = false;
-  bool embed_sent_ = false;
-  std::string desktop_name_, desktop_path_;
-  bool listened_ = true;
-  unsigned registrations_ = 0;  // listeners registered so far: an older answer is not the last word
-  unsigned asked_at_ = 0;
-  bool window_active_ = false;  // as last told
-  std::unordered_map<std::uint64_t, Known> known_;
-  bool dirty_ = false;
-  bool focus_pending_ = false;
-  Node* focus_ = nullptr;            // as the toolkit last said
-  std::uint64_t told_focus_ = 0;     // as a client was last told
-  std::vector<std::uint64_t> described_;  // showing nodes with new words in this flush
-  void TellAll();
-  void ShowNotice(Node& node, const std::string& words);
-  void ReleaseHeld();
-  // The notice is the module's own: its nodes' ids are counted apart from the program's, so it is
-  // known by its own paths, never by id.
-  Notice notice_;
-  bool IsNotice(const Node& node) { return &node == &notice_ || &node == &notice_.Text(); }
-  // A node the focus reached as its words changed: readers say a focused node's description with it,
-  // and the notice says the new words, so they are held back from it until the focus moves on.
-  std::uint64_t held_ = 0;
-  std::uint64_t reaching_ = 0;  // the node the focus reaches in this flush, while it is told
-  bool releasing_ = false;
+  Node* focus_ = nullptr;       // as the toolkit last said
+  std::unique_ptr<Link> link_;  // the accessibility bus, while connected
 };
 
 }  // namespace atspi

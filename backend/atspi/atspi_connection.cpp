@@ -65,8 +65,10 @@ void Drop(sd_bus*& bus) {
 
 }  // namespace
 
+AtspiBridge::Link::~Link() { Drop(bus); }
+
 AtspiBridge::~AtspiBridge() {
-  Drop(bus_);
+  link_.reset();
   Drop(session_);
 }
 
@@ -92,12 +94,12 @@ void AtspiBridge::BusPublished(const char* address) {
 }
 
 void AtspiBridge::BusMayHaveChanged() {
-  if (bus_) look_again_ = true;
+  if (link_) look_again_ = true;
   else Look();
 }
 
 void AtspiBridge::Look() {
-  if (bus_) return;
+  if (link_) return;
   // A sandbox hands its application the accessibility bus (a filtering proxy of it) here, with no
   // session bus to ask and no published address it could reach: the one it names comes first.
   const char* given = std::getenv("AT_SPI_BUS_ADDRESS");
@@ -124,7 +126,7 @@ void AtspiBridge::AskBus(const char* interface, const char* member, const char* 
 int AtspiBridge::OnHasOwner(sd_bus_message* m, void* self_ptr, sd_bus_error*) {
   auto* self = static_cast<AtspiBridge*>(self_ptr);
   // Nobody runs the bus: its owner's arrival will tell us.
-  if (self->bus_ || sd_bus_message_is_method_error(m, nullptr) || !ReadBool(m)) return 0;
+  if (self->link_ || sd_bus_message_is_method_error(m, nullptr) || !ReadBool(m)) return 0;
   self->AskBus(kProperties, "GetAll", "org.a11y.Status", &OnStatus);
   return 0;
 }
@@ -132,7 +134,7 @@ int AtspiBridge::OnHasOwner(sd_bus_message* m, void* self_ptr, sd_bus_error*) {
 // GetAll's answer: a{sv} with IsEnabled and ScreenReaderEnabled among others.
 int AtspiBridge::OnStatus(sd_bus_message* m, void* self_ptr, sd_bus_error*) {
   auto* self = static_cast<AtspiBridge*>(self_ptr);
-  if (sd_bus_message_is_method_error(m, nullptr) || self->bus_) return 0;
+  if (sd_bus_message_is_method_error(m, nullptr) || self->link_) return 0;
   bool enabled = false;
   if (sd_bus_message_enter_container(m, 'a', "{sv}") <= 0) return 0;
   while (sd_bus_message_enter_container(m, 'e', "sv") > 0) {
@@ -156,7 +158,7 @@ int AtspiBridge::OnAddress(sd_bus_message* m, void* self_ptr, sd_bus_error*) {
   auto* self = static_cast<AtspiBridge*>(self_ptr);
   const char* address = nullptr;
   if (sd_bus_message_is_method_error(m, nullptr) || sd_bus_message_read(m, "s", &address) <= 0 || !*address ||
-      self->bus_)
+      self->link_)
     return 0;
   self->Connect(address);
   return 0;
@@ -167,59 +169,49 @@ int AtspiBridge::OnOwnerChanged(sd_bus_message* m, void* self_ptr, sd_bus_error*
   const char *name = nullptr, *old_owner = nullptr, *new_owner = nullptr;
   if (sd_bus_message_read(m, "sss", &name, &old_owner, &new_owner) <= 0 || std::strcmp(name, kBusName) != 0) return 0;
   if (*new_owner) self->BusMayHaveChanged();
-  else if (self->bus_) self->look_again_ = true;  // ours may be going with it
+  else if (self->link_) self->look_again_ = true;  // ours may be going with it
   return 0;
 }
 
 int AtspiBridge::OnStatusChanged(sd_bus_message*, void* self_ptr, sd_bus_error*) {
   // Only ever turned on while we wait; turning it off leaves a connected bridge as it is.
   auto* self = static_cast<AtspiBridge*>(self_ptr);
-  if (!self->bus_) self->Look();
+  if (!self->link_) self->Look();
   return 0;
 }
 
 bool AtspiBridge::Connect(const char* address) {
+  auto link = std::make_unique<Link>();
   // The accessibility bus may be behind a sandbox's proxy, which only takes a handshake step by step.
-  sd_bus* bus = NewConnection(address, &handshake_);
-  if (!bus) {
-    handshake_.Reset();
-    return false;
-  }
-  if (RegisterInterfaces(bus, *this) < 0 || sd_bus_start(bus) < 0 ||
-      sd_bus_match_signal_async(bus, nullptr, nullptr, kRegistryPath, kRegistryInterface, "EventListenerRegistered",
-                                &OnListenerRegistered, nullptr, this) < 0 ||
-      sd_bus_match_signal_async(bus, nullptr, nullptr, kRegistryPath, kRegistryInterface,
+  link->bus = NewConnection(address, &link->handshake);
+  if (!link->bus || Serve(std::move(link)) < 0 || sd_bus_start(link_->bus) < 0 ||
+      sd_bus_match_signal_async(link_->bus, nullptr, nullptr, kRegistryPath, kRegistryInterface,
+                                "EventListenerRegistered", &OnListenerRegistered, nullptr, this) < 0 ||
+      sd_bus_match_signal_async(link_->bus, nullptr, nullptr, kRegistryPath, kRegistryInterface,
                                 "EventListenerDeregistered", &OnListenerDeregistered, nullptr, this) < 0) {
-    sd_bus_unref(bus);
-    handshake_.Reset();
+    link_.reset();
     return false;
   }
-  bus_ = bus;
-  keys_ = std::make_unique<AtspiKeys>(bus_, host_);
+  link_->keys = std::make_unique<AtspiKeys>(link_->bus, host_);
   look_again_ = false;
-  // The focus is told as it is now to whoever asks on this connection.
-  focus_pending_ = true;
   return true;
 }
 
+int AtspiBridge::Serve(sd_bus* bus) {
+  auto link = std::make_unique<Link>();
+  link->bus = sd_bus_ref(bus);
+  return Serve(std::move(link));
+}
+
+int AtspiBridge::Serve(std::unique_ptr<Link> link) {
+  link_ = std::move(link);
+  return RegisterInterfaces(link_->bus, *this);
+}
+
 void AtspiBridge::ConnectionLost() {
-  // Keys waiting for the readers act now, in order; then the connection's own state goes with it.
-  if (keys_) keys_->Drop();
-  keys_.reset();
-  Drop(bus_);
-  handshake_.Reset();
-  known_.clear();
-  told_focus_ = 0;
-  embed_sent_ = false;
-  desktop_name_.clear();
-  desktop_path_.clear();
-  application_id = 0;
-  listened_ = true;
-  window_active_ = false;
-  dirty_ = false;
-  described_.clear();
-  notice_.Hide();
-  held_ = 0;
+  // Keys waiting for the readers act now, in order; then everything of the connection goes with it.
+  if (link_ && link_->keys) link_->keys->Drop();
+  link_.reset();
   if (look_again_) {
     look_again_ = false;
     Look();
@@ -229,15 +221,15 @@ void AtspiBridge::ConnectionLost() {
 void AtspiBridge::SessionLost() {
   Drop(session_);
   // Not opened again here: a bus that takes us and drops us again would be knocked on in a loop.
-  if (!bus_ && !published_.empty()) Connect(published_.c_str());
+  if (!link_ && !published_.empty()) Connect(published_.c_str());
 }
 
 int AtspiBridge::OnEmbedded(sd_bus_message* m, void* self_ptr, sd_bus_error*) {
   auto* self = static_cast<AtspiBridge*>(self_ptr);
   const char *name = nullptr, *path = nullptr;
-  if (!sd_bus_message_is_method_error(m, nullptr) && sd_bus_message_read(m, "(so)", &name, &path) > 0) {
-    self->desktop_name_ = name;
-    self->desktop_path_ = path;
+  if (self->link_ && !sd_bus_message_is_method_error(m, nullptr) && sd_bus_message_read(m, "(so)", &name, &path) > 0) {
+    self->link_->desktop_name = name;
+    self->link_->desktop_path = path;
   }
   return 0;
 }
@@ -245,38 +237,40 @@ int AtspiBridge::OnEmbedded(sd_bus_message* m, void* self_ptr, sd_bus_error*) {
 // Events go out only while somebody listens. A listener's arrival is believed at once; a departure
 // is checked with the registry, as others may still listen.
 void AtspiBridge::AskListeners() {
-  asked_at_ = registrations_;
-  sd_bus_call_method_async(bus_, nullptr, kRegistry, kRegistryPath, kRegistryInterface, "GetRegisteredEvents",
+  link_->asked_at = link_->registrations;
+  sd_bus_call_method_async(link_->bus, nullptr, kRegistry, kRegistryPath, kRegistryInterface, "GetRegisteredEvents",
                            &OnListeners, this, "");
 }
 
 int AtspiBridge::OnListenerRegistered(sd_bus_message*, void* self_ptr, sd_bus_error*) {
-  auto* self = static_cast<AtspiBridge*>(self_ptr);
-  ++self->registrations_;
-  self->listened_ = true;
+  if (Link* link = static_cast<AtspiBridge*>(self_ptr)->link_.get()) {
+    ++link->registrations;
+    link->listened = true;
+  }
   return 0;
 }
 
 int AtspiBridge::OnListenerDeregistered(sd_bus_message*, void* self_ptr, sd_bus_error*) {
-  static_cast<AtspiBridge*>(self_ptr)->AskListeners();
+  auto* self = static_cast<AtspiBridge*>(self_ptr);
+  if (self->link_) self->AskListeners();
   return 0;
 }
 
 // GetRegisteredEvents's answer: a(ss), each listener's bus name and event.
 int AtspiBridge::OnListeners(sd_bus_message* m, void* self_ptr, sd_bus_error*) {
-  auto* self = static_cast<AtspiBridge*>(self_ptr);
-  if (sd_bus_message_is_method_error(m, nullptr) || self->asked_at_ != self->registrations_ ||
+  Link* link = static_cast<AtspiBridge*>(self_ptr)->link_.get();
+  if (!link || sd_bus_message_is_method_error(m, nullptr) || link->asked_at != link->registrations ||
       sd_bus_message_enter_container(m, 'a', "(ss)") <= 0)
     return 0;  // no registry to ask, or somebody came since: everybody may listen
-  self->listened_ = sd_bus_message_at_end(m, false) <= 0;
+  link->listened = sd_bus_message_at_end(m, false) <= 0;
   return 0;
 }
 
 int AtspiBridge::PollFds(pollfd* fds, int capacity) {
   int n = 0;
   // The bus's answer to the handshake, while it is awaited.
-  if (handshake_.Fd() >= 0 && n < capacity) fds[n++] = {handshake_.Fd(), POLLIN, 0};
-  for (sd_bus* bus : {bus_, session_}) {
+  if (link_ && link_->handshake.Fd() >= 0 && n < capacity) fds[n++] = {link_->handshake.Fd(), POLLIN, 0};
+  for (sd_bus* bus : {link_ ? link_->bus : nullptr, session_}) {
     if (!bus || n >= capacity) continue;
     int fd = sd_bus_get_fd(bus), events = sd_bus_get_events(bus);
     // A closed connection is still waited on for its hang-up, so that Dispatch lets it go.
@@ -290,7 +284,7 @@ bool AtspiBridge::Pending() { return Timeout() == 0; }
 int AtspiBridge::Timeout() {
   // sd-bus gives a moment on the monotonic clock: 0 for at once, none (UINT64_MAX) for no wait of ours.
   uint64_t first = UINT64_MAX;
-  for (sd_bus* bus : {bus_, session_}) {
+  for (sd_bus* bus : {link_ ? link_->bus : nullptr, session_}) {
     uint64_t when = 0;
     if (bus && sd_bus_get_timeout(bus, &when) > 0 && when < first) first = when;
   }
@@ -305,9 +299,9 @@ int AtspiBridge::Timeout() {
 }
 
 void AtspiBridge::Dispatch() {
-  if (handshake_.Fd() >= 0 && handshake_.Advance(bus_) < 0) ConnectionLost();
+  if (link_ && link_->handshake.Fd() >= 0 && link_->handshake.Advance(link_->bus) < 0) ConnectionLost();
   for (bool accessibility : {false, true}) {
-    sd_bus*& bus = accessibility ? bus_ : session_;
+    sd_bus* bus = accessibility ? (link_ ? link_->bus : nullptr) : session_;
     int r = 0;
     // A bounded number of messages per turn, so that a flood cannot starve the display; and none
     // after one that changed what clients are told (an action that switched pages), so that its
@@ -315,17 +309,17 @@ void AtspiBridge::Dispatch() {
     // change in a window in the background is not told until it is active: no reason to stop.)
     for (int i = 0; bus && i < 64; ++i) {
       r = sd_bus_process(bus, nullptr);
-      if (r <= 0 || dirty_ || (focus_pending_ && WindowActive())) break;
+      if (r <= 0 || (link_ && (link_->dirty || (link_->focus_pending && WindowActive())))) break;
     }
     if (bus && (r < 0 || sd_bus_is_open(bus) <= 0)) accessibility ? ConnectionLost() : SessionLost();
   }
-  if (bus_ && !embed_sent_ && sd_bus_is_ready(bus_) > 0) {
-    embed_sent_ = true;
+  if (link_ && !link_->embed_sent && sd_bus_is_ready(link_->bus) > 0) {
+    link_->embed_sent = true;
     const char* unique = UniqueName();
-    sd_bus_call_method_async(bus_, nullptr, kRegistry, kRootPath, kSocket, "Embed", &OnEmbedded, this, "(so)",
+    sd_bus_call_method_async(link_->bus, nullptr, kRegistry, kRootPath, kSocket, "Embed", &OnEmbedded, this, "(so)",
                              unique, kRootPath);
     AskListeners();
-    if (keys_) keys_->AskListeners();
+    if (link_->keys) link_->keys->AskListeners();
   }
 }
 

@@ -100,17 +100,17 @@ const sd_bus_vtable kAccessibleTable[] = {
     SD_BUS_PROPERTY("ChildCount", "i", Property<GetChildCount>, 0, 0),
     SD_BUS_PROPERTY("Locale", "s", Property<GetEmptyString>, 0, 0),
     SD_BUS_PROPERTY("AccessibleId", "s", Property<GetAccessibleId>, 0, 0),
-    SD_BUS_METHOD("GetChildAtIndex", "i", "(so)", Method<GetChildAtIndex>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetChildren", "", "a(so)", Method<GetChildren>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetIndexInParent", "", "i", Method<GetIndexInParent>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetRelationSet", "", "a(ua(so))", Method<GetRelationSet>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetRole", "", "u", Method<GetRole>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetRoleName", "", "s", Method<GetRoleName>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetLocalizedRoleName", "", "s", Method<GetRoleName>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetState", "", "au", Method<GetState>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetAttributes", "", "a{ss}", Method<GetAttributes>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetApplication", "", "(so)", Method<GetApplication>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetInterfaces", "", "as", Method<GetInterfaces>, SD_BUS_VTABLE_UNPRIVILEGED),
+    ATSPI_METHOD("GetChildAtIndex", "(so)", GetChildAtIndex),
+    ATSPI_METHOD("GetChildren", "a(so)", GetChildren),
+    ATSPI_METHOD("GetIndexInParent", "i", GetIndexInParent),
+    ATSPI_METHOD("GetRelationSet", "a(ua(so))", GetRelationSet),
+    ATSPI_METHOD("GetRole", "u", GetRole),
+    ATSPI_METHOD("GetRoleName", "s", GetRoleName),
+    ATSPI_METHOD("GetLocalizedRoleName", "s", GetRoleName),
+    ATSPI_METHOD("GetState", "au", GetState),
+    ATSPI_METHOD("GetAttributes", "a{ss}", GetAttributes),
+    ATSPI_METHOD("GetApplication", "(so)", GetApplication),
+    ATSPI_METHOD("GetInterfaces", "as", GetInterfaces),
     SD_BUS_VTABLE_END};
 
 // ---- [SECTION] Component
@@ -207,20 +207,20 @@ int Refuse(Call&, sd_bus_message* reply, Args...) {
 
 const sd_bus_vtable kComponentTable[] = {
     SD_BUS_VTABLE_START(0),
-    SD_BUS_METHOD("Contains", "iiu", "b", Method<Contains>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetAccessibleAtPoint", "iiu", "(so)", Method<GetAccessibleAtPoint>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetExtents", "u", "(iiii)", Method<GetExtents>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetPosition", "u", "ii", Method<GetPosition>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetSize", "", "ii", Method<GetSize>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetLayer", "", "u", Method<GetLayer>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetMDIZOrder", "", "n", Method<GetMDIZOrder>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GrabFocus", "", "b", Method<GrabFocus>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetAlpha", "", "d", Method<GetAlpha>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("SetExtents", "iiiiu", "b", (Method<Refuse<int, int, int, int, uint32_t>>), SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("SetPosition", "iiu", "b", (Method<Refuse<int, int, uint32_t>>), SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("SetSize", "ii", "b", (Method<Refuse<int, int>>), SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("ScrollTo", "u", "b", Method<Refuse<uint32_t>>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("ScrollToPoint", "uii", "b", (Method<Refuse<uint32_t, int, int>>), SD_BUS_VTABLE_UNPRIVILEGED),
+    ATSPI_METHOD("Contains", "b", Contains),
+    ATSPI_METHOD("GetAccessibleAtPoint", "(so)", GetAccessibleAtPoint),
+    ATSPI_METHOD("GetExtents", "(iiii)", GetExtents),
+    ATSPI_METHOD("GetPosition", "ii", GetPosition),
+    ATSPI_METHOD("GetSize", "ii", GetSize),
+    ATSPI_METHOD("GetLayer", "u", GetLayer),
+    ATSPI_METHOD("GetMDIZOrder", "n", GetMDIZOrder),
+    ATSPI_METHOD("GrabFocus", "b", GrabFocus),
+    ATSPI_METHOD("GetAlpha", "d", GetAlpha),
+    ATSPI_METHOD("SetExtents", "b", Refuse<int, int, int, int, uint32_t>),
+    ATSPI_METHOD("SetPosition", "b", Refuse<int, int, uint32_t>),
+    ATSPI_METHOD("SetSize", "b", Refuse<int, int>),
+    ATSPI_METHOD("ScrollTo", "b", Refuse<uint32_t>),
+    ATSPI_METHOD("ScrollToPoint", "b", Refuse<uint32_t, int, int>),
     SD_BUS_VTABLE_END};
 
 // ---- [SECTION] Action
@@ -246,12 +246,12 @@ int DoAction(Call& c, sd_bus_message* reply, int index) {
 const sd_bus_vtable kActionTable[] = {
     SD_BUS_VTABLE_START(0),
     SD_BUS_PROPERTY("NActions", "i", Property<GetNActions>, 0, 0),
-    SD_BUS_METHOD("GetDescription", "i", "s", Method<GetActionEmpty>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetName", "i", "s", Method<GetActionName>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetLocalizedName", "i", "s", Method<GetActionName>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetKeyBinding", "i", "s", Method<GetActionEmpty>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetActions", "", "a(sss)", Method<GetActions>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("DoAction", "i", "b", Method<DoAction>, SD_BUS_VTABLE_UNPRIVILEGED),
+    ATSPI_METHOD("GetDescription", "s", GetActionEmpty),
+    ATSPI_METHOD("GetName", "s", GetActionName),
+    ATSPI_METHOD("GetLocalizedName", "s", GetActionName),
+    ATSPI_METHOD("GetKeyBinding", "s", GetActionEmpty),
+    ATSPI_METHOD("GetActions", "a(sss)", GetActions),
+    ATSPI_METHOD("DoAction", "b", DoAction),
     SD_BUS_VTABLE_END};
 
 // ---- [SECTION] Application
@@ -259,10 +259,13 @@ const sd_bus_vtable kActionTable[] = {
 int GetToolkitName(Call&, sd_bus_message* reply) { return AppendString(reply, "tk"); }
 int GetVersion(Call&, sd_bus_message* reply) { return AppendString(reply, "1.0"); }
 int GetAtspiVersion(Call&, sd_bus_message* reply) { return AppendString(reply, "2.1"); }
-int GetId(Call& c, sd_bus_message* reply) { return AppendInt(reply, c.bridge.application_id); }
+int GetId(Call& c, sd_bus_message* reply) { return AppendInt(reply, c.bridge.ApplicationId()); }
 // The registry numbers the applications it knows.
 int SetId(sd_bus*, const char*, const char*, const char*, sd_bus_message* value, void* bridge, sd_bus_error*) {
-  return sd_bus_message_read(value, "i", &static_cast<AtspiBridge*>(bridge)->application_id);
+  int id = 0;
+  int r = sd_bus_message_read(value, "i", &id);
+  if (r >= 0) static_cast<AtspiBridge*>(bridge)->SetApplicationId(id);
+  return r;
 }
 int GetLocale(Call&, sd_bus_message* reply, uint32_t) { return AppendString(reply, ""); }
 // No private bus of our own: clients stay on the accessibility bus.
@@ -274,8 +277,8 @@ const sd_bus_vtable kApplicationTable[] = {
     SD_BUS_PROPERTY("Version", "s", Property<GetVersion>, 0, SD_BUS_VTABLE_PROPERTY_CONST),
     SD_BUS_PROPERTY("AtspiVersion", "s", Property<GetAtspiVersion>, 0, SD_BUS_VTABLE_PROPERTY_CONST),
     SD_BUS_WRITABLE_PROPERTY("Id", "i", Property<GetId>, SetId, 0, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetLocale", "u", "s", Method<GetLocale>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetApplicationBusAddress", "", "s", Method<GetApplicationBusAddress>, SD_BUS_VTABLE_UNPRIVILEGED),
+    ATSPI_METHOD("GetLocale", "s", GetLocale),
+    ATSPI_METHOD("GetApplicationBusAddress", "s", GetApplicationBusAddress),
     SD_BUS_VTABLE_END};
 
 // ---- [SECTION] Selection
@@ -296,13 +299,13 @@ int IsChildSelected(Call& c, sd_bus_message* reply, int index) {
 const sd_bus_vtable kSelectionTable[] = {
     SD_BUS_VTABLE_START(0),
     SD_BUS_PROPERTY("NSelectedChildren", "i", Property<GetNSelected>, 0, 0),
-    SD_BUS_METHOD("GetSelectedChild", "i", "(so)", Method<GetSelectedChild>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("SelectChild", "i", "b", Method<SelectChild>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("DeselectSelectedChild", "i", "b", Method<Refuse<int>>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("IsChildSelected", "i", "b", Method<IsChildSelected>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("SelectAll", "", "b", Method<Refuse<>>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("ClearSelection", "", "b", Method<Refuse<>>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("DeselectChild", "i", "b", Method<Refuse<int>>, SD_BUS_VTABLE_UNPRIVILEGED),
+    ATSPI_METHOD("GetSelectedChild", "(so)", GetSelectedChild),
+    ATSPI_METHOD("SelectChild", "b", SelectChild),
+    ATSPI_METHOD("DeselectSelectedChild", "b", Refuse<int>),
+    ATSPI_METHOD("IsChildSelected", "b", IsChildSelected),
+    ATSPI_METHOD("SelectAll", "b", Refuse<>),
+    ATSPI_METHOD("ClearSelection", "b", Refuse<>),
+    ATSPI_METHOD("DeselectChild", "b", Refuse<int>),
     SD_BUS_VTABLE_END};
 
 // ---- [SECTION] Text: a label's words, read-only, with no caret of their own
@@ -380,26 +383,26 @@ const sd_bus_vtable kTextTable[] = {
     SD_BUS_VTABLE_START(0),
     SD_BUS_PROPERTY("CharacterCount", "i", Property<GetCharacterCount>, 0, 0),
     SD_BUS_PROPERTY("CaretOffset", "i", Property<GetCaretOffset>, 0, 0),
-    SD_BUS_METHOD("GetText", "ii", "s", Method<GetText>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetCharacterAtOffset", "i", "i", Method<GetCharacterAtOffset>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetTextAtOffset", "iu", "sii", Method<TextAround<&TextView::At>>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetTextBeforeOffset", "iu", "sii", Method<TextAround<&TextView::Before>>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetTextAfterOffset", "iu", "sii", Method<TextAround<&TextView::After>>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetStringAtOffset", "iu", "sii", Method<GetStringAtOffset>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("SetCaretOffset", "i", "b", Method<Refuse<int>>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetCharacterExtents", "iu", "iiii", Method<GetCharacterExtents>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetRangeExtents", "iiu", "iiii", Method<GetRangeExtents>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetOffsetAtPoint", "iiu", "i", Method<GetOffsetAtPoint>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetNSelections", "", "i", Method<GetNSelections>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetSelection", "i", "ii", Method<GetSelection>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("AddSelection", "ii", "b", (Method<Refuse<int, int>>), SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("RemoveSelection", "i", "b", Method<Refuse<int>>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("SetSelection", "iii", "b", (Method<Refuse<int, int, int>>), SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetAttributes", "i", "a{ss}ii", Method<GetTextAttributes>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetAttributeRun", "ib", "a{ss}ii", Method<GetAttributeRun>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetDefaultAttributes", "", "a{ss}", Method<GetDefaultAttributes>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetDefaultAttributeSet", "", "a{ss}", Method<GetDefaultAttributes>, SD_BUS_VTABLE_UNPRIVILEGED),
-    SD_BUS_METHOD("GetAttributeValue", "is", "s", Method<GetTextAttributeValue>, SD_BUS_VTABLE_UNPRIVILEGED),
+    ATSPI_METHOD("GetText", "s", GetText),
+    ATSPI_METHOD("GetCharacterAtOffset", "i", GetCharacterAtOffset),
+    ATSPI_METHOD("GetTextAtOffset", "sii", TextAround<&TextView::At>),
+    ATSPI_METHOD("GetTextBeforeOffset", "sii", TextAround<&TextView::Before>),
+    ATSPI_METHOD("GetTextAfterOffset", "sii", TextAround<&TextView::After>),
+    ATSPI_METHOD("GetStringAtOffset", "sii", GetStringAtOffset),
+    ATSPI_METHOD("SetCaretOffset", "b", Refuse<int>),
+    ATSPI_METHOD("GetCharacterExtents", "iiii", GetCharacterExtents),
+    ATSPI_METHOD("GetRangeExtents", "iiii", GetRangeExtents),
+    ATSPI_METHOD("GetOffsetAtPoint", "i", GetOffsetAtPoint),
+    ATSPI_METHOD("GetNSelections", "i", GetNSelections),
+    ATSPI_METHOD("GetSelection", "ii", GetSelection),
+    ATSPI_METHOD("AddSelection", "b", Refuse<int, int>),
+    ATSPI_METHOD("RemoveSelection", "b", Refuse<int>),
+    ATSPI_METHOD("SetSelection", "b", Refuse<int, int, int>),
+    ATSPI_METHOD("GetAttributes", "a{ss}ii", GetTextAttributes),
+    ATSPI_METHOD("GetAttributeRun", "a{ss}ii", GetAttributeRun),
+    ATSPI_METHOD("GetDefaultAttributes", "a{ss}", GetDefaultAttributes),
+    ATSPI_METHOD("GetDefaultAttributeSet", "a{ss}", GetDefaultAttributes),
+    ATSPI_METHOD("GetAttributeValue", "s", GetTextAttributeValue),
     SD_BUS_VTABLE_END};
 
 // ---- [SECTION] Cache

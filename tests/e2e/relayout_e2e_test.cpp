@@ -21,6 +21,7 @@
 #include "tests/support/picture.h"
 #include "tests/support/quiz_harness.h"
 #include "toolkit/graphics/system_colors.h"
+#include "window_manager.h"
 
 namespace e2e {
 namespace {
@@ -76,21 +77,6 @@ class Relayout : public testing::Test {
     display_ = std::make_unique<DisplayFor>(server_.Display());
     x_ = ConnectTo(server_.Display());
     ASSERT_TRUE(x_->connected());
-  }
-
-  // openbox, once it has started: it runs its start-up command only then (a window mapped while it
-  // is still starting may never be managed).
-  void StartWindowManager() {
-    std::filesystem::path ready = testing::TempDir() + "relayout-openbox-ready-" + std::to_string(getpid());
-    std::filesystem::remove(ready);
-    LaunchOptions options;
-    options.args = {"--sm-disable", "--startup", "touch " + ready.string()};
-    options.capture_stderr = true;
-    std::string error;
-    wm_ = ChildProcess::Launch("/usr/bin/openbox", options, &error);
-    ASSERT_TRUE(wm_) << error;
-    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(ready); })) << "openbox did not start";
-    std::filesystem::remove(ready);
   }
 
   // The quiz, and a headless copy laid out for `screen` with the area windows may use.
@@ -249,7 +235,7 @@ TEST_F(Relayout, FitsSmallerScreensUnderAWindowManager) {
     ASSERT_TRUE(RunTool("xrandr", line));
     ASSERT_TRUE(RunTool("xrandr", {"--addmode", "screen", mode_of(s)}));
   }
-  ASSERT_NO_FATAL_FAILURE(StartWindowManager());
+  ASSERT_TRUE(StartWindowManager(&wm_));
   ASSERT_NO_FATAL_FAILURE(StartQuiz({96, Whole(kLargeScreen)}));
   ASSERT_NO_FATAL_FAILURE(Answer(1, true));
   int question = 2;

@@ -142,7 +142,7 @@ Connection& Connect(atspi::AtspiBridge& bridge) {
   if (r >= 0) r = sd_bus_set_fd(c.server, fds[0], fds[0]);
   if (r >= 0) r = sd_bus_set_server(c.server, 1, id);
   if (r >= 0) r = sd_bus_set_anonymous(c.server, 1);
-  if (r >= 0) r = atspi::RegisterInterfaces(c.server, bridge);
+  if (r >= 0) r = bridge.Serve(c.server);
   if (r >= 0) r = sd_bus_start(c.server);
   if (r >= 0) r = sd_bus_new(&c.client);
   if (r >= 0) r = sd_bus_set_fd(c.client, fds[1], fds[1]);

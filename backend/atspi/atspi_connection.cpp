@@ -28,7 +28,8 @@ constexpr char kRegistryPath[] = "/org/a11y/atspi/registry";
 constexpr char kRegistryInterface[] = "org.a11y.atspi.Registry";
 
 // No call of ours may wait for an answer longer than it takes a live bus to give one; a bus that never
-// answers just leaves the call pending, and no timer is needed to give up on it.
+// answers just leaves the call pending, and no timer is needed to give up on it. (A key sent to the
+// readers is the one call with a bound, atspi_keys.h: the key acts when it passes.)
 constexpr uint64_t kNoTimeout = UINT64_MAX;
 
 // The session's signals that may mean a new accessibility bus; nothing else of the session is sent us.

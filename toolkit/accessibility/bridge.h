@@ -2,7 +2,8 @@
 // The meeting point of the program and a protocol bridge loaded as a module: what the desktop offers
 // the bridge (Host), and what the bridge offers back (Bridge). Header only, for the same reason as
 // accessible.h. A bridge runs on the event loop's thread and never blocks: the loop waits on its
-// descriptors together with the display's and calls Dispatch when one is ready.
+// descriptors together with the display's, no longer than its Timeout, and calls Dispatch when one is
+// ready or the time has come.
 #include <poll.h>
 
 #include "toolkit/accessibility/accessible.h"

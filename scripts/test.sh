@@ -12,9 +12,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Says how long the run has taken so far, after each stage: where the time goes.
+stage_done() { echo "test: $1 after $SECONDS s"; }
+
 bash scripts/setup.sh
+stage_done "set up"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZ_TESTS=ON -DQUIZ_BENCHMARKS=ON
 cmake --build build -j2
+stage_done "built build/"
 
 source scripts/private_xvfb.sh
 if [[ -z "${DISPLAY:-}" ]]; then
@@ -107,6 +112,7 @@ sanitized_tests=(-L '^(unit|e2e)$')
 sanitize_build=$!
 
 run_ctest build
+stage_done "tests in build/ done"
 
 # Only the fuzz targets are built there, with clang's libFuzzer; each target counts as one test. Their
 # list is tests/fuzz/CMakeLists.txt's, written to build-fuzz/tests/fuzz/targets.txt when configured.
@@ -119,11 +125,13 @@ fuzz_count() { wc -l <build-fuzz/tests/fuzz/targets.txt 2>/dev/null || echo 1; }
 # The sanitized tree is built alone once the plain tests are done; the fuzz targets while its tests run.
 sanitize_built=0
 wait "$sanitize_build" && sanitize_built=1
+stage_done "built build-sanitize/"
 build_fuzz &
 fuzz_build=$!
 if ((sanitize_built)); then
   export "${sanitizer_env[@]}"
   run_ctest build-sanitize "${sanitized_tests[@]}"
+  stage_done "tests in build-sanitize/ done"
   unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS QUIZ_E2E_STORM_SECONDS
 else
   echo "test: the sanitized build failed; its log:" >&2
@@ -133,6 +141,7 @@ else
 fi
 
 if wait "$fuzz_build"; then
+  stage_done "built build-fuzz/"
   fuzz_log=$(mktemp)
   bash tests/fuzz/run.sh build-fuzz 60 2>&1 | tee "$fuzz_log" || status=1
   fuzz_clean=$(grep -c '^fuzz: [^ ]* passed:' "$fuzz_log" || true)
@@ -146,6 +155,7 @@ else
   status=1
 fi
 
+stage_done "fuzzing done"
 total=$((passed + failed))
 echo
 echo "test: build/ and build-sanitize/ with ctest, then the fuzz targets"

@@ -12,7 +12,6 @@
 #include <system_error>
 
 #include "backend/fonts/font_file_face.h"
-#include "backend/fonts/glyph_text.h"
 
 namespace backend {
 namespace {
@@ -143,7 +142,6 @@ cairo_font_face_t* FontconfigFonts::Face(std::string_view family, bool bold) {
   FT_Face read = ReadFace(match);
   if (read) FcPatternAddFTFace(match, FC_FT_FACE, read);
   cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(match);
-  if (FaceAllowsGlyphText(read, match)) glyph_text_faces_.insert(face);
   FcPatternDestroy(match);
   if (read) {
     static cairo_user_data_key_t key;
@@ -153,18 +151,6 @@ cairo_font_face_t* FontconfigFonts::Face(std::string_view family, bool bold) {
   }
   faces_[key].reset(face);
   return face;
-}
-
-bool FontconfigFonts::DrawsGlyphText(cairo_scaled_font_t* font) const {
-  return glyph_text_faces_.count(cairo_scaled_font_get_font_face(font)) && OptionsAllowGlyphText(font);
-}
-
-bool FontconfigFonts::TextWidth(cairo_scaled_font_t* font, std::string_view utf8, int* width) {
-  return DrawsGlyphText(font) && GlyphTextWidth(font, utf8, width);
-}
-
-bool FontconfigFonts::ShowText(cairo_t* cr, cairo_scaled_font_t* font, int x, int baseline, std::string_view utf8) {
-  return DrawsGlyphText(font) && ShowGlyphText(cr, font, x, baseline, utf8);
 }
 
 FontconfigFonts& SharedFontconfigFonts() {

@@ -5,7 +5,6 @@
 
 #include <future>
 #include <map>
-#include <set>
 #include <string>
 #include <tuple>
 
@@ -22,9 +21,6 @@ class FontconfigFonts : public tk::FontProvider {
   ~FontconfigFonts() override;
 
   cairo_font_face_t* Face(std::string_view family, bool bold) override;
-  // Through glyph_text.h for the faces read here that allow it.
-  bool TextWidth(cairo_scaled_font_t* font, std::string_view utf8, int* width) override;
-  bool ShowText(cairo_t* cr, cairo_scaled_font_t* font, int x, int baseline, std::string_view utf8) override;
 
   // Waits for the background load, if one runs: a program that gives up before asking for a face
   // calls it, so that it never exits while a thread of ours is still starting or reading files.
@@ -33,14 +29,11 @@ class FontconfigFonts : public tk::FontProvider {
  private:
   // The pattern of the face to load, the caller's to destroy.
   FcPattern* Find(std::string_view family, bool bold);
-  // Whether a font sized from one of our faces goes through glyph_text.h.
-  bool DrawsGlyphText(cairo_scaled_font_t* font) const;
   void WaitForConfiguration();
 
   std::future<bool> initialised_;
   bool configured_ = false;
   std::map<std::tuple<std::string, bool>, tk::FontFacePtr> faces_;
-  std::set<cairo_font_face_t*> glyph_text_faces_;  // those whose text glyph_text.h draws
 };
 
 // The configuration the font service loads: only where the fonts and their caches are. Null when

@@ -222,13 +222,10 @@ void TCanvas::DottedFocusRect(Rect r, int dot) {
 
 void TCanvas::TextOut(int x, int y, std::string_view utf8, const TFont& font) {
   if (utf8.empty()) return;
-  cairo_scaled_font_t* scaled = Fonts::Scaled(font);
-  cairo_set_scaled_font(cr_, scaled);
+  cairo_set_scaled_font(cr_, Fonts::Scaled(font));
   SetColor(font.Color);
-  const int baseline = y + Fonts::Metrics(font).ascent;
-  if (Fonts::Provider()->ShowText(cr_, scaled, x, baseline, utf8)) return;
-  std::string text(utf8);
-  cairo_move_to(cr_, x, baseline);
+  std::string text(utf8);  // cairo wants a terminated string
+  cairo_move_to(cr_, x, y + Fonts::Metrics(font).ascent);
   cairo_show_text(cr_, text.c_str());
   cairo_new_path(cr_);
 }

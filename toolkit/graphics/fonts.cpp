@@ -61,7 +61,6 @@ FontMetrics Fonts::Metrics(const TFont& font) { return Entry(font).metrics; }
 int Fonts::TextWidth(const TFont& font, std::string_view utf8) {
   if (utf8.empty()) return 0;
   cairo_scaled_font_t* scaled = Entry(font).font.get();
-  if (int width = 0; Provider()->TextWidth(scaled, utf8, &width)) return width;
   std::string text(utf8);  // cairo wants a terminated string
   cairo_text_extents_t extents;
   cairo_scaled_font_text_extents(scaled, text.c_str(), &extents);

@@ -16,14 +16,6 @@ class FontProvider {
   virtual ~FontProvider() = default;
   // Never null: a provider falls back to some face rather than fail.
   virtual cairo_font_face_t* Face(std::string_view family, bool bold) = 0;
-
-  // A text in a font sized from one of its faces, measured in whole pixels or drawn with its pen
-  // starting at (x, baseline) in the context's source, by the provider where it can do so to the same
-  // pixels as cairo's text path. False leaves the text to cairo.
-  virtual bool TextWidth(cairo_scaled_font_t*, std::string_view /*utf8*/, int* /*width*/) { return false; }
-  virtual bool ShowText(cairo_t*, cairo_scaled_font_t*, int /*x*/, int /*baseline*/, std::string_view /*utf8*/) {
-    return false;
-  }
 };
 
 struct FontMetrics {

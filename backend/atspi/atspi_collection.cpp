@@ -7,11 +7,7 @@
 namespace atspi {
 namespace {
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // A node under the root of a search, and how deep: 1 for the root's children.
 struct Placed {
@@ -98,25 +94,38 @@ bool Criterion::Matches(const Members& has) const {
   }
 }
 
-void AttributeCriterion::Add(std::string name, std::string value) {
-  pairs.emplace_back(Lower(std::move(name)), Lower(std::move(value)));
+void AttributeCriterion::Add(std::string_view name, std::string_view value) {
+  std::size_t start = text_.size();
+  text_.append(name).push_back('\0');
+  text_.append(value);
+  for (std::size_t i = start; i < text_.size(); ++i) text_[i] = Lower(text_[i]);
+  pairs_.push_back({start, text_.size() - start});
 }
 
 void AttributeCriterion::Seal() {
-  std::sort(pairs.begin(), pairs.end());
-  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+  auto less = [this](Span a, Span b) { return At(a) < At(b); };
+  std::sort(pairs_.begin(), pairs_.end(), less);
+  pairs_.erase(std::unique(pairs_.begin(), pairs_.end(), [this](Span a, Span b) { return At(a) == At(b); }),
+               pairs_.end());
 }
 
 bool AttributeCriterion::Matches(const tk::a11y::Attributes& has) const {
   // A node has few attributes: each is looked up in the rule's, never the other way round.
-  size_t found = 0;
-  for (const auto& [name, value] : has)
-    if (std::binary_search(pairs.begin(), pairs.end(), std::make_pair(Lower(name), Lower(value)))) ++found;
+  std::size_t found = 0;
+  std::string key;
+  for (const auto& [name, value] : has) {
+    key.assign(name).push_back('\0');
+    key.append(value);
+    for (char& c : key) c = Lower(c);
+    auto less = [this](Span a, std::string_view b) { return At(a) < b; };
+    auto at = std::lower_bound(pairs_.begin(), pairs_.end(), std::string_view(key), less);
+    if (at != pairs_.end() && At(*at) == key) ++found;
+  }
   switch (match) {
-    case kMatchAll: return found == pairs.size();
-    case kMatchAny: return pairs.empty() || found > 0;
+    case kMatchAll: return found == pairs_.size();
+    case kMatchAny: return pairs_.empty() || found > 0;
     case kMatchNone: return found == 0;
-    case kMatchEmpty: return pairs.empty() ? has.empty() : found == pairs.size();
+    case kMatchEmpty: return pairs_.empty() ? has.empty() : found == pairs_.size();
     default: return false;
   }
 }

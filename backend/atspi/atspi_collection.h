@@ -9,9 +9,10 @@
 // backward from its node, nearest first. A count takes the first matches in that direction, and the
 // reverse canonical order reverses what was taken. The other orders (flow, tab) find nothing.
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 #include "toolkit/accessibility/accessible.h"
@@ -39,13 +40,22 @@ struct Criterion {
   bool Matches(const Members& has) const;
 };
 
-// Name/value pairs, compared without regard to ASCII case; kept lower-cased, sorted and unique.
-struct AttributeCriterion {
-  std::vector<std::pair<std::string, std::string>> pairs;
-  std::int32_t match = kMatchAll;
-  void Add(std::string name, std::string value);
+// Name/value pairs, compared without regard to ASCII case: each kept lower-cased as "name\0value" in one
+// buffer, and found by binary search once sealed.
+class AttributeCriterion {
+ public:
+  void Add(std::string_view name, std::string_view value);
   void Seal();  // sorts and drops duplicates, once all are added
   bool Matches(const tk::a11y::Attributes& has) const;
+  std::int32_t match = kMatchAll;
+
+ private:
+  struct Span {
+    std::size_t start, size;
+  };
+  std::string_view At(Span s) const { return std::string_view(text_).substr(s.start, s.size); }
+  std::string text_;
+  std::vector<Span> pairs_;
 };
 
 struct MatchRule {

@@ -73,7 +73,7 @@ struct Search {
   const MatchRule& rule;
   std::uint32_t sort = kSortCanonical;
   int count = 0;          // 0 or less: every match
-  bool traverse = true;   // false: only the children of where the search looks
+  bool traverse = true;   // false: only the children of where the search looks (kInOrder looks everywhere)
   InterfacesOf interfaces;
 };
 

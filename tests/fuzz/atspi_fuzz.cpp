@@ -198,7 +198,9 @@ const std::vector<std::string>& Names() {
 // Reads the input front to back; past its end everything is zero.
 class Input {
  public:
-  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  // `paths`: the nodes' paths, which object path arguments name more often than chance would.
+  Input(const std::uint8_t* data, std::size_t size, std::vector<std::string> paths)
+      : data_(data), size_(size), paths_(std::move(paths)) {}
   std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
   std::uint32_t Word() {
     std::uint32_t w = 0;
@@ -218,11 +220,16 @@ class Input {
     name_ = String();
     return name_.c_str();
   }
+  std::string Path() {
+    std::uint8_t b = Byte();
+    return b < 2 * paths_.size() ? paths_[b % paths_.size()] : String();
+  }
 
  private:
   const std::uint8_t* data_;
   std::size_t size_, at_ = 0;
   std::string name_;
+  std::vector<std::string> paths_;
 };
 
 // The length of the one complete type `signature` starts with; 0 for none.
@@ -266,7 +273,7 @@ bool AppendValue(sd_bus_message* m, std::string_view type, Input& in) {
       return sd_bus_message_append_basic(m, t, &q) >= 0;
     }
     case 's': case 'o': case 'g': {
-      std::string s = t == 's' ? in.Name() : in.String();
+      std::string s = t == 's' ? in.Name() : t == 'o' ? in.Path() : in.String();
       return sd_bus_message_append_basic(m, t, s.c_str()) >= 0;
     }
     case 'v': {
@@ -339,7 +346,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   sd_bus_message_unref(scratch);
 
   // Several calls per input: an action may change what the next one finds.
-  Input in(data, size);
+  std::vector<std::string> paths;
+  for (Node* node : nodes) paths.push_back(bridge.PathOf(*node));
+  Input in(data, size, std::move(paths));
   for (int calls = 1 + in.Byte() % 4; calls > 0; --calls) {
     const Method& method = Methods()[in.Byte() % Methods().size()];
     std::string path;

@@ -101,7 +101,9 @@ struct Reference {
   const char* name;
   const char* path;
 };
-int AppendVariant(sd_bus_message* m, const Reference& r) { return sd_bus_message_append(m, "v", "(so)", r.name, r.path); }
+int AppendVariant(sd_bus_message* m, const Reference& r) {
+  return sd_bus_message_append(m, "v", "(so)", r.name, r.path);
+}
 int AppendVariant(sd_bus_message* m, int value) { return sd_bus_message_append(m, "v", "i", value); }
 int AppendVariant(sd_bus_message* m, const std::string& value) {
   return sd_bus_message_append(m, "v", "s", value.c_str());

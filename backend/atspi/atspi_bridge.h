@@ -2,23 +2,22 @@
 // The accessibility protocol over D-Bus (sd-bus), served straight from the toolkit's nodes, built as a
 // module the program loads only when the session has an accessibility bus.
 //
-// Implemented: finding the accessibility bus and following it for the whole run (atspi_connection.cpp:
-// first the one a sandbox gives in AT_SPI_BUS_ADDRESS, else the session bus's org.a11y.Bus, its owner
-// coming and going and its IsEnabled turning on, else the address the display publishes; never
-// starting the bus by asking for it; a Unix socket's handshake step by step, as a sandbox's proxy
-// needs it, atspi_handshake.h); coming back to the next bus
-// after the connection is lost, all that belongs to one connection kept in one value (Link) that goes
-// with it; registering with the registry (Socket.Embed); the Accessible (with
-// relations and attributes), Component, Action, Application, Selection and Text (labels) interfaces
-// (atspi_interfaces.cpp), and an empty Cache; events for focus, states, names, descriptions, children,
-// bounds, selection and the window's activation, worked out by comparing what a client was told with
-// what the nodes say now (atspi_diff.h: the toolkit only says that something may have changed); new
-// words on a node are shown as a notice that appears (atspi_notice.h), once; keys to the readers that
-// listen for keys before the window acts on them (atspi_keys.h). Everything runs on the event
-// loop's thread, driven by the loop's one wait; nothing blocks, nothing polls. A bus that refuses, dies
-// or sends nonsense costs the program nothing: the bridge answers what it can and goes quiet when the
-// connection is gone.
-// Missing: Value, Table and Collection interfaces (no control here needs them).
+// Implemented: finding the accessibility bus and following it for the whole run (atspi_connection.cpp: first
+// the one a sandbox gives in AT_SPI_BUS_ADDRESS, else the session bus's org.a11y.Bus, its owner coming and
+// going and its IsEnabled turning on, else the address the display publishes; never starting the bus by
+// asking for it; a Unix socket's handshake step by step, as a sandbox's proxy needs it, atspi_handshake.h);
+// coming back to the next bus after the connection is lost, all that belongs to one connection kept in one
+// value (Link) that goes with it; registering with the registry (Socket.Embed); the Accessible (with
+// relations and attributes), Component, Action, Application, Selection, Text (labels) and Collection
+// (containers, atspi_collection.h) interfaces (atspi_interfaces.cpp), and an empty Cache; events for focus,
+// states, names, descriptions, children, bounds, selection and the window's activation, worked out by
+// comparing what a client was told with what the nodes say now (atspi_diff.h: the toolkit only says that
+// something may have changed); new words on a node are shown as a notice that appears (atspi_notice.h), once;
+// keys go to the readers that listen for keys before the window acts on them (atspi_keys.h).
+// Everything runs on the event loop's thread, driven by the loop's one wait; nothing blocks, nothing polls. A
+// bus that refuses, dies or sends nonsense costs the program nothing: the bridge answers what it can and goes
+// quiet when the connection is gone.
+// Missing: Value and Table interfaces (no control here needs them).
 #include <systemd/sd-bus.h>
 
 #include <cstdint>

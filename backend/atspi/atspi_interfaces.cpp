@@ -4,11 +4,15 @@
 // through the registration's userdata (atspi_serve.h).
 //
 // [SECTION] Accessible  [SECTION] Component  [SECTION] Action  [SECTION] Application
-// [SECTION] Selection  [SECTION] Text  [SECTION] Cache  [SECTION] registration
+// [SECTION] Selection  [SECTION] Text  [SECTION] Collection  [SECTION] Cache  [SECTION] registration
 #include "backend/atspi/atspi_interfaces.h"
+
+#include <strings.h>
 
 #include <climits>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "backend/atspi/atspi_protocol.h"
 #include "backend/atspi/atspi_serve.h"
@@ -405,6 +409,51 @@ const sd_bus_vtable kTextTable[] = {
     ATSPI_METHOD("GetAttributeValue", "s", GetTextAttributeValue),
     SD_BUS_VTABLE_END};
 
+// ---- [SECTION] Collection: the nodes under a container that match a rule (atspi_collection.h)
+
+Members InterfacesOf(const Node& node);  // [SECTION] registration: from the table of interfaces
+int InterfaceIndex(std::string_view name);
+
+int AppendReferences(Call& c, sd_bus_message* reply, const std::vector<Node*>& nodes) {
+  int r = sd_bus_message_open_container(reply, 'a', "(so)");
+  for (Node* node : nodes)
+    if (r >= 0) r = c.bridge.AppendReference(reply, node);
+  return r < 0 ? r : sd_bus_message_close_container(reply);
+}
+
+int NoSuchNode(Call& c) { return sd_bus_error_set(c.error, SD_BUS_ERROR_INVALID_ARGS, "No such object"); }
+
+int GetMatches(Call& c, sd_bus_message* reply, const MatchRule& rule, uint32_t sort, int count, Flag traverse) {
+  return AppendReferences(c, reply, MatchesUnder(c.node, {rule, sort, count, traverse.value != 0, InterfacesOf}));
+}
+
+int GetMatchesFrom(Call& c, sd_bus_message* reply, ObjectPath current, const MatchRule& rule, uint32_t sort,
+                   uint32_t tree, int count, Flag traverse) {
+  Node* from = c.bridge.NodeAt(current.value);
+  if (!from) return NoSuchNode(c);
+  Search search{rule, sort, count, traverse.value != 0, InterfacesOf};
+  return AppendReferences(c, reply, MatchesFrom(c.node, *from, tree, search));
+}
+
+int GetMatchesTo(Call& c, sd_bus_message* reply, ObjectPath current, const MatchRule& rule, uint32_t sort,
+                 uint32_t tree, Flag limit_scope, int count, Flag traverse) {
+  Node* to = c.bridge.NodeAt(current.value);
+  if (!to) return NoSuchNode(c);
+  Search search{rule, sort, count, traverse.value != 0, InterfacesOf};
+  return AppendReferences(c, reply, MatchesTo(c.node, *to, tree, limit_scope.value != 0, search));
+}
+
+// No control here keeps a focus of its own among its descendants.
+int GetActiveDescendant(Call& c, sd_bus_message* reply) { return c.bridge.AppendReference(reply, nullptr); }
+
+const sd_bus_vtable kCollectionTable[] = {
+    SD_BUS_VTABLE_START(0),
+    ATSPI_METHOD("GetMatches", "a(so)", GetMatches),
+    ATSPI_METHOD("GetMatchesFrom", "a(so)", GetMatchesFrom),
+    ATSPI_METHOD("GetMatchesTo", "a(so)", GetMatchesTo),
+    ATSPI_METHOD("GetActiveDescendant", "(so)", GetActiveDescendant),
+    SD_BUS_VTABLE_END};
+
 // ---- [SECTION] Cache
 
 // Clients ask for it first; an empty one sends them to the Accessible interface for each node.
@@ -425,6 +474,17 @@ bool IsComponent(const Node& n) { return !IsApplication(n); }
 bool HasActions(const Node& n) { return n.ActionCount() > 0; }
 bool HasSelection(const Node& n) { return n.HasSelection(); }
 bool IsText(const Node& n) { return n.GetRole() == tk::a11y::Role::Label; }
+// The kinds of node that hold others (a tile, a panel without children, is still one).
+bool IsContainer(const Node& n) {
+  using tk::a11y::Role;
+  switch (n.GetRole()) {
+    case Role::Application: case Role::Frame: case Role::PageTabList: case Role::PageTab: case Role::Panel:
+    case Role::Filler: case Role::Notification:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // Each interface, what it serves, and which nodes have it.
 struct Interface {
@@ -450,7 +510,26 @@ const Interface kInterfaces[] = {
     {kAction, kActionTable, HasActions, Find<HasActions>},
     {kSelection, kSelectionTable, HasSelection, Find<HasSelection>},
     {kText, kTextTable, IsText, Find<IsText>},
+    {kCollection, kCollectionTable, IsContainer, Find<IsContainer>},
 };
+
+Members InterfacesOf(const Node& node) {
+  Members has;
+  for (size_t i = 0; i < std::size(kInterfaces); ++i)
+    if (kInterfaces[i].has(node)) has.set(i);
+  return has;
+}
+
+// An interface as a rule names it: in full, or by its last part ("action"), in any case; -1 for none.
+int InterfaceIndex(std::string_view name) {
+  for (size_t i = 0; i < std::size(kInterfaces); ++i) {
+    std::string_view full = kInterfaces[i].name, last = full.substr(full.rfind('.') + 1);
+    for (std::string_view known : {full, last})
+      if (name.size() == known.size() && strncasecmp(name.data(), known.data(), known.size()) == 0)
+        return static_cast<int>(i);
+  }
+  return -1;
+}
 
 int GetInterfaces(Call& c, sd_bus_message* reply) {
   int r = sd_bus_message_open_container(reply, 'a', "s");
@@ -459,7 +538,57 @@ int GetInterfaces(Call& c, sd_bus_message* reply) {
   return r < 0 ? r : sd_bus_message_close_container(reply);
 }
 
+// A rule's sets of states or roles: 32 to a word, as many words as the client sends.
+int ReadMembers(sd_bus_message* m, Criterion& c) {
+  const void* data = nullptr;
+  size_t size = 0;
+  int r = sd_bus_message_read_array(m, 'i', &data, &size);
+  for (size_t i = 0; r >= 0 && i + sizeof(uint32_t) <= size; i += sizeof(uint32_t)) {
+    uint32_t word = 0;
+    std::memcpy(&word, static_cast<const char*>(data) + i, sizeof word);
+    for (; word; word &= word - 1) c.Add(i / sizeof word * 32 + static_cast<unsigned>(__builtin_ctz(word)));
+  }
+  return r < 0 ? r : sd_bus_message_read_basic(m, 'i', &c.match);
+}
+
+int ReadAttributes(sd_bus_message* m, AttributeCriterion& a) {
+  int r = sd_bus_message_enter_container(m, 'a', "{ss}");
+  while (r >= 0 && (r = sd_bus_message_enter_container(m, 'e', "ss")) > 0) {
+    const char *name = nullptr, *value = nullptr;
+    r = sd_bus_message_read(m, "ss", &name, &value);
+    if (r >= 0) a.Add(name, value);
+    if (r >= 0) r = sd_bus_message_exit_container(m);
+  }
+  if (r >= 0) r = sd_bus_message_exit_container(m);
+  a.Seal();
+  return r < 0 ? r : sd_bus_message_read_basic(m, 'i', &a.match);
+}
+
+int ReadInterfaces(sd_bus_message* m, Criterion& c) {
+  int r = sd_bus_message_enter_container(m, 'a', "s");
+  const char* name = nullptr;
+  while (r >= 0 && (r = sd_bus_message_read_basic(m, 's', &name)) > 0) {
+    int index = InterfaceIndex(name);
+    c.Add(index >= 0 ? static_cast<uint64_t>(index) : kMembers);
+  }
+  if (r >= 0) r = sd_bus_message_exit_container(m);
+  return r < 0 ? r : sd_bus_message_read_basic(m, 'i', &c.match);
+}
+
 }  // namespace
+
+// (aiia{ss}iaiiasib): states and how to match them, attributes, roles, interfaces, each so; invert.
+int serve::Read(sd_bus_message* m, MatchRule& rule) {
+  int r = sd_bus_message_enter_container(m, 'r', "aiia{ss}iaiiasib");
+  if (r >= 0) r = ReadMembers(m, rule.states);
+  if (r >= 0) r = ReadAttributes(m, rule.attributes);
+  if (r >= 0) r = ReadMembers(m, rule.roles);
+  if (r >= 0) r = ReadInterfaces(m, rule.interfaces);
+  Flag invert;
+  if (r >= 0) r = serve::Read(m, invert);
+  rule.invert = invert.value != 0;
+  return r < 0 ? r : sd_bus_message_exit_container(m);
+}
 
 int RegisterInterfaces(sd_bus* bus, AtspiBridge& bridge) {
   int r = 0;

@@ -22,6 +22,7 @@ inline constexpr char kAction[] = "org.a11y.atspi.Action";
 inline constexpr char kApplication[] = "org.a11y.atspi.Application";
 inline constexpr char kSelection[] = "org.a11y.atspi.Selection";
 inline constexpr char kText[] = "org.a11y.atspi.Text";
+inline constexpr char kCollection[] = "org.a11y.atspi.Collection";
 inline constexpr char kCache[] = "org.a11y.atspi.Cache";
 inline constexpr char kEventObject[] = "org.a11y.atspi.Event.Object";
 inline constexpr char kEventFocus[] = "org.a11y.atspi.Event.Focus";

@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "backend/atspi/atspi_bridge.h"
+#include "backend/atspi/atspi_collection.h"
 
 namespace atspi {
 
@@ -43,6 +44,7 @@ template <> inline constexpr std::string_view kType<std::uint32_t> = "u";
 template <> inline constexpr std::string_view kType<Flag> = "b";
 template <> inline constexpr std::string_view kType<const char*> = "s";  // valid while the call lasts
 template <> inline constexpr std::string_view kType<ObjectPath> = "o";
+template <> inline constexpr std::string_view kType<MatchRule> = "(aiia{ss}iaiiasib)";
 
 template <class... Args> struct Joined {
   static constexpr auto kText = [] {
@@ -61,10 +63,11 @@ constexpr const char* SignatureOf(int (*)(Call&, sd_bus_message*, Args...)) {
 }
 template <auto F> inline constexpr const char* kArgumentsOf = SignatureOf(F);
 
-// Reads one argument.
+// Reads one argument; a rule is read into its sets (atspi_interfaces.cpp).
 template <class T> int Read(sd_bus_message* m, T& a) { return sd_bus_message_read_basic(m, kType<T>[0], &a); }
 inline int Read(sd_bus_message* m, Flag& f) { return sd_bus_message_read_basic(m, 'b', &f.value); }
 inline int Read(sd_bus_message* m, ObjectPath& p) { return sd_bus_message_read_basic(m, 'o', &p.value); }
+int Read(sd_bus_message* m, MatchRule& rule);
 
 inline Node* Resolve(void* bridge, const char* path) {
   return path ? static_cast<AtspiBridge*>(bridge)->NodeAt(path) : nullptr;

@@ -197,6 +197,16 @@ TEST_F(AccessibilityTest, AReaderHoldingATileStillHearsItWhenTheWindowIsLaidOutA
   ASSERT_NO_FATAL_FAILURE(ExpectCleanExit());
 }
 
+// Readers list and jump by role without walking the tree: the Collection interface answers match rules
+// on roles, states and interfaces, with a count, inverted, from and to a node, in the tree's order.
+TEST_F(AccessibilityTest, CollectionFindsByRoleAndStatesFromAndToANodeInTheTreesOrder) {
+  std::string error;
+  ASSERT_NO_FATAL_FAILURE(Start(AccessibilityBus::WithSession(&error), error));
+  ASSERT_TRUE(Client({"collection"}));
+  ASSERT_TRUE(Client({"exit"}));
+  ASSERT_NO_FATAL_FAILURE(ExpectCleanExit());
+}
+
 TEST_F(AccessibilityTest, NonsenseOnTheBusAndTheBusDyingLeaveTheQuizPlayable) {
   std::string error;
   ASSERT_NO_FATAL_FAILURE(Start(AccessibilityBus::Bare(&error), error));

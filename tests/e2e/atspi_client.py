@@ -17,6 +17,9 @@
 #                                            not consumed act in the order typed, also when it answers slowly
 #   atspi_client.py 0 slowkeys ADDRESS       until SIGTERM: a keystroke listener answering each key 100 ms late
 #   atspi_client.py 0 hungkeys ADDRESS       until SIGTERM: a keystroke listener that never answers
+#   atspi_client.py PID collection           match rules through the Collection interface (roles, states,
+#                                            interfaces, a count, inverted, from and to a node) against the
+#                                            tree walked here, in its order
 #   atspi_client.py PID exit                 "Выход" pressed by its action
 #   atspi_client.py PID reach N              the program found on the desktop, page N shown by its tab's action
 #   atspi_client.py PID quiet ADDRESS WINDOW no events while nobody listens; the focus told only while the
@@ -778,6 +781,65 @@ def never_answer(address):
                  Gio.DBusCallFlags.NONE, -1, None, None)
     kept.extend([bus, node])
     return taken
+def collection(app):
+    """Match rules through the Collection interface, against the tree walked here, in its own order."""
+    frame = find(app, "frame")
+    Match, Sort, Tree = Atspi.CollectionMatchType, Atspi.CollectionSortOrder, Atspi.CollectionTreeTraversalType
+    check("Collection" in frame.get_interfaces(), "the frame offers no Collection")
+    button = find(frame, "push button", "Выход")
+    check("Collection" not in button.get_interfaces(), "a button offers Collection")
+
+    def rule(roles=(), states=(), state_match=Match.ALL, role_match=Match.ANY, interfaces=(),
+             interface_match=Match.ALL, invert=False):
+        return Atspi.MatchRule.new(Atspi.StateSet.new(list(states)), state_match, {}, Match.ALL, list(roles),
+                                   role_match, list(interfaces), interface_match, invert)
+
+    def names(nodes):
+        return [(n.getRoleName(), n.name) for n in nodes]
+
+    below = list(walk(frame))[1:]  # the tree's own order, the frame left out
+    tabs = [n for n in below if n.getRoleName() == "page tab"]
+    check([t.name for t in tabs] == ["Вопрос %d" % i for i in range(1, 21)], "the page tabs walked")
+    tab5, tab20 = tabs[4], tabs[19]
+    Role, State = Atspi.Role, Atspi.StateType
+    page_tab, radio = rule([Role.PAGE_TAB]), rule([Role.RADIO_BUTTON])
+    focusable_showing = rule(states=[State.FOCUSABLE, State.SHOWING])
+
+    def has(node, *wanted):
+        return set(wanted) <= states(node)
+
+    cases = [  # what is asked, the answer, what it must be
+        ("page tabs", frame.get_matches(page_tab, Sort.CANONICAL, 0, True), tabs),
+        ("radio buttons", frame.get_matches(radio, Sort.CANONICAL, 0, True),
+         [n for n in below if n.getRoleName() == "radio button"]),
+        ("push buttons", frame.get_matches(rule([Role.PUSH_BUTTON]), Sort.CANONICAL, 0, True), [button]),
+        ("focusable and showing", frame.get_matches(focusable_showing, Sort.CANONICAL, 0, True),
+         [n for n in below if has(n, "focusable", "showing")]),
+        ("checked or selected", frame.get_matches(rule(states=[State.CHECKED, State.SELECTED], state_match=Match.ANY),
+                                                  Sort.CANONICAL, 0, True),
+         [n for n in below if states(n) & {"checked", "selected"}]),
+        ("not focusable", frame.get_matches(rule(states=[State.FOCUSABLE], state_match=Match.NONE), Sort.CANONICAL,
+                                            0, True), [n for n in below if "focusable" not in states(n)]),
+        ("three page tabs", frame.get_matches(page_tab, Sort.CANONICAL, 3, True), tabs[:3]),
+        ("page tabs backwards", frame.get_matches(page_tab, Sort.REVERSE_CANONICAL, 0, True), tabs[::-1]),
+        ("all but page tabs", frame.get_matches(rule([Role.PAGE_TAB], invert=True), Sort.CANONICAL, 0, True),
+         [n for n in below if n.getRoleName() != "page tab"]),
+        ("the frame's children", frame.get_matches(rule(), Sort.CANONICAL, 0, False), list(frame)),
+        ("with actions", frame.get_matches(rule(interfaces=["action"]), Sort.CANONICAL, 0, True),
+         [n for n in below if "Action" in n.get_interfaces()]),
+        ("page tabs after tab 5", frame.get_matches_from(tab5, page_tab, Sort.CANONICAL, Tree.RESTRICT_SIBLING, 0,
+                                                         False), tabs[5:]),
+        ("anything after tab 20", frame.get_matches_from(tab20, rule(), Sort.CANONICAL, Tree.INORDER, 0, True),
+         below[below.index(tab20) + 1:]),
+        ("page tabs before tab 5", frame.get_matches_to(tab5, page_tab, Sort.CANONICAL, Tree.INORDER, False, 0,
+                                                        True), tabs[3::-1]),
+        ("the page tab before tab 5", frame.get_matches_to(tab5, page_tab, Sort.CANONICAL, Tree.RESTRICT_SIBLING,
+                                                           True, 1, False), [tabs[3]]),
+    ]
+    for what, got, want in cases:
+        check(names(got) == names(want) and list(got) == list(want), f"{what}: {names(got)}, not {names(want)}")
+    check(all(len(cases[i][2]) > 0 for i in (1, 3, 4, 5)), "the cases found nothing to ask")
+    print("matched", len(cases), "rules", flush=True)
 
 
 def exit_by_action(app):
@@ -825,6 +887,7 @@ def main():
                 app = find_app(pid)
                 if app is not None:
                     {"tree": lambda: tree(app, sys.argv[3]), "sweep": lambda: sweep(app), "play": lambda: play(app), "points": lambda: points(app),
+                     "collection": lambda: collection(app),
                      "keys": lambda: keys(app, sys.argv[3]), "exit": lambda: exit_by_action(app),
                      "consume": lambda: consume(app, sys.argv[3]),
                      "moved": lambda: moved(app, *map(int, sys.argv[3:7])), "relaid": lambda: relaid(app),

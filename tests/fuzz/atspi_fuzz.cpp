@@ -2,7 +2,9 @@
 // sends must be answered (a reply or an error) without crashing, hanging or leaking. Each input is one
 // method call built from its bytes (interface, method, object path, signature and body), sent by a
 // client connection to the bridge's own connection over a socket pair: no bus daemon, but the same
-// sd-bus dispatch, signature checks and property machinery as on a real bus. The tree served is a small
+// sd-bus dispatch, signature checks and property machinery as on a real bus. Bodies hold containers too
+// (arrays, structs, dictionaries), so that the Collection interface's match rules, of any size and
+// shape, reach the bridge. The tree served is a small
 // window of every control kind with an answering handler, built afresh for each input. (What the
 // bridge tells afterwards goes to its own accessibility bus, which it has none of here: the
 // comparison behind it is tested on its own, without a bus.)
@@ -18,6 +20,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backend/atspi/atspi_bridge.h"
@@ -196,7 +199,9 @@ const std::vector<std::string>& Names() {
 // Reads the input front to back; past its end everything is zero.
 class Input {
  public:
-  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  // `paths`: the nodes' paths, which object path arguments name more often than chance would.
+  Input(const std::uint8_t* data, std::size_t size, std::vector<std::string> paths)
+      : data_(data), size_(size), paths_(std::move(paths)) {}
   std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
   std::uint32_t Word() {
     std::uint32_t w = 0;
@@ -216,53 +221,93 @@ class Input {
     name_ = String();
     return name_.c_str();
   }
+  std::string Path() {
+    std::uint8_t b = Byte();
+    return b < 2 * paths_.size() ? paths_[b % paths_.size()] : String();
+  }
 
  private:
   const std::uint8_t* data_;
   std::size_t size_, at_ = 0;
   std::string name_;
+  std::vector<std::string> paths_;
 };
 
-// Appends values of `signature` taken from the input; false when sd-bus refuses one.
-bool AppendBody(sd_bus_message* m, const std::string& signature, Input& in) {
-  for (std::size_t i = 0; i < signature.size(); ++i) {
-    char t = signature[i];
-    int r = 0;
-    switch (t) {
-      case 'i': case 'u': case 'n': case 'q': case 'y': case 'h': {
-        std::uint32_t w = in.Word();
-        if (t == 'h') w = 0;  // a descriptor of ours, not one from the input
-        r = sd_bus_message_append_basic(m, t, &w);
-        break;
-      }
-      case 'b': {
-        int b = in.Byte() & 1;
-        r = sd_bus_message_append_basic(m, 'b', &b);
-        break;
-      }
-      case 'x': case 't': case 'd': {
-        std::uint64_t q = (std::uint64_t{in.Word()} << 32) | in.Word();
-        r = sd_bus_message_append_basic(m, t, &q);
-        break;
-      }
-      case 's': case 'o': case 'g': {
-        std::string s = t == 's' ? in.Name() : in.String();
-        r = sd_bus_message_append_basic(m, t, s.c_str());
-        break;
-      }
-      case 'v': {
-        // A variant of one basic type, chosen by the input.
-        static const char kBasic[] = "ibsud";
-        char inner[2] = {kBasic[in.Byte() % 5], 0};
-        r = sd_bus_message_open_container(m, 'v', inner);
-        if (r >= 0 && !AppendBody(m, inner, in)) return false;
-        if (r >= 0) r = sd_bus_message_close_container(m);
-        break;
-      }
-      default:
-        return false;  // containers: not built here; sd-bus's own checks cover them
+// The length of the one complete type `signature` starts with; 0 for none.
+std::size_t TypeLength(std::string_view signature) {
+  if (signature.empty()) return 0;
+  if (signature[0] == 'a') {
+    std::size_t element = TypeLength(signature.substr(1));
+    return element ? element + 1 : 0;
+  }
+  if (signature[0] != '(' && signature[0] != '{') return 1;
+  char close = signature[0] == '(' ? ')' : '}';
+  std::size_t at = 1;
+  while (at < signature.size() && signature[at] != close) {
+    std::size_t inner = TypeLength(signature.substr(at));
+    if (!inner) return 0;
+    at += inner;
+  }
+  return at < signature.size() ? at + 1 : 0;
+}
+
+bool AppendBody(sd_bus_message* m, std::string_view signature, Input& in);
+
+// Appends one value of the complete type `type` taken from the input: a basic value, a variant of a
+// basic type, or a container of such (an array of up to 11 elements, as many as a match rule's sets
+// need to reach past every state and role); false when sd-bus refuses one.
+bool AppendValue(sd_bus_message* m, std::string_view type, Input& in) {
+  char t = type[0];
+  int r = 0;
+  switch (t) {
+    case 'i': case 'u': case 'n': case 'q': case 'y': case 'h': {
+      std::uint32_t w = in.Word();
+      if (t == 'h') w = 0;  // a descriptor of ours, not one from the input
+      return sd_bus_message_append_basic(m, t, &w) >= 0;
     }
-    if (r < 0) return false;
+    case 'b': {
+      int b = in.Byte() & 1;
+      return sd_bus_message_append_basic(m, 'b', &b) >= 0;
+    }
+    case 'x': case 't': case 'd': {
+      std::uint64_t q = (std::uint64_t{in.Word()} << 32) | in.Word();
+      return sd_bus_message_append_basic(m, t, &q) >= 0;
+    }
+    case 's': case 'o': case 'g': {
+      std::string s = t == 's' ? in.Name() : t == 'o' ? in.Path() : in.String();
+      return sd_bus_message_append_basic(m, t, s.c_str()) >= 0;
+    }
+    case 'v': {
+      // A variant of one basic type, chosen by the input.
+      static const char kBasic[] = "ibsud";
+      char inner[2] = {kBasic[in.Byte() % 5], 0};
+      r = sd_bus_message_open_container(m, 'v', inner);
+      if (r < 0 || !AppendBody(m, inner, in)) return false;
+      return sd_bus_message_close_container(m) >= 0;
+    }
+    case 'a': {
+      std::string element(type.substr(1));
+      if (sd_bus_message_open_container(m, 'a', element.c_str()) < 0) return false;
+      for (int n = in.Byte() % 12; n > 0; --n)
+        if (!AppendValue(m, element, in)) return false;
+      return sd_bus_message_close_container(m) >= 0;
+    }
+    case '(': case '{': {
+      std::string inner(type.substr(1, type.size() - 2));
+      if (sd_bus_message_open_container(m, t == '(' ? 'r' : 'e', inner.c_str()) < 0) return false;
+      return AppendBody(m, inner, in) && sd_bus_message_close_container(m) >= 0;
+    }
+    default:
+      return false;
+  }
+}
+
+// Appends values of `signature` taken from the input; false when sd-bus refuses one.
+bool AppendBody(sd_bus_message* m, std::string_view signature, Input& in) {
+  while (!signature.empty()) {
+    std::size_t length = TypeLength(signature);
+    if (!length || !AppendValue(m, signature.substr(0, length), in)) return false;
+    signature.remove_prefix(length);
   }
   return true;
 }
@@ -302,7 +347,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   sd_bus_message_unref(scratch);
 
   // Several calls per input: an action may change what the next one finds.
-  Input in(data, size);
+  std::vector<std::string> paths;
+  for (Node* node : nodes) paths.push_back(bridge.PathOf(*node));
+  Input in(data, size, std::move(paths));
   for (int calls = 1 + in.Byte() % 4; calls > 0; --calls) {
     const Method& method = Methods()[in.Byte() % Methods().size()];
     std::string path;

@@ -6,22 +6,19 @@
 namespace tk {
 namespace {
 
-class ButtonNode : public a11y::ControlNode {
+class ButtonNode : public a11y::NodeFor<TButton> {
  public:
-  explicit ButtonNode(TButton& button) : ControlNode(button) {}
+  using NodeFor::NodeFor;
   a11y::States GetStates() const override {
-    return ControlNode::GetStates() | (Button().Pressed() ? a11y::States{a11y::kPressed} : a11y::States{0});
+    return ControlNode::GetStates() | (Control().Pressed() ? a11y::States{a11y::kPressed} : a11y::States{0});
   }
   int ActionCount() const override { return 1; }
   std::string ActionName(int index) const override { return index == 0 ? "click" : ""; }
   bool DoAction(int index) override {
-    if (index != 0 || !Button().Showing()) return false;
-    Guarded([&] { Button().Click(); });
+    if (index != 0 || !Control().Showing()) return false;
+    Guarded([&] { Control().Click(); });
     return true;
   }
-
- private:
-  TButton& Button() const { return static_cast<TButton&>(control_); }
 };
 
 }  // namespace

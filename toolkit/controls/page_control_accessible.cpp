@@ -7,26 +7,23 @@
 namespace tk {
 namespace {
 
-class PageControlNode : public a11y::ControlNode {
+class PageControlNode : public a11y::NodeFor<TPageControl> {
  public:
-  explicit PageControlNode(TPageControl& notebook) : ControlNode(notebook) {}
+  using NodeFor::NodeFor;
   a11y::States GetStates() const override { return ControlNode::GetStates() & ~a11y::kFocused; }
-  int ChildCount() const override { return Notebook().PageCount(); }
+  int ChildCount() const override { return Control().PageCount(); }
   a11y::Node* Child(int index) const override {
-    TTabSheet* page = Notebook().Page(index);
+    TTabSheet* page = Control().Page(index);
     return page ? &page->Accessible() : nullptr;
   }
   bool HasSelection() const override { return true; }
-  int SelectedChild() const override { return Notebook().ActivePageIndex(); }
+  int SelectedChild() const override { return Control().ActivePageIndex(); }
   bool SelectChild(int index) override {
-    TTabSheet* page = Notebook().Page(index);
+    TTabSheet* page = Control().Page(index);
     if (!page) return false;
-    Guarded([&] { Notebook().SetActivePage(page); });
+    Guarded([&] { Control().SetActivePage(page); });
     return true;
   }
-
- private:
-  TPageControl& Notebook() const { return static_cast<TPageControl&>(control_); }
 };
 
 }  // namespace

@@ -113,13 +113,13 @@ class OptionNode : public PartNode {
 
 // A group of options: a panel named with its question, holding the question's label, then one radio
 // button per option.
-class RadioGroupNode : public a11y::ControlNode {
+class RadioGroupNode : public a11y::NodeFor<TRadioGroup> {
  public:
-  explicit RadioGroupNode(TRadioGroup& group) : ControlNode(group) {}
+  using NodeFor::NodeFor;
   // The options take the focus; the group only while it has none.
   a11y::States GetStates() const override {
     a11y::States s = ControlNode::GetStates();
-    return Group().Items().empty() ? s : s & ~(a11y::kFocusable | a11y::kFocused);
+    return Control().Items().empty() ? s : s & ~(a11y::kFocusable | a11y::kFocused);
   }
   std::vector<a11y::Relation> Relations() const override {
     if (!Title()) return {};
@@ -145,20 +145,19 @@ class RadioGroupNode : public a11y::ControlNode {
   }
 
  private:
-  TRadioGroup& Group() const { return static_cast<TRadioGroup&>(control_); }
   TitleNode* Title() const {
-    if (Group().Caption().empty()) return nullptr;
-    if (!title_) title_ = std::make_unique<TitleNode>(Group(), const_cast<RadioGroupNode&>(*this));
+    if (Control().Caption().empty()) return nullptr;
+    if (!title_) title_ = std::make_unique<TitleNode>(Control(), const_cast<RadioGroupNode&>(*this));
     return title_.get();
   }
   // One node per option, made again when the options change.
   const std::vector<std::unique_ptr<OptionNode>>& Options() const {
-    size_t n = Group().Items().size();
+    size_t n = Control().Items().size();
     int first = Title() ? 1 : 0;
     if (options_.size() != n || (n > 0 && options_[0]->IndexInParent() != first)) {
       options_.clear();
       for (size_t i = 0; i < n; ++i)
-        options_.push_back(std::make_unique<OptionNode>(Group(), const_cast<RadioGroupNode&>(*this),
+        options_.push_back(std::make_unique<OptionNode>(Control(), const_cast<RadioGroupNode&>(*this),
                                                         static_cast<int>(i), first + static_cast<int>(i)));
     }
     return options_;

@@ -9,29 +9,29 @@
 namespace tk {
 namespace {
 
-class TabSheetNode : public a11y::ControlNode {
+class TabSheetNode : public a11y::NodeFor<TTabSheet> {
  public:
-  explicit TabSheetNode(TTabSheet& page) : ControlNode(page) {}
+  using NodeFor::NodeFor;
 
   a11y::States GetStates() const override {
-    TPageControl* notebook = Page().PageControl();
+    TPageControl* notebook = Control().PageControl();
     if (!notebook) return ControlNode::GetStates();
     a11y::States s = a11y::kEnabled | a11y::kVisible | a11y::kSelectable | a11y::kFocusable;
-    bool selected = notebook->ActivePage() == &Page();
+    bool selected = notebook->ActivePage() == &Control();
     if (selected) s |= a11y::kSelected;
     if (selected && notebook->Focused()) s |= a11y::kFocused;
     // Showing while its tab is in the shown part of the row.
     const TForm* form = notebook->ParentForm();
-    if (notebook->Showing() && form && form->IsShown() && notebook->TabVisible(notebook->IndexOfPage(&Page())))
+    if (notebook->Showing() && form && form->IsShown() && notebook->TabVisible(notebook->IndexOfPage(&Control())))
       s |= a11y::kShowing;
     return s;
   }
 
   // The tab in the row, cut to the part of the row that is shown.
   Rect Bounds() const override {
-    TPageControl* notebook = Page().PageControl();
+    TPageControl* notebook = Control().PageControl();
     if (!notebook) return ControlNode::Bounds();
-    Rect tab = notebook->TabRect(notebook->IndexOfPage(&Page()));
+    Rect tab = notebook->TabRect(notebook->IndexOfPage(&Control()));
     Rect shown = tab.Intersect({0, 0, notebook->ShownRowRight(), notebook->Height()});
     Rect in_form = notebook->RectInForm();
     return (shown.Empty() ? tab : shown).Offset(in_form.x, in_form.y);
@@ -41,17 +41,14 @@ class TabSheetNode : public a11y::ControlNode {
   std::string ActionName(int index) const override { return index == 0 ? "click" : ""; }
   bool DoAction(int index) override { return index == 0 && GrabFocus(); }
   bool GrabFocus() override {
-    TPageControl* notebook = Page().PageControl();
+    TPageControl* notebook = Control().PageControl();
     if (!notebook || !notebook->Showing()) return false;
     Guarded([&] {
       if (notebook->CanFocus()) notebook->SetFocus();
-      notebook->SetActivePage(&Page());
+      notebook->SetActivePage(&Control());
     });
     return true;
   }
-
- private:
-  TTabSheet& Page() const { return static_cast<TTabSheet&>(control_); }
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The part of every control's description that follows from the control itself: its place, whether it
 // shows, whether it has the focus, its children, and the role and name the control gives. A control kind
-// whose description says more derives from it in its own *_accessible.cpp.
+// whose description says more derives from NodeFor<its class> in its own *_accessible.cpp.
 #include "toolkit/accessibility/accessible.h"
 
 namespace tk {
@@ -35,6 +35,17 @@ class ControlNode : public Node {
 
  protected:
   TControl& control_;
+};
+
+// The node of a control of kind `Kind`, which Control() gives as that kind.
+template <class Kind>
+class NodeFor : public ControlNode {
+ public:
+  explicit NodeFor(Kind& control) : ControlNode(control) {}
+
+ protected:
+  // (A node is made by its control, of its own kind, and never outlives it.)
+  Kind& Control() const { return static_cast<Kind&>(control_); }
 };
 
 }  // namespace tk::a11y

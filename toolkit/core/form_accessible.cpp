@@ -5,20 +5,17 @@
 namespace tk {
 namespace {
 
-class FormNode : public a11y::ControlNode {
+class FormNode : public a11y::NodeFor<TForm> {
  public:
-  explicit FormNode(TForm& form) : ControlNode(form) {}
+  using NodeFor::NodeFor;
   a11y::States GetStates() const override {
     a11y::States s = a11y::kEnabled | a11y::kResizable;
-    if (Form().IsShown() && Form().Visible()) s |= a11y::kVisible | a11y::kShowing;
-    if (Form().Active()) s |= a11y::kActive;
+    if (Control().IsShown() && Control().Visible()) s |= a11y::kVisible | a11y::kShowing;
+    if (Control().Active()) s |= a11y::kActive;
     return s;
   }
-  Rect Bounds() const override { return {0, 0, Form().ClientWidth(), Form().ClientHeight()}; }
-  a11y::Node* Parent() const override { return Form().AccessibleParent(); }
-
- private:
-  const TForm& Form() const { return static_cast<const TForm&>(control_); }
+  Rect Bounds() const override { return {0, 0, Control().ClientWidth(), Control().ClientHeight()}; }
+  a11y::Node* Parent() const override { return Control().AccessibleParent(); }
 };
 
 }  // namespace

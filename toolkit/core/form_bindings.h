@@ -5,15 +5,16 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "toolkit/core/component.h"
 
-// A member named once in a form's table: .TK_FIELD(TForm1, Button1) is
-// .Field("Button1", &TForm1::Button1), and .TK_HANDLER(TForm1, Button1Click) is
+// A member named once in a form's table, built in the form's Bindings(): in TForm1's, .TK_FIELD(Button1)
+// is .Field("Button1", &TForm1::Button1), and .TK_HANDLER(Button1Click) is
 // .Handler("Button1Click", &TForm1::Button1Click).
-#define TK_FIELD(Form, member) Field(#member, &Form::member)
-#define TK_HANDLER(Form, method) Handler(#method, &Form::method)
+#define TK_FIELD(member) Field(#member, &std::remove_cvref_t<decltype(*this)>::member)
+#define TK_HANDLER(method) Handler(#method, &std::remove_cvref_t<decltype(*this)>::method)
 
 namespace tk {
 

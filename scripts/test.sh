@@ -4,8 +4,9 @@
 # UndefinedBehaviorSanitizer and LeakSanitizer, the end-to-end ones on the sanitized program; then runs
 # each fuzz target, built with clang in build-fuzz/, for a bounded time (tests/fuzz/run.sh).
 # Tests run side by side (each end-to-end test on an X server of its own); the sanitized tree is built
-# at the lowest priority while the plain tests run, and the fuzz targets while the sanitized ones run,
-# so that the compiler takes only the CPU the tests leave idle.
+# at the lowest priority from the start, while the plain tree is built and tested, and the fuzz targets
+# while the sanitized tests run, so that the compiler takes only the CPU the rest leaves idle (a link
+# of the plain tree takes one core, a test waiting for the program none).
 # The package tests start the installed program on $DISPLAY: when it is unset, a private Xvfb is
 # started for the run and stopped afterwards. The exit code is non-zero if any of the three fails;
 # the last line counts all of them the way ctest does.
@@ -18,8 +19,6 @@ stage_done() { echo "test: $1 after $SECONDS s"; }
 bash scripts/setup.sh
 stage_done "set up"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZ_TESTS=ON -DQUIZ_BENCHMARKS=ON
-cmake --build build -j2
-stage_done "built build/"
 
 source scripts/private_xvfb.sh
 if [[ -z "${DISPLAY:-}" ]]; then
@@ -111,6 +110,8 @@ sanitized_tests=(-L '^(unit|e2e)$')
 ) &
 sanitize_build=$!
 
+cmake --build build -j2
+stage_done "built build/"
 run_ctest build
 stage_done "tests in build/ done"
 

@@ -15,14 +15,14 @@ HeadlessWindow::HeadlessWindow(tk::TForm& form)
 std::vector<tk::Rect> HeadlessWindow::Render() { return form_.PaintDamage(surface_.get()); }
 
 void HeadlessWindow::Deliver(Input input) {
-  input_.push_back(std::move(input));
-  while (!input_.empty()) loop_.Turn();
+  input_ = std::move(input);
+  loop_.Turn();  // the input
   loop_.Turn();  // the frame
 }
 
 void HeadlessWindow::HandleInput() {
-  Input input = std::move(input_.front());
-  input_.pop_front();
+  Input input = std::move(*input_);
+  input_.reset();
   if (input.is_key) loop_.KeyArrived(input.key);
   else form_.HandleMouse(input.mouse);
 }

@@ -5,7 +5,7 @@
 // rectangles out. There is no screen reader here: every key goes to the form.
 #include <cairo.h>
 
-#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,7 +67,7 @@ class HeadlessWindow : private tk::FramePlatform {
   void Deliver(Input input);
 
   // The loop's platform: the queued input; a frame painted into the image; nothing to wait for.
-  bool InputWaiting() override { return !input_.empty(); }
+  bool InputWaiting() override { return input_.has_value(); }
   void HandleInput() override;
   void Paint() override { Render(); }
   void Flush() override {}
@@ -78,7 +78,7 @@ class HeadlessWindow : private tk::FramePlatform {
 
   tk::TForm& form_;
   tk::SurfacePtr surface_;
-  std::deque<Input> input_;
+  std::optional<Input> input_;  // the one input being delivered
   NoAccessibility accessibility_;
   tk::FrameLoop loop_;
 };

@@ -3,14 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "toolkit/graphics/jpeg_decoder.h"
-#include "toolkit/graphics/jpeg_library.h"
+#include "backend/jpeg/jpeg_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // Held for the whole run, so that libjpeg is not loaded again for every input.
-  static const tk::JpegLibrary held = tk::UseJpegLibrary();
   try {
-    tk::DecodeJpegGray({data, size}, "fuzz.jpg");
+    jpeg::DecodeJpegGray({data, size}, "fuzz.jpg");
   } catch (const tk::PictureError&) {
     // Refusing damaged input is the expected outcome for most inputs.
   }

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "backend/jpeg/jpeg_decoder.h"
 #include "resources/built_in.h"
 #include "tests/support/quiz_harness.h"
 #include "toolkit/controls/image.h"
 #include "toolkit/graphics/canvas.h"
-#include "toolkit/graphics/jpeg_decoder.h"
 #include "toolkit/graphics/jpeg_image.h"
 #include "toolkit/graphics/picture.h"
 #include "toolkit/reader/form_reader.h"
@@ -104,56 +104,42 @@ TEST_F(Pictures, FailedLoadKeepsThePictureShown) {
   EXPECT_EQ(image.Picture().Height(), 452);
 }
 
-// Loading reads only the header and the ends; damage inside the picture is found by the first draw,
-// reported once, and the picture is never shown half grey.
-TEST_F(Pictures, DamageInsideIsFoundWhenFirstDrawnAndNeverShown) {
-  const tk::Bytes real = RealPicture();
+std::vector<unsigned char> DamagedInside(tk::Bytes real) {
   std::vector<unsigned char> damaged(real.begin(), real.end());
   std::fill_n(damaged.begin() + static_cast<std::ptrdiff_t>(damaged.size() / 2), 64, 0xFF);
-  tk::TJPEGImage image;
-  image.LoadFromBytes(damaged, "damaged.jpg");
-  EXPECT_EQ(image.Width(), 604);
-  EXPECT_EQ(image.Height(), 452);
+  return damaged;
+}
+
+// Loading decodes: damage inside the picture is reported there, naming it, and what was loaded
+// before stays; nothing is left for drawing to find.
+TEST_F(Pictures, DamageInsideIsFoundWhenLoadedAndWhatWasLoadedStays) {
+  const tk::Bytes real = RealPicture();
+  const std::vector<unsigned char> damaged = DamagedInside(real);
+  tk::TJPEGImage image(jpeg::DecodeJpegGray);
   try {
-    image.Surface();
-    ADD_FAILURE() << "decoded without error";
+    image.LoadFromBytes(damaged, "damaged.jpg");
+    ADD_FAILURE() << "loaded without error";
   } catch (const tk::PictureError& e) {
     EXPECT_NE(std::string(e.what()).find("picture \"damaged.jpg\""), std::string::npos) << e.what();
   }
   EXPECT_EQ(image.Surface(), nullptr);
+  EXPECT_EQ(image.Width(), 0);
 
-  image.LoadFromBytes(real, "picture.jpg");  // a sound picture loaded again shows
-  ASSERT_NE(image.Surface(), nullptr);
-  EXPECT_EQ(cairo_image_surface_get_width(image.Surface()), 604);
-}
-
-// Decoding ahead (after the first frame) finds the damage but keeps it for the first draw, which
-// reports it as it would have; a sound picture prepared ahead is the one drawn.
-TEST_F(Pictures, DecodingAheadLeavesDamageToTheFirstDraw) {
-  const tk::Bytes real = RealPicture();
-  std::vector<unsigned char> damaged(real.begin(), real.end());
-  std::fill_n(damaged.begin() + static_cast<std::ptrdiff_t>(damaged.size() / 2), 64, 0xFF);
-  tk::TJPEGImage image;
-  image.LoadFromBytes(damaged, "damaged.jpg");
-  EXPECT_NO_THROW(image.Prepare(nullptr));
-  EXPECT_THROW(image.Surface(), tk::PictureError);
-  EXPECT_EQ(image.Surface(), nullptr);
-
-  image.LoadFromBytes(damaged, "damaged.jpg");
-  image.Prepare(nullptr);
-  image.LoadFromBytes(real, "picture.jpg");  // what an earlier picture's decoding found goes with it
-  image.Prepare(nullptr);
-  cairo_surface_t* prepared = image.Surface();
-  ASSERT_NE(prepared, nullptr);
-  EXPECT_EQ(image.Surface(), prepared);
-  EXPECT_EQ(cairo_image_surface_get_width(prepared), 604);
+  image.LoadFromBytes(real, "picture.jpg");
+  cairo_surface_t* loaded = image.Surface();
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(cairo_image_surface_get_width(loaded), 604);
+  EXPECT_EQ(cairo_image_surface_get_height(loaded), 452);
+  EXPECT_THROW(image.LoadFromBytes(damaged, "damaged.jpg"), tk::PictureError);
+  EXPECT_EQ(image.Surface(), loaded);
+  EXPECT_EQ(image.Width(), 604);
 }
 
 }  // namespace
 
-// Kept like a surface of another kind (on a display, the server's): decoded a strip at a time into a
-// surface of that kind, drawn with the same pixels as from the image surface, and let go on Release.
-// A recording surface stands in for the display's here. Damage found part way is still never shown.
+// Kept like a surface of another kind (on a display, the server's): once prepared, moved a strip at a
+// time into a surface of that kind, drawn with the same pixels as from the image surface, and let go
+// on Release. A recording surface stands in for the display's here.
 TEST_F(Pictures, KeptLikeAnotherKindOfSurfaceItDrawsTheSamePixels) {
   const tk::Bytes real = RealPicture();
   cairo_surface_t* elsewhere = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
@@ -169,7 +155,7 @@ TEST_F(Pictures, KeptLikeAnotherKindOfSurfaceItDrawsTheSamePixels) {
     cairo_surface_destroy(target);
     return bytes;
   };
-  tk::TJPEGImage here, kept;
+  tk::TJPEGImage here(jpeg::DecodeJpegGray), kept(jpeg::DecodeJpegGray);
   here.LoadFromBytes(real, "picture.jpg");
   kept.LoadFromBytes(real, "picture.jpg");
   kept.Prepare(elsewhere);
@@ -177,15 +163,15 @@ TEST_F(Pictures, KeptLikeAnotherKindOfSurfaceItDrawsTheSamePixels) {
   EXPECT_EQ(cairo_surface_get_type(kept.Surface()), CAIRO_SURFACE_TYPE_RECORDING);
   EXPECT_TRUE(draw(kept) == draw(here));
 
-  here.Release();  // an image surface is kept: it needs no device
-  EXPECT_NE(here.Surface(), nullptr);
+  here.Prepare(nullptr);  // kept here: an image needs no device, and stays through Release
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 4, 4);
+  here.Prepare(image);
+  cairo_surface_destroy(image);
+  here.Release();
+  ASSERT_NE(here.Surface(), nullptr);
+  EXPECT_EQ(cairo_surface_get_type(here.Surface()), CAIRO_SURFACE_TYPE_IMAGE);
   kept.Release();
   EXPECT_EQ(kept.Surface(), nullptr);
-
-  std::vector<unsigned char> damaged(real.begin(), real.end());
-  std::fill_n(damaged.begin() + static_cast<std::ptrdiff_t>(damaged.size() / 2), 64, 0xFF);
-  kept.LoadFromBytes(damaged, "damaged.jpg");
-  EXPECT_THROW(kept.Surface(elsewhere), tk::PictureError);
-  EXPECT_EQ(kept.Surface(elsewhere), nullptr);
+  EXPECT_TRUE(draw(kept) != draw(here)) << "a released picture draws nothing";
   cairo_surface_destroy(elsewhere);
 }

@@ -1,0 +1,28 @@
+#pragma once
+// The JPEG module's one exported function, named here and nowhere else: jpeg_decoder.cpp defines it,
+// the loader looks it up by the same name. Plain C types only: nothing of the C++ runtime crosses,
+// and the module needs none.
+#include <cstddef>
+
+#define QUIZ_JPEG_ENTRY quiz_decode_jpeg_gray
+#define QUIZ_JPEG_NAME_OF(name) QUIZ_JPEG_SPELL(name)
+#define QUIZ_JPEG_SPELL(name) #name
+
+struct QuizGrayRows {
+  // Called once the header is read and the size checked: where the rows go, *stride bytes apart
+  // (at least width). Null refuses the picture (no memory).
+  unsigned char* (*rows_for)(void* context, int width, int height, std::size_t* stride);
+  void* context;
+  char message[200];  // why decoding failed (libjpeg's JMSG_LENGTH_MAX)
+};
+
+// Decodes `bytes` at full scale to one grey byte per pixel. False, with `out->message` set, for
+// anything damaged, truncated, unsupported or too large: libjpeg's warnings about corrupt data are
+// taken as failures, so a damaged picture is never shown half grey.
+extern "C" __attribute__((visibility("default"))) bool QUIZ_JPEG_ENTRY(const unsigned char* bytes, std::size_t size,
+                                                                       QuizGrayRows* out);
+
+namespace jpeg {
+inline constexpr char kEntrySymbol[] = QUIZ_JPEG_NAME_OF(QUIZ_JPEG_ENTRY);
+using EntryFunction = decltype(&QUIZ_JPEG_ENTRY);
+}  // namespace jpeg

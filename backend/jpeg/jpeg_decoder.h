@@ -8,11 +8,12 @@
 
 namespace jpeg {
 
-// Decodes with `entry`: rows as far apart as an A8 cairo image's. Throws tk::PictureError naming the
-// picture; one that does not end with the end-of-image marker is said to be cut short.
-tk::GrayImage DecodeWith(EntryFunction entry, tk::Bytes bytes, std::string_view name);
+// Reads with `entry` as far as `read` asks: rows as far apart as an A8 cairo image's. Throws
+// tk::PictureError naming the picture; one that does not end with the end-of-image marker is said to
+// be cut short, whether the header alone is read or every pixel.
+tk::GrayImage DecodeWith(EntryFunction entry, tk::Bytes bytes, std::string_view name, tk::JpegRead read);
 
 // DecodeWith the decoder linked in: a tk::JpegDecoder.
-tk::GrayImage DecodeJpegGray(tk::Bytes bytes, std::string_view name);
+tk::GrayImage DecodeJpegGray(tk::Bytes bytes, std::string_view name, tk::JpegRead read = tk::JpegRead::kPixels);
 
 }  // namespace jpeg

@@ -10,7 +10,8 @@
 
 struct QuizGrayRows {
   // Called once the header is read and the size checked: where the rows go, *stride bytes apart
-  // (at least width). Null refuses the picture (no memory).
+  // (at least width). Null ends the reading there, successfully: the caller wanted the header alone,
+  // or had no memory for the rows (and says so itself).
   unsigned char* (*rows_for)(void* context, int width, int height, std::size_t* stride);
   void* context;
   char message[200];  // why decoding failed (libjpeg's JMSG_LENGTH_MAX)

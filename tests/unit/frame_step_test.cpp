@@ -1,7 +1,8 @@
 // The event loop's turn, as every platform runs it: input first, one event at a time; then a frame in
 // its order (paint, tell the reader, send; the bridge started and the first-frame work done once the
-// window is on the screen and the display has caught up); then one wait, which blocks only when the
-// bridge has nothing read and unhandled. And the road of a key: the reader's, then the form's.
+// window is on the screen and the display has caught up, or before the next frame at the latest);
+// then one wait, which blocks only when the bridge has nothing read and unhandled. And the road of a
+// key: the reader's, then the form's.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -83,13 +84,13 @@ TEST(FrameStep, OneTurnIsOneInputOrOneFrameAndOneWait) {
 TEST(FrameStep, InputThatComesMeanwhileGoesFirst) {
   Loop l;
   l.platform.shown = true;
-  // Input came while the display caught up: the first-frame work waits for a quiet frame.
+  // Input came while the display caught up: it goes first, and the first-frame work is done before
+  // the frame that shows what it changed, so that frame never lacks it (a picture's pixels).
   l.platform.settles = false;
   l.platform.input_after_paint = 1;
   EXPECT_EQ(l.Turn(), "paint tell send start settle ");
   EXPECT_EQ(l.Turn(), "input ");
-  l.platform.settles = true;
-  EXPECT_EQ(l.Turn(), "paint tell send start settle prepare block ");
+  EXPECT_EQ(l.Turn(), "prepare paint tell send start block ");
   // Input that came while the frame was drawn: no wait.
   l.platform.input_after_paint = 1;
   EXPECT_EQ(l.Turn(), "paint tell send start ");

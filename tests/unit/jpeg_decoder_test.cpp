@@ -61,9 +61,9 @@ Bytes WithSize(int width, int height) {
   return Overwritten(MarkerAt(0xC0) + 5, {byte(height, 8), byte(height, 0), byte(width, 8), byte(width, 0)});
 }
 
-std::string DecodeError(const Bytes& bytes) {
+std::string DecodeError(const Bytes& bytes, tk::JpegRead read = tk::JpegRead::kPixels) {
   try {
-    jpeg::DecodeJpegGray(bytes, "picture.jpg");
+    jpeg::DecodeJpegGray(bytes, "picture.jpg", read);
   } catch (const tk::PictureError& error) {
     return error.what();
   }
@@ -133,6 +133,40 @@ TEST(DecodeJpegGray, BrokenInputIsRefusedWithTheNameOfThePicture) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string message = DecodeError(c.bytes);
+    EXPECT_TRUE(message.starts_with("picture \"picture.jpg\": ")) << message;
+    EXPECT_TRUE(Contains(message, c.reason)) << message;
+  }
+}
+
+// The header alone, as a picture is checked when loaded: its size and no pixels. What the header and
+// the file's end show is refused as a full decode refuses it; damage inside the scan is not seen.
+TEST(DecodeJpegGray, TheHeaderAloneGivesTheSizeAndRefusesWhatItShows) {
+  const tk::GrayImage header = jpeg::DecodeJpegGray(RealPicture(), "picture.jpg", tk::JpegRead::kHeader);
+  EXPECT_EQ(header.width, 604);
+  EXPECT_EQ(header.height, 452);
+  EXPECT_TRUE(header.pixels.empty());
+
+  const std::size_t mid_scan = (ScanDataAt() + RealPicture().size()) / 2;
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    const char* reason;  // a part of the explanation; null when the header passes
+  };
+  const Case cases[] = {
+      {"empty", {}, "empty"},
+      {"garbage", {'G', 'I', 'F', '8', '9', 'a', 0, 1, 2}, "Not a JPEG file"},
+      {"cut in the middle of the scan", Cut(mid_scan), "cut short"},
+      {"end-of-image marker missing", Cut(RealPicture().size() - 2), "cut short"},
+      {"too large", WithSize(60000, 60000), "too large"},
+      {"scan data zeroed", Overwritten(mid_scan, Bytes(64, 0x00)), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string message = DecodeError(c.bytes, tk::JpegRead::kHeader);
+    if (!c.reason) {
+      EXPECT_EQ(message, "(decoded without error)");
+      continue;
+    }
     EXPECT_TRUE(message.starts_with("picture \"picture.jpg\": ")) << message;
     EXPECT_TRUE(Contains(message, c.reason)) << message;
   }

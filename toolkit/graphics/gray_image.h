@@ -1,6 +1,6 @@
 #pragma once
 // A picture decoded to grey levels, and the decoder the platform gives the toolkit for JPEG: the
-// toolkit decides when a picture is decoded, the platform how (and what it loads to do it).
+// toolkit decides when a picture is read, the platform how (and what it loads to do it).
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -21,9 +21,13 @@ struct PictureError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Decodes a JPEG at full scale (1:1) to grey levels, colour pictures converted, with rows as far
-// apart as an 8-bit cairo image's (a multiple of four bytes). `name` says which picture in errors.
-// Throws PictureError.
-using JpegDecoder = GrayImage (*)(Bytes bytes, std::string_view name);
+// How far a JpegDecoder reads: the header alone (the size, checked, and that the file ends as a JPEG
+// does; no pixels), or every pixel.
+enum class JpegRead { kHeader, kPixels };
+
+// Reads a JPEG at full scale (1:1) as grey levels, colour pictures converted, with rows as far apart
+// as an 8-bit cairo image's (a multiple of four bytes). `name` says which picture in errors. Throws
+// PictureError.
+using JpegDecoder = GrayImage (*)(Bytes bytes, std::string_view name, JpegRead read);
 
 }  // namespace tk

@@ -49,17 +49,25 @@ void SendInStrips(const GrayImage& image, cairo_surface_t* levels) {
 }  // namespace
 
 void TJPEGImage::LoadFromBytes(Bytes bytes, std::string_view name) {
-  GrayImage pixels = decode_(bytes, name);  // throws, leaving what was loaded before
-  SurfacePtr levels(cairo_image_surface_create_for_data(pixels.pixels.data(), CAIRO_FORMAT_A8, pixels.width,
-                                                        pixels.height, pixels.stride));
-  CheckMade(levels.get());
-  levels_ = std::move(levels);  // before the pixels it shows are replaced
-  pixels_ = std::move(pixels);  // (the vector's buffer moves with it)
-  width_ = pixels_.width;
-  height_ = pixels_.height;
+  const GrayImage header = decode_(bytes, name, JpegRead::kHeader);  // throws, leaving what was loaded before
+  compressed_.assign(bytes.begin(), bytes.end());
+  name_ = name;
+  width_ = header.width;
+  height_ = header.height;
+  levels_.reset();
+  pixels_ = {};
 }
 
 void TJPEGImage::Prepare(cairo_surface_t* target) {
+  if (!compressed_.empty()) {
+    GrayImage pixels = decode_(compressed_, name_, JpegRead::kPixels);  // throws, changing nothing
+    SurfacePtr levels(cairo_image_surface_create_for_data(pixels.pixels.data(), CAIRO_FORMAT_A8, pixels.width,
+                                                          pixels.height, pixels.stride));
+    CheckMade(levels.get());
+    levels_ = std::move(levels);
+    pixels_ = std::move(pixels);  // (the vector's buffer, which levels_ shows, moves with it)
+    compressed_ = {};
+  }
   if (!target || cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE || pixels_.pixels.empty()) return;
   SurfacePtr kept(cairo_surface_create_similar(target, CAIRO_CONTENT_ALPHA, width_, height_));
   CheckMade(kept.get());

@@ -1,7 +1,8 @@
 #pragma once
 // Pictures: a TGraphic is one picture of some format; a TPicture holds one and picks its format from
 // the file name's extension, through a table of formats that the platform's start-up fills in.
-// Loading decodes and reports every fault, so that drawing never fails.
+// Loading checks what a format can check cheaply; preparing does the rest (a JPEG decodes) and reports
+// what it finds. Drawing never fails.
 #include <cairo.h>
 
 #include <functional>
@@ -31,9 +32,10 @@ class TGraphic {
   bool Empty() const { return Width() <= 0 || Height() <= 0; }
   // At natural size with its top-left corner at `at` (canvas coordinates), clipped by the canvas.
   virtual void Draw(TCanvas& canvas, Point at) const = 0;
-  // For drawing onto surfaces like `target` from now on: a display's surface keeps the decoded
-  // picture on its server (a JPEG moves it there); null or an image keeps it here. Throws
-  // std::bad_alloc when the device has no room.
+  // For drawing onto surfaces like `target` from now on: what the first draw needs is done here (a
+  // JPEG decodes, the first time), and a display's surface keeps the decoded picture on its server;
+  // null or an image keeps it here. Until then the picture may draw nothing. Throws what the format
+  // finds wrong (PictureError), and std::bad_alloc when the device has no room.
   virtual void Prepare(cairo_surface_t* /*target*/) {}
   // Lets go of a decoded picture kept on a device (a display's server) before the device closes; the
   // picture draws nothing after that.

@@ -57,7 +57,7 @@ int Child(long long forked_at) {
   backend::SharedFontconfigFonts();
   mark(kParts[2]);
   tk::CreateContext();
-  tk::RegisterBuiltins(backend::SharedFontconfigFonts(), jpeg::DecodeJpegGray);
+  tk::RegisterBuiltins(backend::SharedFontconfigFonts(), jpeg::DecodeLinkedIn);
   mark(kParts[3]);
   TForm1 form;
   tk::ReadForm(form, quiz::BuiltInResources(), 96);

@@ -8,7 +8,7 @@ namespace backend {
 
 void StartHeadlessPlatform(tk::FontProvider& fonts) {
   if (!tk::CurrentContext()) tk::CreateContext();
-  tk::RegisterBuiltins(fonts, jpeg::DecodeJpegGray);
+  tk::RegisterBuiltins(fonts, jpeg::DecodeLinkedIn);
 }
 
 }  // namespace backend

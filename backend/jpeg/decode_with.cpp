@@ -1,4 +1,4 @@
-#include <new>
+#include <exception>
 #include <string>
 
 #include "backend/jpeg/jpeg_decoder.h"
@@ -15,41 +15,45 @@ bool EndsAsAJpegDoes(tk::Bytes bytes) {
   return n >= 4 && bytes[n - 2] == 0xFF && bytes[n - 1] == 0xD9;
 }
 
-struct Reading {
-  tk::GrayImage image;
-  tk::JpegRead read;
-  bool no_memory = false;
+// Between the decoder's C frames and the caller's rows: nothing is thrown through the decoder; what
+// the rows throw is kept and thrown once it has returned.
+struct Relay {
+  tk::GrayRows& rows;
+  std::exception_ptr failure;
 };
 
-unsigned char* RowsFor(void* context, int width, int height, std::size_t* stride) {
-  auto& reading = *static_cast<Reading*>(context);
-  tk::GrayImage& image = reading.image;
-  image.width = width;
-  image.height = height;
-  image.stride = (width + 3) / 4 * 4;  // cairo's images start every row at a multiple of four bytes
-  *stride = static_cast<std::size_t>(image.stride);
-  if (reading.read == tk::JpegRead::kHeader) return nullptr;
+unsigned char* RowsFor(void* context, int width, int height, std::size_t* stride, int* rows) {
+  auto& relay = *static_cast<Relay*>(context);
   try {
-    image.pixels.assign(static_cast<std::size_t>(image.stride) * height, 0);
-  } catch (const std::bad_alloc&) {
-    reading.no_memory = true;
-    return nullptr;  // no exception through the decoder's frames
+    return relay.rows.RowsFor(width, height, stride, rows);
+  } catch (...) {
+    relay.failure = std::current_exception();
+    return nullptr;
   }
-  return image.pixels.data();
+}
+
+bool StripDone(void* context, int first, int count) {
+  auto& relay = *static_cast<Relay*>(context);
+  try {
+    relay.rows.StripDone(first, count);
+    return true;
+  } catch (...) {
+    relay.failure = std::current_exception();
+    return false;
+  }
 }
 
 }  // namespace
 
-tk::GrayImage DecodeWith(EntryFunction entry, tk::Bytes bytes, std::string_view name, tk::JpegRead read) {
-  Reading reading{{}, read};
-  QuizGrayRows out{RowsFor, &reading, {}};
+void DecodeWith(EntryFunction entry, tk::Bytes bytes, std::string_view name, tk::GrayRows& rows) {
+  Relay relay{rows, nullptr};
+  QuizGrayRows out{RowsFor, StripDone, &relay, {}};
   const bool cut_short = !bytes.empty() && !EndsAsAJpegDoes(bytes);
-  if (!entry(bytes.data(), bytes.size(), &out))
-    Throw(name, cut_short ? std::string("cut short: ") + out.message : std::string(out.message));
-  if (reading.no_memory) throw std::bad_alloc();
+  const bool read = entry(bytes.data(), bytes.size(), &out);
+  if (relay.failure) std::rethrow_exception(relay.failure);
+  if (!read) Throw(name, cut_short ? std::string("cut short: ") + out.message : std::string(out.message));
   // The header alone does not show a file cut short; a missing end-of-image marker does.
   if (cut_short) Throw(name, "cut short: the file does not end with the end-of-image marker");
-  return std::move(reading.image);
 }
 
 }  // namespace jpeg

@@ -73,8 +73,11 @@ bool ReadHeader(Decoder& decoder, const unsigned char* bytes, std::size_t size) 
   return true;
 }
 
-// Decodes every row into `pixels`, `stride` bytes apart.
-bool ReadPixels(Decoder& decoder, unsigned char* pixels, std::size_t stride) {
+// Decodes every row into a strip of `strip_rows` rows at `pixels`, `stride` bytes apart, handing each
+// strip to the caller when it is full and at the end. The caller's strip_done runs between libjpeg's
+// calls, never inside one.
+bool ReadPixels(Decoder& decoder, unsigned char* pixels, std::size_t stride, unsigned strip_rows,
+                QuizGrayRows& out) {
   if (setjmp(decoder.failed)) return false;
 
   jpeg_decompress_struct& info = decoder.info;
@@ -83,8 +86,13 @@ bool ReadPixels(Decoder& decoder, unsigned char* pixels, std::size_t stride) {
       info.output_components != 1)
     return Fail(decoder, "libjpeg did not produce one grey byte per pixel at full scale");
   while (info.output_scanline < info.output_height) {
-    JSAMPROW row = pixels + static_cast<std::size_t>(info.output_scanline) * stride;
+    const unsigned in_strip = info.output_scanline % strip_rows;
+    JSAMPROW row = pixels + static_cast<std::size_t>(in_strip) * stride;
     if (jpeg_read_scanlines(&info, &row, 1) != 1) return Fail(decoder, "libjpeg stopped delivering rows");
+    if ((in_strip + 1 == strip_rows || info.output_scanline == info.output_height) &&
+        !out.strip_done(out.context, static_cast<int>(info.output_scanline - in_strip - 1),
+                        static_cast<int>(in_strip + 1)))
+      return Fail(decoder, "stopped by the caller");
   }
   jpeg_finish_decompress(&info);
   return true;
@@ -100,9 +108,12 @@ bool Decode(Decoder& decoder, const unsigned char* bytes, std::size_t size, Quiz
     return false;
   }
   std::size_t stride = 0;
-  unsigned char* pixels = out.rows_for(out.context, static_cast<int>(width), static_cast<int>(height), &stride);
+  int rows = 0;
+  unsigned char* pixels = out.rows_for(out.context, static_cast<int>(width), static_cast<int>(height), &stride, &rows);
   if (!pixels) return true;  // the caller's choice
-  return ReadPixels(decoder, pixels, stride);
+  if (stride < static_cast<std::size_t>(width) || rows < 1 || rows > height)
+    return Fail(decoder, "the rows given do not fit the picture");
+  return ReadPixels(decoder, pixels, stride, static_cast<unsigned>(rows), out);
 }
 
 }  // namespace

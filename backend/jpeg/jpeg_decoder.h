@@ -8,12 +8,17 @@
 
 namespace jpeg {
 
-// Reads with `entry` as far as `read` asks: rows as far apart as an A8 cairo image's. Throws
-// tk::PictureError naming the picture; one that does not end with the end-of-image marker is said to
-// be cut short, whether the header alone is read or every pixel.
-tk::GrayImage DecodeWith(EntryFunction entry, tk::Bytes bytes, std::string_view name, tk::JpegRead read);
+// Reads with `entry` into `rows`. Throws tk::PictureError naming the picture (one that does not end
+// with the end-of-image marker is said to be cut short, whether the header alone is read or every
+// pixel), and what `rows` throws.
+void DecodeWith(EntryFunction entry, tk::Bytes bytes, std::string_view name, tk::GrayRows& rows);
 
 // DecodeWith the decoder linked in: a tk::JpegDecoder.
-tk::GrayImage DecodeJpegGray(tk::Bytes bytes, std::string_view name, tk::JpegRead read = tk::JpegRead::kPixels);
+void DecodeLinkedIn(tk::Bytes bytes, std::string_view name, tk::GrayRows& rows);
+
+// The whole picture in memory, through DecodeLinkedIn, with rows as far apart as an 8-bit cairo
+// image's; or its size alone, with no pixels, reading as a picture is checked when loaded.
+enum class Read { kHeader, kPixels };
+tk::GrayImage DecodeJpegGray(tk::Bytes bytes, std::string_view name, Read read = Read::kPixels);
 
 }  // namespace jpeg

@@ -40,7 +40,7 @@ TEST_F(ContextTest, TwoContextsShareNothingAndSwitchingBackRestoresAll) {
   Silent listener;
 
   tk::SetCurrentContext(a);
-  tk::RegisterBuiltins(fonts, jpeg::DecodeJpegGray);
+  tk::RegisterBuiltins(fonts, jpeg::DecodeLinkedIn);
   tk::SetExceptionReporter([&](const std::exception& e) { reported_in_a.emplace_back(e.what()); });
   tk::a11y::SetObserver(&listener);
   EXPECT_EQ(tk::Application, &a->application);

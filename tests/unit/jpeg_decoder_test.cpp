@@ -61,7 +61,7 @@ Bytes WithSize(int width, int height) {
   return Overwritten(MarkerAt(0xC0) + 5, {byte(height, 8), byte(height, 0), byte(width, 8), byte(width, 0)});
 }
 
-std::string DecodeError(const Bytes& bytes, tk::JpegRead read = tk::JpegRead::kPixels) {
+std::string DecodeError(const Bytes& bytes, jpeg::Read read = jpeg::Read::kPixels) {
   try {
     jpeg::DecodeJpegGray(bytes, "picture.jpg", read);
   } catch (const tk::PictureError& error) {
@@ -141,7 +141,7 @@ TEST(DecodeJpegGray, BrokenInputIsRefusedWithTheNameOfThePicture) {
 // The header alone, as a picture is checked when loaded: its size and no pixels. What the header and
 // the file's end show is refused as a full decode refuses it; damage inside the scan is not seen.
 TEST(DecodeJpegGray, TheHeaderAloneGivesTheSizeAndRefusesWhatItShows) {
-  const tk::GrayImage header = jpeg::DecodeJpegGray(RealPicture(), "picture.jpg", tk::JpegRead::kHeader);
+  const tk::GrayImage header = jpeg::DecodeJpegGray(RealPicture(), "picture.jpg", jpeg::Read::kHeader);
   EXPECT_EQ(header.width, 604);
   EXPECT_EQ(header.height, 452);
   EXPECT_TRUE(header.pixels.empty());
@@ -162,7 +162,7 @@ TEST(DecodeJpegGray, TheHeaderAloneGivesTheSizeAndRefusesWhatItShows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string message = DecodeError(c.bytes, tk::JpegRead::kHeader);
+    const std::string message = DecodeError(c.bytes, jpeg::Read::kHeader);
     if (!c.reason) {
       EXPECT_EQ(message, "(decoded without error)");
       continue;

@@ -1,7 +1,6 @@
 #include "toolkit/graphics/jpeg_image.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <utility>
@@ -19,67 +18,95 @@ void CheckMade(cairo_surface_t* surface) {
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) throw std::bad_alloc();
 }
 
-// Copies `image` into `levels` a strip at a time through a small image made for it (for a display's
-// surface, memory the server reads straight from). Flushing the strip waits until the server has read
-// it, so that it can be written again. (From the whole image, cairo would copy it into fresh shared
-// memory first, and the process would keep all of it.)
-void SendInStrips(const GrayImage& image, cairo_surface_t* levels) {
-  const int strip_rows = std::min(kStripRows, image.height);
-  SurfacePtr strip(cairo_surface_create_similar_image(levels, CAIRO_FORMAT_A8, image.width, strip_rows));
-  CheckMade(strip.get());
-  ContextPtr cr(cairo_create(levels));
-  cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-  unsigned char* rows = cairo_image_surface_get_data(strip.get());
-  const int stride = cairo_image_surface_get_stride(strip.get());
-  for (int first = 0; first < image.height; first += strip_rows) {
-    const int n = std::min(strip_rows, image.height - first);
+// The size alone.
+struct Header final : GrayRows {
+  int width = 0, height = 0;
+  unsigned char* RowsFor(int w, int h, std::size_t*, int*) override {
+    width = w;
+    height = h;
+    return nullptr;
+  }
+  void StripDone(int, int) override {}
+};
+
+// Straight into an image surface's rows, all in one strip.
+struct IntoImage final : GrayRows {
+  SurfacePtr levels;
+  unsigned char* RowsFor(int width, int height, std::size_t* stride, int* rows) override {
+    levels.reset(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
+    CheckMade(levels.get());
+    cairo_surface_flush(levels.get());
+    *stride = static_cast<std::size_t>(cairo_image_surface_get_stride(levels.get()));
+    *rows = height;
+    return cairo_image_surface_get_data(levels.get());
+  }
+  void StripDone(int, int) override { cairo_surface_mark_dirty(levels.get()); }
+};
+
+// A strip at a time into a small image made for `levels` (for a display's surface, memory the server
+// reads straight from), each strip copied into `levels` as it is done. Flushing the strip waits until
+// the server has read it, so that it can be written again. (From a whole image, cairo would copy it
+// into fresh shared memory first, and the process would hold all of it.)
+struct InStrips final : GrayRows {
+  cairo_surface_t* levels;
+  SurfacePtr strip;
+  ContextPtr cr;
+  explicit InStrips(cairo_surface_t* l) : levels(l) {}
+  unsigned char* RowsFor(int width, int height, std::size_t* stride, int* rows) override {
+    *rows = std::min(kStripRows, height);
+    strip.reset(cairo_surface_create_similar_image(levels, CAIRO_FORMAT_A8, width, *rows));
+    CheckMade(strip.get());
+    cr.reset(cairo_create(levels));
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
     cairo_surface_flush(strip.get());
-    for (int y = 0; y < n; ++y)
-      std::memcpy(rows + static_cast<std::size_t>(y) * stride,
-                  image.pixels.data() + static_cast<std::size_t>(first + y) * image.stride, image.width);
+    *stride = static_cast<std::size_t>(cairo_image_surface_get_stride(strip.get()));
+    return cairo_image_surface_get_data(strip.get());
+  }
+  void StripDone(int first, int count) override {
     cairo_surface_mark_dirty(strip.get());
     cairo_set_source_surface(cr.get(), strip.get(), 0, first);
-    cairo_rectangle(cr.get(), 0, first, image.width, n);
+    cairo_rectangle(cr.get(), 0, first, cairo_image_surface_get_width(strip.get()), count);
     cairo_fill(cr.get());
+    cairo_surface_flush(strip.get());  // (written again next)
+    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) throw std::bad_alloc();
   }
-  cairo_surface_flush(strip.get());
-  if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) throw std::bad_alloc();
-}
+};
 
 }  // namespace
 
 void TJPEGImage::LoadFromBytes(Bytes bytes, std::string_view name) {
-  const GrayImage header = decode_(bytes, name, JpegRead::kHeader);  // throws, leaving what was loaded before
+  Header header;
+  decode_(bytes, name, header);  // throws, leaving what was loaded before
   compressed_.assign(bytes.begin(), bytes.end());
   name_ = name;
   width_ = header.width;
   height_ = header.height;
   levels_.reset();
-  pixels_ = {};
 }
 
 void TJPEGImage::Prepare(cairo_surface_t* target) {
-  if (!compressed_.empty()) {
-    GrayImage pixels = decode_(compressed_, name_, JpegRead::kPixels);  // throws, changing nothing
-    SurfacePtr levels(cairo_image_surface_create_for_data(pixels.pixels.data(), CAIRO_FORMAT_A8, pixels.width,
-                                                          pixels.height, pixels.stride));
-    CheckMade(levels.get());
-    levels_ = std::move(levels);
-    pixels_ = std::move(pixels);  // (the vector's buffer, which levels_ shows, moves with it)
-    compressed_ = {};
+  if (compressed_.empty()) return;
+  SurfacePtr kept;
+  if (target && cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) {
+    kept.reset(cairo_surface_create_similar(target, CAIRO_CONTENT_ALPHA, width_, height_));
+    CheckMade(kept.get());
   }
-  if (!target || cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE || pixels_.pixels.empty()) return;
-  SurfacePtr kept(cairo_surface_create_similar(target, CAIRO_CONTENT_ALPHA, width_, height_));
-  CheckMade(kept.get());
-  // A target that cannot keep it elsewhere keeps drawing from the image here.
-  if (cairo_surface_get_type(kept.get()) == CAIRO_SURFACE_TYPE_IMAGE) return;
-  SendInStrips(pixels_, kept.get());
+  // A target that keeps nothing elsewhere gets an image surface here (so may one that cannot).
+  if (kept && cairo_surface_get_type(kept.get()) != CAIRO_SURFACE_TYPE_IMAGE) {
+    InStrips strips(kept.get());
+    decode_(compressed_, name_, strips);  // throws, changing nothing
+  } else {
+    IntoImage image;
+    decode_(compressed_, name_, image);
+    kept = std::move(image.levels);
+  }
   levels_ = std::move(kept);
-  pixels_ = {};
+  compressed_ = {};
 }
 
 void TJPEGImage::Release() {
-  if (pixels_.pixels.empty()) levels_.reset();  // an image here needs no device, and stays
+  // An image here needs no device, and stays.
+  if (levels_ && cairo_surface_get_type(levels_.get()) != CAIRO_SURFACE_TYPE_IMAGE) levels_.reset();
 }
 
 void TJPEGImage::Draw(TCanvas& canvas, Point at) const {

@@ -42,7 +42,6 @@ class TJPEGImage : public TGraphic {
   int height_ = 0;
   std::string name_;
   std::vector<unsigned char> compressed_;  // until decoded
-  GrayImage pixels_;  // what levels_ shows, while it is an image surface over them
   SurfacePtr levels_;
 };
 

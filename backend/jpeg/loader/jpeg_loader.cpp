@@ -23,7 +23,7 @@ struct Module {
 
 }  // namespace
 
-tk::GrayImage DecodeByModule(tk::Bytes bytes, std::string_view name, tk::JpegRead read) {
+void DecodeByModule(tk::Bytes bytes, std::string_view name, tk::GrayRows& rows) {
   const std::string path = modules::ModulePath(QUIZ_JPEG_MODULE);
   // RTLD_LOCAL: its symbols (and libjpeg's) stay its own, and unloading it leaves no one bound to them.
   Module module{dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)};
@@ -33,7 +33,7 @@ tk::GrayImage DecodeByModule(tk::Bytes bytes, std::string_view name, tk::JpegRea
   }
   auto entry = reinterpret_cast<EntryFunction>(dlsym(module.handle, kEntrySymbol));
   if (!entry) Refuse(name, path + " has no " + kEntrySymbol);
-  return DecodeWith(entry, bytes, name, read);
+  DecodeWith(entry, bytes, name, rows);
 }
 
 }  // namespace jpeg

@@ -11,6 +11,6 @@ namespace jpeg {
 
 // Reads through the module, loaded for this call: a tk::JpegDecoder. Throws tk::PictureError naming
 // the picture, and the module when it cannot be loaded.
-tk::GrayImage DecodeByModule(tk::Bytes bytes, std::string_view name, tk::JpegRead read);
+void DecodeByModule(tk::Bytes bytes, std::string_view name, tk::GrayRows& rows);
 
 }  // namespace jpeg

@@ -84,12 +84,19 @@ TEST(FrameStep, OneTurnIsOneInputOrOneFrameAndOneWait) {
 TEST(FrameStep, InputThatComesMeanwhileGoesFirst) {
   Loop l;
   l.platform.shown = true;
-  // Input came while the display caught up: it goes first, and the first-frame work is done before
-  // the frame that shows what it changed, so that frame never lacks it (a picture's pixels).
+  // Input came while the display caught up: it goes first. Input that changed nothing drawn leaves
+  // the first-frame work for a quiet frame, after the frame is sent.
+  l.form->TakeDamage();  // (the fake platform paints nothing)
   l.platform.settles = false;
   l.platform.input_after_paint = 1;
   EXPECT_EQ(l.Turn(), "paint tell send start settle ");
   EXPECT_EQ(l.Turn(), "input ");
+  l.platform.input_after_paint = 1;
+  EXPECT_EQ(l.Turn(), "paint tell send start settle ");
+  // Input that changed what is drawn: the work is done before that is painted, so that it never
+  // lacks it (a picture's pixels under a tile the input opened).
+  EXPECT_EQ(l.Turn(), "input ");
+  l.form->InvalidateFormRect({0, 0, 10, 10});
   EXPECT_EQ(l.Turn(), "prepare paint tell send start block ");
   // Input that came while the frame was drawn: no wait.
   l.platform.input_after_paint = 1;

@@ -24,9 +24,10 @@ void FrameLoop::Turn() {
 }
 
 void FrameLoop::Frame() {
-  // Input came before the display caught up with the first frame: what it changed is drawn prepared
-  // (a picture a tile uncovers has its pixels).
-  if (shown_ && !prepared_) Prepare();
+  // Input that came before the display caught up with the first frame changed what is drawn: it is
+  // drawn prepared (a picture a tile uncovers has its pixels). Input that changed nothing drawn (the
+  // display asking for the frame again) leaves the work for a quiet frame, after the frame is shown.
+  if (shown_ && !prepared_ && form_.HasDamage()) Prepare();
   platform_.Paint();
   accessibility_.Flush();
   platform_.Flush();

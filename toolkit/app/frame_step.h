@@ -3,8 +3,8 @@
 // arrives, one event at a time; when none is waiting, a frame: the damage painted and put on the
 // screen, the screen reader told what changed, everything sent to the display; once the first frame is
 // on the screen the accessibility bridge starts, and once the display has caught up, what the first
-// key or drawing would wait for is done ahead (at the latest before the next frame is painted, when
-// input came first). Then one wait, on the display and the bridge together.
+// key or drawing would wait for is done ahead (at the latest before painting what input that came
+// first changed). Then one wait, on the display and the bridge together.
 //
 // Keys take one road on every platform (KeyArrived): to the accessibility first, where a screen reader
 // listening for keys may take one for itself, and to the form only when it was not taken.

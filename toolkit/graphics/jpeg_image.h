@@ -4,8 +4,8 @@
 // Loading reads the header alone; preparing decodes, once the window's first frame is on the screen
 // (so that a picture still covered then costs the start nothing), and reports damage inside. Drawing
 // never decodes and never fails: before it is prepared, the picture draws nothing. Prepared for a
-// window on a display, the pixels move to the display's server, sent a strip at a time, and this
-// process lets go of its copy.
+// window on a display, the pixels go to the display's server a strip at a time as they are decoded,
+// so that this process never holds them all.
 #include <cairo.h>
 
 #include <string>

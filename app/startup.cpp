@@ -6,6 +6,7 @@
 #include <string>
 
 #include "backend/fonts/fontconfig_fonts.h"
+#include "backend/jpeg/loader/jpeg_loader.h"
 #include "backend/x11/x11_desktop.h"
 #include "resources/built_in.h"
 #include "toolkit/app/application.h"
@@ -20,7 +21,7 @@ bool StartPlatform(backend::X11Desktop::StageObserver observe) {
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
     return false;
   }
-  tk::RegisterBuiltins(backend::SharedFontconfigFonts());
+  tk::RegisterBuiltins(backend::SharedFontconfigFonts(), jpeg::DecodeByModule);
   tk::Application->SetDesktop(std::move(desktop));
   tk::Application->SetResources(&quiz::BuiltInResources());
   return true;

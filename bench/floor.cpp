@@ -13,7 +13,7 @@
 
 #include "resources/built_in.h"
 #include "tests/support/quiz_facts.h"
-#include "toolkit/graphics/jpeg_decoder.h"
+#include "backend/jpeg/jpeg_decoder.h"
 
 namespace {
 
@@ -56,11 +56,11 @@ int main() {
   XFlush(d);
 
   // The server maps meanwhile.
-  tk::GrayImage gray = tk::DecodeJpegGray(quiz::BuiltInResources().Find("picture.jpg"), "picture.jpg");
+  tk::GrayImage gray = jpeg::DecodeJpegGray(quiz::BuiltInResources().Find("picture.jpg"), "picture.jpg");
   int pw = std::min(kPicture.w, gray.width), ph = std::min(kPicture.h, gray.height);
   std::vector<std::uint32_t> pixels(static_cast<size_t>(pw) * ph);
   for (int y = 0; y < ph; ++y)
-    for (int x = 0; x < pw; ++x) pixels[y * pw + x] = gray.pixels[y * gray.width + x] * 0x010101u;
+    for (int x = 0; x < pw; ++x) pixels[y * pw + x] = gray.pixels[y * gray.stride + x] * 0x010101u;
   XImage* image = XCreateImage(d, DefaultVisual(d, screen), 24, ZPixmap, 0, reinterpret_cast<char*>(pixels.data()),
                                pw, ph, 32, pw * 4);
   GC gc = XCreateGC(d, w, 0, nullptr);

@@ -14,7 +14,7 @@
 #include "backend/headless/headless_window.h"
 #include "resources/built_in.h"
 #include "tests/support/quiz_harness.h"
-#include "toolkit/graphics/jpeg_decoder.h"
+#include "backend/jpeg/jpeg_decoder.h"
 #include "toolkit/reader/form_reader.h"
 
 namespace {
@@ -138,7 +138,7 @@ BENCHMARK(BM_ReadForm)->Unit(benchmark::kMicrosecond);
 
 void BM_DecodePicture(benchmark::State& state) {
   tk::Bytes jpeg = quiz::BuiltInResources().Find("picture.jpg");
-  for (auto _ : state) benchmark::DoNotOptimize(tk::DecodeJpegGray(jpeg, "picture.jpg"));
+  for (auto _ : state) benchmark::DoNotOptimize(jpeg::DecodeJpegGray(jpeg, "picture.jpg"));
 }
 BENCHMARK(BM_DecodePicture)->Unit(benchmark::kMicrosecond);
 

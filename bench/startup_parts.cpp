@@ -5,6 +5,7 @@
 //   startup_parts [--runs N]          needs DISPLAY
 // The form's headers come before Xlib's, whose macros (Button1, None...) would clash with them.
 #include "backend/fonts/fontconfig_fonts.h"
+#include "backend/jpeg/jpeg_decoder.h"
 #include "resources/built_in.h"
 #include "toolkit/app/builtins.h"
 #include "toolkit/app/context.h"
@@ -56,7 +57,7 @@ int Child(long long forked_at) {
   backend::SharedFontconfigFonts();
   mark(kParts[2]);
   tk::CreateContext();
-  tk::RegisterBuiltins(backend::SharedFontconfigFonts());
+  tk::RegisterBuiltins(backend::SharedFontconfigFonts(), jpeg::DecodeLinkedIn);
   mark(kParts[3]);
   TForm1 form;
   tk::ReadForm(form, quiz::BuiltInResources(), 96);

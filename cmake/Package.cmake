@@ -29,10 +29,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Libraries come from what every installed ELF file links (dpkg-shlibdeps); the fonts are only looked
 # up at run time, by fontconfig, as the metric-compatible faces for the ones the window description
 # names.
-# libjpeg is loaded at run time, not linked, so the tools cannot see it: its package is named here
-# as dpkg-shlibdeps would name it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, libjpeg62-turbo (>= 1:2.1.5)")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
 
 # ---- RPM
 set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
@@ -44,13 +42,7 @@ set(CPACK_RPM_PACKAGE_GROUP "Education")
 set(CPACK_RPM_CHANGELOG_FILE ${QUIZ_PACKAGING_DIR}/rpm-changelog)
 # The menu entry and the metadata name /usr/bin/logic-quiz: the package cannot move elsewhere.
 set(CPACK_PACKAGE_RELOCATABLE OFF)
-# Requires come from rpmbuild's reading of every executable ELF file (AutoReq, on by default), but
-# for libjpeg, which is loaded at run time and named here.
-if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-  set(CPACK_RPM_PACKAGE_REQUIRES "${QUIZ_JPEG_SONAME}()(64bit)")
-else()
-  set(CPACK_RPM_PACKAGE_REQUIRES "${QUIZ_JPEG_SONAME}")
-endif()
+# Requires come from rpmbuild's reading of every executable ELF file (AutoReq, on by default).
 # The fonts are a weak dependency on the capability RPM distributions' font packages provide, since
 # those packages are named differently from one distribution to the next; CPack has no variable for
 # Recommends, so those lines go in as extra header definitions with the packager's. No build-id

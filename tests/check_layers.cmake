@@ -11,7 +11,8 @@
 #
 # Above the toolkit: backend/ knows nothing of the quiz (ui/, resources/), and the accessibility module
 # (backend/atspi) sees only the module's interface, its loader (backend/atspi/loader, linked into the
-# program and called by the X11 backend) only the module's entry and no D-Bus; the toolkit knows nothing of X11 or D-Bus, and its
+# program and called by the X11 backend) only the module's entry and no D-Bus; the JPEG module
+# (backend/jpeg) and its loader likewise; the toolkit knows nothing of X11 or D-Bus, and its
 # plain values and core headers nothing of cairo.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
@@ -26,12 +27,15 @@ set(below_toolkit_controls toolkit/core ${below_toolkit_core})
 set(below_toolkit_reader toolkit/core ${below_toolkit_core})
 set(below_toolkit_app toolkit/controls toolkit/reader ${below_toolkit_controls})
 set(below_backend_fonts toolkit)
-set(below_backend_headless backend/fonts toolkit)
+set(below_backend_headless backend/fonts backend/jpeg toolkit)
 set(below_backend_theme toolkit/base)
 set(below_backend_xsettings)
-set(below_backend_x11 backend/fonts backend/theme backend/xsettings backend/atspi/loader toolkit)
+set(below_backend_x11 backend/fonts backend/theme backend/xsettings backend/atspi/loader backend/jpeg/loader toolkit)
 set(below_backend_atspi toolkit/accessibility toolkit/base)
-set(below_backend_atspi_loader backend/atspi toolkit/accessibility toolkit/base)
+set(below_backend_atspi_loader backend/atspi backend/modules toolkit/accessibility toolkit/base)
+set(below_backend_modules)
+set(below_backend_jpeg toolkit/graphics toolkit/base)
+set(below_backend_jpeg_loader backend/jpeg backend/modules toolkit/graphics toolkit/base)
 set(below_ui toolkit resources)
 
 set(forbidden_toolkit "<X11/" "<systemd/" "<dbus/")
@@ -41,7 +45,7 @@ set(forbidden_backend_atspi_loader "<systemd/" "<dbus/")
 
 set(folders toolkit/base toolkit/accessibility toolkit/graphics toolkit/core toolkit/controls toolkit/reader
             toolkit/app backend/fonts backend/theme backend/xsettings backend/headless backend/x11 backend/atspi
-            backend/atspi/loader ui)
+            backend/atspi/loader backend/modules backend/jpeg backend/jpeg/loader ui)
 
 set(faults "")
 set(headers "")

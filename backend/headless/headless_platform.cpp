@@ -1,5 +1,6 @@
 #include "backend/headless/headless_platform.h"
 
+#include "backend/jpeg/jpeg_decoder.h"
 #include "toolkit/app/builtins.h"
 #include "toolkit/app/context.h"
 
@@ -7,7 +8,7 @@ namespace backend {
 
 void StartHeadlessPlatform(tk::FontProvider& fonts) {
   if (!tk::CurrentContext()) tk::CreateContext();
-  tk::RegisterBuiltins(fonts);
+  tk::RegisterBuiltins(fonts, jpeg::DecodeLinkedIn);
 }
 
 }  // namespace backend

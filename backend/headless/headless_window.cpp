@@ -9,7 +9,7 @@ HeadlessWindow::HeadlessWindow(tk::TForm& form)
       surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, form.ClientWidth(), form.ClientHeight())),
       loop_(form, *this, accessibility_) {
   form_.Show();
-  Render();
+  loop_.Turn();
 }
 
 std::vector<tk::Rect> HeadlessWindow::Render() { return form_.PaintDamage(surface_.get()); }

@@ -18,7 +18,8 @@ namespace backend {
 
 class HeadlessWindow : private tk::FramePlatform {
  public:
-  // Shows the form (the first tab stop takes the focus) and paints it whole.
+  // Shows the form (the first tab stop takes the focus) and paints it whole, in the loop's first
+  // frame, which prepares the drawing after it (a picture is decoded then).
   explicit HeadlessWindow(tk::TForm& form);
   HeadlessWindow(const HeadlessWindow&) = delete;
   HeadlessWindow& operator=(const HeadlessWindow&) = delete;
@@ -73,7 +74,7 @@ class HeadlessWindow : private tk::FramePlatform {
   void Flush() override {}
   bool Shown() override { return true; }
   bool Settle() override { return true; }
-  void Prepare() override {}  // a picture is decoded as it is first drawn
+  void Prepare() override { form_.PrepareForDrawing(nullptr); }  // pictures kept here, in images
   bool Wait(bool) override { return false; }
 
   tk::TForm& form_;

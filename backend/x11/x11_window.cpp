@@ -17,6 +17,7 @@
 #include "backend/x11/window_property.h"
 #include "toolkit/app/application.h"
 #include "toolkit/base/placement.h"
+#include "toolkit/graphics/cairo_ptr.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/system_colors.h"
 
@@ -113,12 +114,9 @@ X11Window::~X11Window() {
 }
 
 void X11Window::PrepareForDrawing() {
-  cairo_t* cr = cairo_create(buffer_);
-  {
-    tk::TCanvas like(cr, {});
-    form_.PrepareForDrawing(&like);
-  }
-  cairo_destroy(cr);
+  tk::ContextPtr cr(cairo_create(buffer_));
+  tk::TCanvas like(cr.get(), {});
+  form_.PrepareForDrawing(&like);
 }
 
 void X11Window::SetProperties() {

@@ -58,9 +58,10 @@ TEST(LostDisplayTest, ProgramSaysSoInOneLineAndEndsPromptlyWithFailure) {
   EXPECT_NE(message.find("lost the connection to the display"), std::string::npos) << message;
 }
 
-// The program's own run, built with a fault thrown at one stage (tests/faults/faulty_quiz.cpp): every
-// fault is one line on standard error and an exit, never a signal; a handler's fault leaves the quiz
-// running, so that the exit button still ends it well. A fault while closing is a failed run.
+// The program's own run, built with a fault thrown at one stage (tests/faults/faulty_quiz.cpp), or
+// with a picture damaged inside, found as it is decoded after the first frame: every fault is one
+// line on standard error and an exit, never a signal; a handler's fault leaves the quiz running, so
+// that the exit button still ends it well. A fault while closing is a failed run.
 TEST(InjectedFaultTest, EachStageEndsInOneLineAndItsExitCodeNeverASignal) {
   struct Case {
     const char* stage;
@@ -68,7 +69,8 @@ TEST(InjectedFaultTest, EachStageEndsInOneLineAndItsExitCodeNeverASignal) {
     int exit_code;
   };
   const Case cases[] = {
-      {"start", false, 1}, {"window", false, 1}, {"paint", false, 1}, {"handler", true, 0}, {"closing", true, 1},
+      {"start", false, 1},   {"window", false, 1},  {"paint", false, 1},
+      {"handler", true, 0},  {"closing", true, 1},  {"picture", false, 1},
   };
   PrivateXServer server;
   ASSERT_TRUE(server.Start());

@@ -30,6 +30,7 @@ std::optional<tk::GrayImage> DecodeWithDjpeg(const std::string& path) {
   if (!pgm || magic != "P5" || max_value != 255) return std::nullopt;
   image.pixels.assign(output.begin() + pgm.tellg(), output.end());
   if (image.pixels.size() != static_cast<std::size_t>(image.width) * image.height) return std::nullopt;
+  image.stride = image.width;
   return image;
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "toolkit/base/colors.h"
-#include "toolkit/graphics/jpeg_decoder.h"
+#include "toolkit/graphics/gray_image.h"
 
 namespace testing_support {
 
@@ -18,7 +18,7 @@ bool DjpegAvailable();
 std::optional<tk::GrayImage> DecodeWithDjpeg(const std::string& path);
 
 inline tk::Rgb GreyAt(const tk::GrayImage& image, int x, int y) {
-  unsigned char g = image.pixels[static_cast<std::size_t>(y) * image.width + x];
+  unsigned char g = image.pixels[static_cast<std::size_t>(y) * image.stride + x];
   return {g, g, g};
 }
 

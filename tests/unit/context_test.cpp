@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backend/headless/headless_fonts.h"
+#include "backend/jpeg/jpeg_decoder.h"
 #include "toolkit/app/builtins.h"
 #include "toolkit/app/context.h"
 #include "toolkit/controls/label.h"
@@ -39,7 +40,7 @@ TEST_F(ContextTest, TwoContextsShareNothingAndSwitchingBackRestoresAll) {
   Silent listener;
 
   tk::SetCurrentContext(a);
-  tk::RegisterBuiltins(fonts);
+  tk::RegisterBuiltins(fonts, jpeg::DecodeLinkedIn);
   tk::SetExceptionReporter([&](const std::exception& e) { reported_in_a.emplace_back(e.what()); });
   tk::a11y::SetObserver(&listener);
   EXPECT_EQ(tk::Application, &a->application);

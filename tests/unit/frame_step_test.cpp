@@ -1,7 +1,8 @@
 // The event loop's turn, as every platform runs it: input first, one event at a time; then a frame in
 // its order (paint, tell the reader, send; the bridge started and the first-frame work done once the
-// window is on the screen and the display has caught up); then one wait, which blocks only when the
-// bridge has nothing read and unhandled. And the road of a key: the reader's, then the form's.
+// window is on the screen and the display has caught up, or before the next frame at the latest);
+// then one wait, which blocks only when the bridge has nothing read and unhandled. And the road of a
+// key: the reader's, then the form's.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -83,13 +84,20 @@ TEST(FrameStep, OneTurnIsOneInputOrOneFrameAndOneWait) {
 TEST(FrameStep, InputThatComesMeanwhileGoesFirst) {
   Loop l;
   l.platform.shown = true;
-  // Input came while the display caught up: the first-frame work waits for a quiet frame.
+  // Input came while the display caught up: it goes first. Input that changed nothing drawn leaves
+  // the first-frame work for a quiet frame, after the frame is sent.
+  l.form->TakeDamage();  // (the fake platform paints nothing)
   l.platform.settles = false;
   l.platform.input_after_paint = 1;
   EXPECT_EQ(l.Turn(), "paint tell send start settle ");
   EXPECT_EQ(l.Turn(), "input ");
-  l.platform.settles = true;
-  EXPECT_EQ(l.Turn(), "paint tell send start settle prepare block ");
+  l.platform.input_after_paint = 1;
+  EXPECT_EQ(l.Turn(), "paint tell send start settle ");
+  // Input that changed what is drawn: the work is done before that is painted, so that it never
+  // lacks it (a picture's pixels under a tile the input opened).
+  EXPECT_EQ(l.Turn(), "input ");
+  l.form->InvalidateFormRect({0, 0, 10, 10});
+  EXPECT_EQ(l.Turn(), "prepare paint tell send start block ");
   // Input that came while the frame was drawn: no wait.
   l.platform.input_after_paint = 1;
   EXPECT_EQ(l.Turn(), "paint tell send start ");

@@ -1,6 +1,6 @@
 // The grey-scale JPEG decoder: the quiz's picture comes out exactly as an independent decoder sees
 // it, and damaged or oversized input is refused with an error naming the picture, never shown.
-#include "toolkit/graphics/jpeg_decoder.h"
+#include "backend/jpeg/jpeg_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -61,9 +61,9 @@ Bytes WithSize(int width, int height) {
   return Overwritten(MarkerAt(0xC0) + 5, {byte(height, 8), byte(height, 0), byte(width, 8), byte(width, 0)});
 }
 
-std::string DecodeError(const Bytes& bytes) {
+std::string DecodeError(const Bytes& bytes, jpeg::Read read = jpeg::Read::kPixels) {
   try {
-    tk::DecodeJpegGray(bytes, "picture.jpg");
+    jpeg::DecodeJpegGray(bytes, "picture.jpg", read);
   } catch (const tk::PictureError& error) {
     return error.what();
   }
@@ -75,9 +75,10 @@ bool Contains(const std::string& text, const std::string& part) {
 }
 
 TEST(DecodeJpegGray, RealPictureHasItsSize) {
-  const tk::GrayImage image = tk::DecodeJpegGray(RealPicture(), "picture.jpg");
+  const tk::GrayImage image = jpeg::DecodeJpegGray(RealPicture(), "picture.jpg");
   EXPECT_EQ(image.width, 604);
   EXPECT_EQ(image.height, 452);
+  EXPECT_EQ(image.stride, 604);  // as an A8 cairo image's rows: a multiple of four
   EXPECT_EQ(image.pixels.size(), 604u * 452u);
 }
 
@@ -88,7 +89,7 @@ TEST(DecodeJpegGray, RealPictureMatchesIndependentDecoderPixelForPixel) {
   const std::optional<tk::GrayImage> decoded = testing_support::DecodeWithDjpeg(kPicturePath);
   ASSERT_TRUE(decoded) << "djpeg failed on " << kPicturePath << " or wrote no 8-bit PGM";
   const tk::GrayImage& expected = *decoded;
-  const tk::GrayImage image = tk::DecodeJpegGray(RealPicture(), "picture.jpg");
+  const tk::GrayImage image = jpeg::DecodeJpegGray(RealPicture(), "picture.jpg");
   ASSERT_EQ(image.width, expected.width);
   ASSERT_EQ(image.height, expected.height);
   ASSERT_EQ(image.pixels.size(), expected.pixels.size());
@@ -99,59 +100,6 @@ TEST(DecodeJpegGray, RealPictureMatchesIndependentDecoderPixelForPixel) {
   }
   EXPECT_EQ(differing, 0u) << "first difference at x=" << first % image.width
                            << " y=" << first / image.width;
-}
-
-// Decoded into rows the caller gives (a surface's, wider than the picture): the same pixels, the
-// padding untouched; rows for another size are refused before anything is written.
-TEST(DecodeJpegGray, IntoTheCallersRowsGivesTheSamePixels) {
-  const tk::GrayImage whole = tk::DecodeJpegGray(RealPicture(), "picture.jpg");
-  const int stride = whole.width + 12;
-  constexpr unsigned char kPadding = 0xA5;
-  std::vector<unsigned char> rows(static_cast<std::size_t>(stride) * whole.height, kPadding);
-  tk::DecodeJpegGrayInto(RealPicture(), "picture.jpg", {whole.width, whole.height}, rows.data(), stride);
-  for (int y = 0; y < whole.height; ++y) {
-    const unsigned char* row = rows.data() + static_cast<std::size_t>(y) * stride;
-    ASSERT_TRUE(std::equal(row, row + whole.width, whole.pixels.begin() + static_cast<std::ptrdiff_t>(y) * whole.width))
-        << "row " << y;
-    ASSERT_TRUE(std::all_of(row + whole.width, row + stride, [](unsigned char b) { return b == kPadding; }))
-        << "padding of row " << y;
-  }
-
-  std::vector<unsigned char> small(16, kPadding);
-  EXPECT_THROW(tk::DecodeJpegGrayInto(RealPicture(), "picture.jpg", {2, 2}, small.data(), 8), std::invalid_argument);
-  EXPECT_THROW(tk::DecodeJpegGrayInto(RealPicture(), "picture.jpg", {whole.width, whole.height}, rows.data(), 8),
-               std::invalid_argument);
-  EXPECT_TRUE(std::all_of(small.begin(), small.end(), [](unsigned char b) { return b == kPadding; }));
-}
-
-// A strip at a time: every row handed over exactly once, in order, with the same pixels, whether
-// the strips divide the picture or the last is short, or one strip holds it all.
-TEST(DecodeJpegGray, InStripsHandsOverEveryRowOnceWithTheSamePixels) {
-  const tk::GrayImage whole = tk::DecodeJpegGray(RealPicture(), "picture.jpg");
-  for (int strip_rows : {1, 4, 32, whole.height, whole.height + 5}) {
-    SCOPED_TRACE("strips of " + std::to_string(strip_rows) + " rows");
-    const int stride = whole.width + 4;
-    std::vector<unsigned char> strip(static_cast<std::size_t>(stride) * strip_rows);
-    std::vector<unsigned char> gathered;
-    int next_row = 0;
-    tk::DecodeJpegGrayStrips(RealPicture(), "picture.jpg", {whole.width, whole.height}, strip.data(), stride,
-                             strip_rows, [&](int first, int rows) {
-                               ASSERT_EQ(first, next_row);
-                               ASSERT_GE(rows, 1);
-                               ASSERT_LE(rows, strip_rows);
-                               for (int y = 0; y < rows; ++y) {
-                                 const unsigned char* row = strip.data() + static_cast<std::size_t>(y) * stride;
-                                 gathered.insert(gathered.end(), row, row + whole.width);
-                               }
-                               next_row += rows;
-                             });
-    EXPECT_EQ(next_row, whole.height);
-    EXPECT_TRUE(gathered == whole.pixels);
-  }
-  std::vector<unsigned char> strip(whole.width);
-  EXPECT_THROW(tk::DecodeJpegGrayStrips(RealPicture(), "picture.jpg", {whole.width, whole.height}, strip.data(),
-                                        whole.width, 0, [](int, int) {}),
-               std::invalid_argument);
 }
 
 TEST(DecodeJpegGray, BrokenInputIsRefusedWithTheNameOfThePicture) {
@@ -185,6 +133,40 @@ TEST(DecodeJpegGray, BrokenInputIsRefusedWithTheNameOfThePicture) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string message = DecodeError(c.bytes);
+    EXPECT_TRUE(message.starts_with("picture \"picture.jpg\": ")) << message;
+    EXPECT_TRUE(Contains(message, c.reason)) << message;
+  }
+}
+
+// The header alone, as a picture is checked when loaded: its size and no pixels. What the header and
+// the file's end show is refused as a full decode refuses it; damage inside the scan is not seen.
+TEST(DecodeJpegGray, TheHeaderAloneGivesTheSizeAndRefusesWhatItShows) {
+  const tk::GrayImage header = jpeg::DecodeJpegGray(RealPicture(), "picture.jpg", jpeg::Read::kHeader);
+  EXPECT_EQ(header.width, 604);
+  EXPECT_EQ(header.height, 452);
+  EXPECT_TRUE(header.pixels.empty());
+
+  const std::size_t mid_scan = (ScanDataAt() + RealPicture().size()) / 2;
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    const char* reason;  // a part of the explanation; null when the header passes
+  };
+  const Case cases[] = {
+      {"empty", {}, "empty"},
+      {"garbage", {'G', 'I', 'F', '8', '9', 'a', 0, 1, 2}, "Not a JPEG file"},
+      {"cut in the middle of the scan", Cut(mid_scan), "cut short"},
+      {"end-of-image marker missing", Cut(RealPicture().size() - 2), "cut short"},
+      {"too large", WithSize(60000, 60000), "too large"},
+      {"scan data zeroed", Overwritten(mid_scan, Bytes(64, 0x00)), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string message = DecodeError(c.bytes, jpeg::Read::kHeader);
+    if (!c.reason) {
+      EXPECT_EQ(message, "(decoded without error)");
+      continue;
+    }
     EXPECT_TRUE(message.starts_with("picture \"picture.jpg\": ")) << message;
     EXPECT_TRUE(Contains(message, c.reason)) << message;
   }

@@ -1,17 +1,20 @@
 // Pictures named in a window description: the format comes from the name's extension, looked up in the
-// formats the platform's start-up registers. An unknown extension or a damaged picture is a reader
-// error that names the place and the picture; a failed load leaves the image as it was.
+// formats the platform's start-up registers. An unknown extension or a picture that is not a JPEG or
+// is cut short is a reader error that names the place and the picture; damage inside is found when
+// the picture is decoded, as the window prepares its drawing. A failed load leaves the image as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "backend/jpeg/jpeg_decoder.h"
 #include "resources/built_in.h"
 #include "tests/support/quiz_harness.h"
 #include "toolkit/controls/image.h"
+#include "toolkit/graphics/cairo_ptr.h"
 #include "toolkit/graphics/canvas.h"
-#include "toolkit/graphics/jpeg_decoder.h"
 #include "toolkit/graphics/jpeg_image.h"
 #include "toolkit/graphics/picture.h"
 #include "toolkit/reader/form_reader.h"
@@ -104,88 +107,108 @@ TEST_F(Pictures, FailedLoadKeepsThePictureShown) {
   EXPECT_EQ(image.Picture().Height(), 452);
 }
 
-// Loading reads only the header and the ends; damage inside the picture is found by the first draw,
-// reported once, and the picture is never shown half grey.
-TEST_F(Pictures, DamageInsideIsFoundWhenFirstDrawnAndNeverShown) {
-  const tk::Bytes real = RealPicture();
+std::vector<unsigned char> DamagedInside(tk::Bytes real) {
   std::vector<unsigned char> damaged(real.begin(), real.end());
   std::fill_n(damaged.begin() + static_cast<std::ptrdiff_t>(damaged.size() / 2), 64, 0xFF);
-  tk::TJPEGImage image;
+  return damaged;
+}
+
+// What `draw` puts on a blank 620 x 470 image.
+std::vector<unsigned char> Drawn(const std::function<void(tk::TCanvas&)>& draw) {
+  tk::SurfacePtr target(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 620, 470));
+  {
+    tk::ContextPtr cr(cairo_create(target.get()));
+    tk::TCanvas canvas(cr.get(), {{0, 0, 620, 470}});
+    draw(canvas);
+  }
+  cairo_surface_flush(target.get());
+  const unsigned char* data = cairo_image_surface_get_data(target.get());
+  return std::vector<unsigned char>(data, data + cairo_image_surface_get_stride(target.get()) * 470);
+}
+
+// Loading reads the header alone; preparing decodes. Damage inside the picture is reported there,
+// naming it, and nothing of it is ever drawn; before it is prepared a sound picture draws nothing.
+TEST_F(Pictures, DamageInsideIsFoundWhenPreparedAndNothingIsDrawnBefore) {
+  const tk::Bytes real = RealPicture();
+  const std::vector<unsigned char> damaged = DamagedInside(real);
+  const auto blank = Drawn([](tk::TCanvas&) {});
+  tk::TJPEGImage image(jpeg::DecodeLinkedIn);
   image.LoadFromBytes(damaged, "damaged.jpg");
   EXPECT_EQ(image.Width(), 604);
-  EXPECT_EQ(image.Height(), 452);
   try {
-    image.Surface();
-    ADD_FAILURE() << "decoded without error";
+    image.Prepare(nullptr);
+    ADD_FAILURE() << "prepared without error";
   } catch (const tk::PictureError& e) {
     EXPECT_NE(std::string(e.what()).find("picture \"damaged.jpg\""), std::string::npos) << e.what();
   }
   EXPECT_EQ(image.Surface(), nullptr);
+  EXPECT_TRUE(Drawn([&](tk::TCanvas& canvas) { image.Draw(canvas, {0, 0}); }) == blank);
 
-  image.LoadFromBytes(real, "picture.jpg");  // a sound picture loaded again shows
-  ASSERT_NE(image.Surface(), nullptr);
-  EXPECT_EQ(cairo_image_surface_get_width(image.Surface()), 604);
-}
-
-// Decoding ahead (after the first frame) finds the damage but keeps it for the first draw, which
-// reports it as it would have; a sound picture prepared ahead is the one drawn.
-TEST_F(Pictures, DecodingAheadLeavesDamageToTheFirstDraw) {
-  const tk::Bytes real = RealPicture();
-  std::vector<unsigned char> damaged(real.begin(), real.end());
-  std::fill_n(damaged.begin() + static_cast<std::ptrdiff_t>(damaged.size() / 2), 64, 0xFF);
-  tk::TJPEGImage image;
-  image.LoadFromBytes(damaged, "damaged.jpg");
-  EXPECT_NO_THROW(image.Prepare(nullptr));
-  EXPECT_THROW(image.Surface(), tk::PictureError);
-  EXPECT_EQ(image.Surface(), nullptr);
-
-  image.LoadFromBytes(damaged, "damaged.jpg");
-  image.Prepare(nullptr);
-  image.LoadFromBytes(real, "picture.jpg");  // what an earlier picture's decoding found goes with it
+  image.LoadFromBytes(real, "picture.jpg");
+  EXPECT_EQ(image.Surface(), nullptr) << "decoded before it was prepared";
+  EXPECT_TRUE(Drawn([&](tk::TCanvas& canvas) { image.Draw(canvas, {0, 0}); }) == blank);
   image.Prepare(nullptr);
   cairo_surface_t* prepared = image.Surface();
   ASSERT_NE(prepared, nullptr);
-  EXPECT_EQ(image.Surface(), prepared);
   EXPECT_EQ(cairo_image_surface_get_width(prepared), 604);
+  EXPECT_EQ(cairo_image_surface_get_height(prepared), 452);
+  EXPECT_TRUE(Drawn([&](tk::TCanvas& canvas) { image.Draw(canvas, {0, 0}); }) != blank);
+  image.Prepare(nullptr);  // decoded once
+  EXPECT_EQ(image.Surface(), prepared);
+  EXPECT_THROW(image.LoadFromBytes(real.first(real.size() / 2), "cut.jpg"), tk::PictureError);
+  EXPECT_EQ(image.Surface(), prepared);
+}
+
+// A picture set once the window has prepared its drawing is decoded at once: damage inside it is
+// refused there, keeping the picture shown, and a sound one draws at the next paint.
+TEST_F(Pictures, SetAfterTheWindowPreparedItIsDecodedAtOnce) {
+  const tk::Bytes real = RealPicture();
+  const std::vector<unsigned char> damaged = DamagedInside(real);
+  tk::TImage image;
+  image.PrepareForDrawing(nullptr);
+  const auto blank = Drawn([](tk::TCanvas&) {});
+  image.SetPicture({"picture.jpg", real});
+  const auto shown = Drawn([&](tk::TCanvas& canvas) { image.Paint(canvas); });
+  EXPECT_TRUE(shown != blank);
+  EXPECT_THROW(image.SetPicture({"damaged.jpg", damaged}), tk::PictureError);
+  EXPECT_EQ(image.PictureSource().name, "picture.jpg");
+  EXPECT_TRUE(Drawn([&](tk::TCanvas& canvas) { image.Paint(canvas); }) == shown);
 }
 
 }  // namespace
 
-// Kept like a surface of another kind (on a display, the server's): decoded a strip at a time into a
-// surface of that kind, drawn with the same pixels as from the image surface, and let go on Release.
-// A recording surface stands in for the display's here. Damage found part way is still never shown.
+// Kept like a surface of another kind (on a display, the server's): once prepared, moved a strip at a
+// time into a surface of that kind, drawn with the same pixels as from the image surface, and let go
+// on Release. A recording surface stands in for the display's here.
 TEST_F(Pictures, KeptLikeAnotherKindOfSurfaceItDrawsTheSamePixels) {
   const tk::Bytes real = RealPicture();
   cairo_surface_t* elsewhere = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
   auto draw = [](const tk::TJPEGImage& image) {
-    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 620, 470);
-    cairo_t* cr = cairo_create(target);
-    tk::TCanvas canvas(cr, {{0, 0, 620, 470}});
-    image.Draw(canvas, {5, 7});
-    cairo_destroy(cr);
-    cairo_surface_flush(target);
-    const unsigned char* data = cairo_image_surface_get_data(target);
-    std::vector<unsigned char> bytes(data, data + cairo_image_surface_get_stride(target) * 470);
-    cairo_surface_destroy(target);
-    return bytes;
+    return Drawn([&](tk::TCanvas& canvas) { image.Draw(canvas, {5, 7}); });
   };
-  tk::TJPEGImage here, kept;
+  tk::TJPEGImage here(jpeg::DecodeLinkedIn), kept(jpeg::DecodeLinkedIn);
   here.LoadFromBytes(real, "picture.jpg");
   kept.LoadFromBytes(real, "picture.jpg");
+  here.Prepare(nullptr);
   kept.Prepare(elsewhere);
   ASSERT_NE(kept.Surface(), nullptr);
   EXPECT_EQ(cairo_surface_get_type(kept.Surface()), CAIRO_SURFACE_TYPE_RECORDING);
   EXPECT_TRUE(draw(kept) == draw(here));
 
-  here.Release();  // an image surface is kept: it needs no device
-  EXPECT_NE(here.Surface(), nullptr);
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 4, 4);
+  here.Prepare(image);  // kept here: an image needs no device, and stays through Release
+  cairo_surface_destroy(image);
+  here.Release();
+  ASSERT_NE(here.Surface(), nullptr);
+  EXPECT_EQ(cairo_surface_get_type(here.Surface()), CAIRO_SURFACE_TYPE_IMAGE);
   kept.Release();
   EXPECT_EQ(kept.Surface(), nullptr);
+  EXPECT_TRUE(draw(kept) != draw(here)) << "a released picture draws nothing";
 
-  std::vector<unsigned char> damaged(real.begin(), real.end());
-  std::fill_n(damaged.begin() + static_cast<std::ptrdiff_t>(damaged.size() / 2), 64, 0xFF);
-  kept.LoadFromBytes(damaged, "damaged.jpg");
-  EXPECT_THROW(kept.Surface(elsewhere), tk::PictureError);
-  EXPECT_EQ(kept.Surface(elsewhere), nullptr);
+  // Damage found part way: the strips sent before it are dropped with the rest.
+  tk::TJPEGImage damaged(jpeg::DecodeLinkedIn);
+  damaged.LoadFromBytes(DamagedInside(real), "damaged.jpg");
+  EXPECT_THROW(damaged.Prepare(elsewhere), tk::PictureError);
+  EXPECT_EQ(damaged.Surface(), nullptr);
   cairo_surface_destroy(elsewhere);
 }

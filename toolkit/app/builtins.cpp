@@ -12,7 +12,7 @@
 
 namespace tk {
 
-void RegisterBuiltins(FontProvider& fonts) {
+void RegisterBuiltins(FontProvider& fonts, JpegDecoder decode_jpeg) {
   ClassRegistry::Register<TLabel>();
   ClassRegistry::Register<TButton>();
   ClassRegistry::Register<TPanel>();
@@ -20,7 +20,7 @@ void RegisterBuiltins(FontProvider& fonts) {
   ClassRegistry::Register<TPageControl>();
   ClassRegistry::Register<TTabSheet>();
   ClassRegistry::Register<TRadioGroup>();
-  RegisterJpegFormat();
+  RegisterJpegFormat(decode_jpeg);
   Fonts::SetProvider(&fonts);
 }
 

@@ -3,7 +3,8 @@
 // arrives, one event at a time; when none is waiting, a frame: the damage painted and put on the
 // screen, the screen reader told what changed, everything sent to the display; once the first frame is
 // on the screen the accessibility bridge starts, and once the display has caught up, what the first
-// key or drawing would wait for is done ahead. Then one wait, on the display and the bridge together.
+// key or drawing would wait for is done ahead (at the latest before painting what input that came
+// first changed). Then one wait, on the display and the bridge together.
 //
 // Keys take one road on every platform (KeyArrived): to the accessibility first, where a screen reader
 // listening for keys may take one for itself, and to the form only when it was not taken.
@@ -28,7 +29,8 @@ class FramePlatform {
   virtual bool Shown() = 0;
   // Waits until the display has handled all that was sent; false when input arrived meanwhile.
   virtual bool Settle() = 0;
-  // Once, while the pupil looks at the first frame: what a first key or drawing would wait for.
+  // Once, while the pupil looks at the first frame: what a first key or drawing would wait for
+  // (decoding the picture, say; it may throw). Every frame after the first is painted after it.
   virtual void Prepare() = 0;
   // Waits for the display's input or the accessibility's descriptors (only looks, when `block` is
   // false); true when the accessibility's have something to read.
@@ -69,10 +71,12 @@ class FrameLoop {
 
  private:
   void Frame();
+  void Prepare();
 
   TForm& form_;
   FramePlatform& platform_;
   FrameAccessibility& accessibility_;
+  bool shown_ = false;  // a frame has been painted on the screen
   bool prepared_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "toolkit/controls/image.h"
 
+#include <utility>
+
 #include "toolkit/graphics/canvas.h"
 
 namespace tk {
@@ -11,13 +13,24 @@ const PropertyTable& TImage::ClassProperties() {
 }
 
 void TImage::SetPicture(const ResourceRef& picture) {
-  picture_.Load(picture.name, picture.bytes);
+  TPicture loaded;
+  loaded.Load(picture.name, picture.bytes);
+  if (prepared_) loaded.Prepare(nullptr);  // kept here: the window's surface is not at hand
+  picture_ = std::move(loaded);
   picture_source_ = picture;
   Invalidate();
 }
 
 void TImage::Paint(TCanvas& canvas) { picture_.Draw(canvas, {0, 0}); }
 
-void TImage::PrepareForDrawing(const TCanvas* like) { picture_.Prepare(like ? like->Target() : nullptr); }
+void TImage::PrepareForDrawing(const TCanvas* like) {
+  picture_.Prepare(like ? like->Target() : nullptr);
+  prepared_ = true;
+}
+
+void TImage::ReleaseDrawing() {
+  picture_.Release();
+  prepared_ = false;
+}
 
 }  // namespace tk

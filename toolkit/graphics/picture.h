@@ -1,8 +1,8 @@
 #pragma once
 // Pictures: a TGraphic is one picture of some format; a TPicture holds one and picks its format from
 // the file name's extension, through a table of formats that the platform's start-up fills in.
-// Loading checks what a format can check cheaply; a format may put off decoding until the picture is
-// first drawn (JPEG does), and decodes it once.
+// Loading checks what a format can check cheaply; preparing does the rest (a JPEG decodes) and reports
+// what it finds. Drawing never fails.
 #include <cairo.h>
 
 #include <functional>
@@ -32,14 +32,14 @@ class TGraphic {
   bool Empty() const { return Width() <= 0 || Height() <= 0; }
   // At natural size with its top-left corner at `at` (canvas coordinates), clipped by the canvas.
   virtual void Draw(TCanvas& canvas, Point at) const = 0;
-  // Does now what the first draw would do first (a JPEG decodes), so that the first draw costs no
-  // more than the others, for drawing onto surfaces like `target` (a display's surface keeps the
-  // decoded picture on its server; null keeps it here). A fault it finds is reported by the first
-  // draw, as without it.
-  virtual void Prepare(cairo_surface_t* /*target*/) const {}
+  // For drawing onto surfaces like `target` from now on: what the first draw needs is done here (a
+  // JPEG decodes, the first time), and a display's surface keeps the decoded picture on its server;
+  // null or an image keeps it here. Until then the picture may draw nothing. Throws what the format
+  // finds wrong (PictureError), and std::bad_alloc when the device has no room.
+  virtual void Prepare(cairo_surface_t* /*target*/) {}
   // Lets go of a decoded picture kept on a device (a display's server) before the device closes; the
   // picture draws nothing after that.
-  virtual void Release() const {}
+  virtual void Release() {}
 };
 
 using GraphicFactory = std::function<std::unique_ptr<TGraphic>()>;
@@ -65,10 +65,10 @@ class TPicture {
   int Width() const { return graphic_ ? graphic_->Width() : 0; }
   int Height() const { return graphic_ ? graphic_->Height() : 0; }
   void Draw(TCanvas& canvas, Point at) const;
-  void Prepare(cairo_surface_t* target) const {
+  void Prepare(cairo_surface_t* target) {
     if (graphic_) graphic_->Prepare(target);
   }
-  void Release() const {
+  void Release() {
     if (graphic_) graphic_->Release();
   }
 

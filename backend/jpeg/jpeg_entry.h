@@ -1,0 +1,33 @@
+#pragma once
+// The JPEG module's one exported function, named here and nowhere else: jpeg_decoder.cpp defines it,
+// the loader looks it up by the same name. Plain C types only: nothing of the C++ runtime crosses,
+// and the module needs none.
+#include <cstddef>
+
+#define QUIZ_JPEG_ENTRY quiz_decode_jpeg_gray
+#define QUIZ_JPEG_NAME_OF(name) QUIZ_JPEG_SPELL(name)
+#define QUIZ_JPEG_SPELL(name) #name
+
+struct QuizGrayRows {
+  // Called once the header is read and the size checked: where the rows go, *stride bytes apart
+  // (at least width), in a strip of *rows rows (1 to height) that they go round. Null ends the
+  // reading there, successfully: the caller wanted the header alone, or failed (and says so itself).
+  unsigned char* (*rows_for)(void* context, int width, int height, std::size_t* stride, int* rows);
+  // The strip holds rows first to first + count - 1, from its start: called each time it is full and
+  // at the end, before it is written again. False stops the reading (the caller says why).
+  bool (*strip_done)(void* context, int first, int count);
+  void* context;
+  char message[200];  // why decoding failed (libjpeg's JMSG_LENGTH_MAX)
+};
+
+// Decodes `bytes` at full scale to one grey byte per pixel. False, with `out->message` set, for
+// anything damaged, truncated, unsupported or too large: libjpeg's warnings about corrupt data are
+// taken as failures, so a damaged picture is never shown half grey. Rows handed over before the
+// damage was found are the caller's to throw away.
+extern "C" __attribute__((visibility("default"))) bool QUIZ_JPEG_ENTRY(const unsigned char* bytes, std::size_t size,
+                                                                       QuizGrayRows* out);
+
+namespace jpeg {
+inline constexpr char kEntrySymbol[] = QUIZ_JPEG_NAME_OF(QUIZ_JPEG_ENTRY);
+using EntryFunction = decltype(&QUIZ_JPEG_ENTRY);
+}  // namespace jpeg

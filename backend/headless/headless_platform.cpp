@@ -1,13 +1,21 @@
 #include "backend/headless/headless_platform.h"
 
+#include <memory>
+
+#include "backend/fonts/fontconfig_fonts.h"
+#include "backend/headless/headless_fonts.h"
 #include "toolkit/app/builtins.h"
 #include "toolkit/app/context.h"
 
 namespace backend {
 
-void StartHeadlessPlatform(tk::FontProvider& fonts) {
+void StartHeadlessPlatform(FontChoice fonts) {
   if (!tk::CurrentContext()) tk::CreateContext();
-  tk::RegisterBuiltins(fonts);
+  if (tk::Fonts::Provider()) return;
+  if (fonts == FontChoice::kDesktop)
+    tk::RegisterBuiltins(std::make_unique<FontconfigFonts>());
+  else
+    tk::RegisterBuiltins(std::make_unique<HeadlessFonts>());
 }
 
 }  // namespace backend

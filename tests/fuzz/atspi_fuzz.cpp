@@ -315,8 +315,7 @@ bool AppendBody(sd_bus_message* m, std::string_view signature, Input& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static backend::HeadlessFonts fonts;
-  backend::StartHeadlessPlatform(fonts);
+  backend::StartHeadlessPlatform(backend::FontChoice::kMadeUp);
   return 0;
 }
 

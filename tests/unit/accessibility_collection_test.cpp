@@ -3,6 +3,7 @@
 // than one walk.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,12 +18,18 @@ using atspi::Members;
 using atspi::Search;
 namespace a = tk::a11y;
 
+// Ids as the toolkit gives them: each node its own.
+std::uint64_t NewId() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
 // A node that says what it was made with; the tree owns nothing, the test's pool does, so that a chain
 // of any depth goes without recursion.
 class FakeNode : public a::Node {
  public:
   FakeNode(a::Role role, std::string name, a::States states, FakeNode* parent)
-      : name_(std::move(name)), role_(role), states_(states), parent_(parent) {
+      : a::Node(NewId()), name_(std::move(name)), role_(role), states_(states), parent_(parent) {
     if (parent) parent->children_.push_back(this);
   }
   a::Role GetRole() const override { return role_; }

@@ -2,6 +2,7 @@
 // the node now, and the events that come out are what a screen reader is told.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,10 +17,16 @@ using atspi::Snapshot;
 using atspi::Take;
 namespace a = tk::a11y;
 
+// Ids as the toolkit gives them: each node its own.
+std::uint64_t NewId() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
 // A node that says whatever the test sets; a hidden child leaves its parent's list, as our controls do.
 class FakeNode : public a::Node {
  public:
-  explicit FakeNode(a::Role role = a::Role::Panel, std::string name = {}) : name(std::move(name)), role_(role) {}
+  explicit FakeNode(a::Role role = a::Role::Panel, std::string name = {}) : a::Node(NewId()), name(std::move(name)), role_(role) {}
   a::Role GetRole() const override { return role_; }
   std::string Name() const override { return name; }
   std::string Description() const override { return description; }

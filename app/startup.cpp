@@ -20,7 +20,6 @@ bool StartPlatform(backend::X11Desktop::StageObserver observe) {
   std::string error;
   auto desktop = backend::X11Desktop::Open(&error, std::move(observe));
   if (!desktop) {
-    fonts->FinishLoading();  // not to exit while its thread still reads files
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
     return false;
   }

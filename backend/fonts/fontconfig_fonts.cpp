@@ -126,15 +126,11 @@ FontconfigFonts::FontconfigFonts() {
 }
 
 FontconfigFonts::~FontconfigFonts() {
-  FinishLoading();
+  using namespace std::chrono_literals;
+  if (loading_.valid() && loading_.wait_for(0s) != std::future_status::deferred) config_ = loading_.get();
   faces_.clear();
   if (config_) FcConfigDestroy(config_);
   if (library_) FT_Done_Library(library_);
-}
-
-void FontconfigFonts::FinishLoading() {
-  using namespace std::chrono_literals;
-  if (loading_.valid() && loading_.wait_for(0s) != std::future_status::deferred) config_ = loading_.get();
 }
 
 void FontconfigFonts::WaitForConfiguration() {

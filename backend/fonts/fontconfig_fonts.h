@@ -20,15 +20,12 @@ class FontconfigFonts : public tk::FontProvider {
   // Starts loading fontconfig's configuration and caches on a thread of its own, so that the program
   // opens its display and reads its window meanwhile; the first face asked for waits for it.
   FontconfigFonts();
-  // Waits for the background load. Faces that cairo still holds stay usable: each keeps the FreeType
-  // library it was loaded with.
+  // Waits for the background load, if one runs, so that a program that gives up before asking for a
+  // face never exits while a thread of ours is still reading files. Faces that cairo still holds stay
+  // usable: each keeps the FreeType library it was loaded with.
   ~FontconfigFonts() override;
 
   cairo_font_face_t* Face(std::string_view family, bool bold) override;
-
-  // Waits for the background load, if one runs: a program that gives up before asking for a face
-  // calls it, so that it never exits while a thread of ours is still starting or reading files.
-  void FinishLoading();
 
  private:
   // The pattern of the face to load, the caller's to destroy.

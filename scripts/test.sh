@@ -3,10 +3,10 @@
 # of our compiled code again on a tree built in build-sanitize/ with AddressSanitizer,
 # UndefinedBehaviorSanitizer and LeakSanitizer, the end-to-end ones on the sanitized program; then runs
 # each fuzz target, built with clang in build-fuzz/, for a bounded time (tests/fuzz/run.sh).
-# Tests run side by side (each end-to-end test on an X server of its own); the sanitized tree is built
-# at the lowest priority from the start, while the plain tree is built and tested, and the fuzz targets
-# while the sanitized tests run, so that the compiler takes only the CPU the rest leaves idle (a link
-# of the plain tree takes one core, a test waiting for the program none).
+# Tests run side by side (each end-to-end test on an X server of its own); the sanitized tree, the fuzz
+# targets and the fuzzing are built and run at the lowest priority from the start, one after the
+# other, while the plain tree is built and tested, so that they take only the CPU the rest leaves idle
+# (a link of the plain tree takes one core, a test waiting for the program none).
 # The package tests start the installed program on $DISPLAY: when it is unset, a private Xvfb is
 # started for the run and stopped afterwards. The exit code is non-zero if any of the three fails;
 # the last line counts all of them the way ctest does.
@@ -102,34 +102,42 @@ sanitizer_env=(
 # screenshot check. The package tests check files and scripts the plain tree already gave them, and
 # the source checks read the tree; each of those ran in build/.
 sanitized_tests=(-L '^(unit|e2e)$')
-# The build runs sanitized tools and lists the sanitized tests, hence the sanitizers' settings.
-(
-  export "${sanitizer_env[@]}"
-  build_quietly build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZ_SANITIZE=ON -DQUIZ_BENCHMARKS=OFF \
-    -- --target unit_tests e2e_tests quiz-screenshot
-) &
-sanitize_build=$!
+# The two trees only CI builds are built whole, each from scratch, so they are unity builds: a few
+# large sources in place of many small ones compile in a third of the CPU time. The plain tree keeps
+# one object per source, so each source is still compiled on its own.
+ci_tree=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZ_BENCHMARKS=OFF -DCMAKE_UNITY_BUILD=ON)
+# The fuzz targets' list is tests/fuzz/CMakeLists.txt's, written to build-fuzz/tests/fuzz/targets.txt
+# when configured; each target counts as one test.
+fuzz_count() { wc -l <build-fuzz/tests/fuzz/targets.txt 2>/dev/null || echo 1; }
+fuzz_log=build-fuzz/fuzz.log
+
+# In the background, at the lowest priority, from the start: the sanitized tree, then the fuzz targets
+# (clang's libFuzzer), then the fuzzing itself, each as soon as the one before is done. The sanitized
+# build's exit code comes back on a pipe, read once the plain tests are done (a pipe holds it until
+# then, so the fuzz targets are built meanwhile). The sanitized build runs sanitized tools and lists
+# the sanitized tests, hence the sanitizers' settings.
+exec {sanitize_built}< <(
+  code=0
+  (export "${sanitizer_env[@]}"; build_quietly build-sanitize "${ci_tree[@]}" -DQUIZ_SANITIZE=ON \
+    -- --target unit_tests e2e_tests quiz-screenshot) || code=$?
+  echo "$code"
+  stage_done "built build-sanitize/" >&2
+  build_quietly build-fuzz "${ci_tree[@]}" -DQUIZ_FUZZ=ON -DQUIZ_TESTS=OFF -DCMAKE_CXX_COMPILER=clang++ \
+    -- --target fuzz_targets || exit 2
+  stage_done "built build-fuzz/" >&2
+  nice -n 19 bash tests/fuzz/run.sh build-fuzz 60 >"$fuzz_log" 2>&1 || exit 1
+  stage_done "fuzzing done" >&2
+)
+background=$!
 
 cmake --build build -j2
 stage_done "built build/"
 run_ctest build
 stage_done "tests in build/ done"
 
-# Only the fuzz targets are built there, with clang's libFuzzer; each target counts as one test. Their
-# list is tests/fuzz/CMakeLists.txt's, written to build-fuzz/tests/fuzz/targets.txt when configured.
-build_fuzz() {
-  build_quietly build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZ_FUZZ=ON -DQUIZ_TESTS=OFF -DQUIZ_BENCHMARKS=OFF \
-    -DCMAKE_CXX_COMPILER=clang++ -- --target fuzz_targets
-}
-fuzz_count() { wc -l <build-fuzz/tests/fuzz/targets.txt 2>/dev/null || echo 1; }
-
-# The sanitized tree is built alone once the plain tests are done; the fuzz targets while its tests run.
-sanitize_built=0
-wait "$sanitize_build" && sanitize_built=1
-stage_done "built build-sanitize/"
-build_fuzz &
-fuzz_build=$!
-if ((sanitize_built)); then
+sanitize_code=1
+read -r -u "$sanitize_built" sanitize_code || true
+if ((sanitize_code == 0)); then
   export "${sanitizer_env[@]}"
   run_ctest build-sanitize "${sanitized_tests[@]}"
   stage_done "tests in build-sanitize/ done"
@@ -141,22 +149,22 @@ else
   status=1
 fi
 
-if wait "$fuzz_build"; then
-  stage_done "built build-fuzz/"
-  fuzz_log=$(mktemp)
-  bash tests/fuzz/run.sh build-fuzz 60 2>&1 | tee "$fuzz_log" || status=1
-  fuzz_clean=$(grep -c '^fuzz: [^ ]* passed:' "$fuzz_log" || true)
-  rm -f "$fuzz_log"
-  passed=$((passed + fuzz_clean))
-  failed=$((failed + $(fuzz_count) - fuzz_clean))
-else
+background_code=0
+wait "$background" || background_code=$?
+if ((background_code == 2)); then
   echo "test: the fuzz targets did not build; the log:" >&2
   tail -n 60 build-fuzz/build.log >&2
   failed=$((failed + $(fuzz_count)))
   status=1
+else
+  cat "$fuzz_log"
+  ((background_code == 0)) || status=1
+  fuzz_clean=$(grep -c '^fuzz: [^ ]* passed:' "$fuzz_log" || true)
+  passed=$((passed + fuzz_clean))
+  failed=$((failed + $(fuzz_count) - fuzz_clean))
 fi
 
-stage_done "fuzzing done"
+stage_done "all done"
 total=$((passed + failed))
 echo
 echo "test: build/ and build-sanitize/ with ctest, then the fuzz targets"

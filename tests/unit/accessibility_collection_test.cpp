@@ -18,18 +18,12 @@ using atspi::Members;
 using atspi::Search;
 namespace a = tk::a11y;
 
-// Ids as the toolkit gives them: each node its own.
-std::uint64_t NewId() {
-  static std::uint64_t last = 0;
-  return ++last;
-}
-
 // A node that says what it was made with; the tree owns nothing, the test's pool does, so that a chain
 // of any depth goes without recursion.
-class FakeNode : public a::Node {
+class TreeNode : public a::Node {
  public:
-  FakeNode(a::Role role, std::string name, a::States states, FakeNode* parent)
-      : a::Node(NewId()), name_(std::move(name)), role_(role), states_(states), parent_(parent) {
+  TreeNode(a::Role role, std::string name, a::States states, TreeNode* parent)
+      : a::Node(++made_), name_(std::move(name)), role_(role), states_(states), parent_(parent) {
     if (parent) parent->children_.push_back(this);
   }
   a::Role GetRole() const override { return role_; }
@@ -45,27 +39,28 @@ class FakeNode : public a::Node {
   a::Attributes attributes;
 
  private:
+  inline static std::uint64_t made_ = 0;  // ids as the toolkit gives them: each node its own
   std::string name_;
   a::Role role_;
   a::States states_;
-  FakeNode* parent_;
-  std::vector<FakeNode*> children_;
+  TreeNode* parent_;
+  std::vector<TreeNode*> children_;
 };
 
 class Tree {
  public:
-  FakeNode& Add(FakeNode* parent, a::Role role, std::string name, a::States extra = 0, bool showing = true) {
+  TreeNode& Add(TreeNode* parent, a::Role role, std::string name, a::States extra = 0, bool showing = true) {
     a::States states = a::kEnabled | a::kVisible | extra;
     if (showing) states |= a::kShowing;
-    pool_.push_back(std::make_unique<FakeNode>(role, name, states, parent));
+    pool_.push_back(std::make_unique<TreeNode>(role, name, states, parent));
     named_[name] = pool_.back().get();
     return *pool_.back();
   }
-  FakeNode& operator[](const std::string& name) { return *named_.at(name); }
+  TreeNode& operator[](const std::string& name) { return *named_.at(name); }
 
  private:
-  std::vector<std::unique_ptr<FakeNode>> pool_;
-  std::map<std::string, FakeNode*> named_;
+  std::vector<std::unique_ptr<TreeNode>> pool_;
+  std::map<std::string, TreeNode*> named_;
 };
 
 // Interface 0 for every node, 3 (as the bridge's table has Action) for the buttons.
@@ -103,13 +98,13 @@ class CollectionTest : public testing::Test {
  protected:
   // frame: tabs [tab1 [group1 [r1a (checked), r1b]], tab2 [group2 [r2a, r2b] hidden]], tile, exit
   CollectionTest() : frame(tree.Add(nullptr, a::Role::Frame, "frame")) {
-    FakeNode* tabs = &tree.Add(&frame, a::Role::PageTabList, "tabs");
-    FakeNode* tab1 = &tree.Add(tabs, a::Role::PageTab, "tab1", a::kFocusable | a::kSelected);
-    FakeNode* group1 = &tree.Add(tab1, a::Role::Panel, "group1");
+    TreeNode* tabs = &tree.Add(&frame, a::Role::PageTabList, "tabs");
+    TreeNode* tab1 = &tree.Add(tabs, a::Role::PageTab, "tab1", a::kFocusable | a::kSelected);
+    TreeNode* group1 = &tree.Add(tab1, a::Role::Panel, "group1");
     tree.Add(group1, a::Role::RadioButton, "r1a", a::kFocusable | a::kChecked).attributes = {{"posinset", "1"}};
     tree.Add(group1, a::Role::RadioButton, "r1b", a::kFocusable).attributes = {{"posinset", "2"}};
-    FakeNode* tab2 = &tree.Add(tabs, a::Role::PageTab, "tab2", a::kFocusable);
-    FakeNode* group2 = &tree.Add(tab2, a::Role::Panel, "group2", 0, false);
+    TreeNode* tab2 = &tree.Add(tabs, a::Role::PageTab, "tab2", a::kFocusable);
+    TreeNode* group2 = &tree.Add(tab2, a::Role::Panel, "group2", 0, false);
     tree.Add(group2, a::Role::RadioButton, "r2a", a::kFocusable, false);
     tree.Add(group2, a::Role::RadioButton, "r2b", a::kFocusable, false);
     tree.Add(&frame, a::Role::Panel, "tile");
@@ -117,7 +112,7 @@ class CollectionTest : public testing::Test {
   }
 
   Tree tree;
-  FakeNode& frame;
+  TreeNode& frame;
 };
 
 TEST_F(CollectionTest, RulesMatchInTheTreesOrder) {
@@ -202,10 +197,10 @@ TEST_F(CollectionTest, FromAndToANode) {
 // past every number the protocol has still matches by the ones it knows.
 TEST(CollectionDepthTest, DeepTreesAndLargeRules) {
   Tree tree;
-  FakeNode* last = &tree.Add(nullptr, a::Role::Frame, "root");
-  FakeNode& root = *last;
+  TreeNode* last = &tree.Add(nullptr, a::Role::Frame, "root");
+  TreeNode& root = *last;
   for (int i = 0; i < 200000; ++i) last = &tree.Add(last, a::Role::Panel, "p" + std::to_string(i));
-  FakeNode& deepest = tree.Add(last, a::Role::PushButton, "deepest");
+  TreeNode& deepest = tree.Add(last, a::Role::PushButton, "deepest");
   MatchRule button = Roles({kPushButton});
   for (std::uint64_t r = 1000; r < 101000; ++r) button.roles.Add(r);
   Search search{button, atspi::kSortCanonical, 0, true, Interfaces};

@@ -17,16 +17,11 @@ using atspi::Snapshot;
 using atspi::Take;
 namespace a = tk::a11y;
 
-// Ids as the toolkit gives them: each node its own.
-std::uint64_t NewId() {
-  static std::uint64_t last = 0;
-  return ++last;
-}
-
 // A node that says whatever the test sets; a hidden child leaves its parent's list, as our controls do.
 class FakeNode : public a::Node {
  public:
-  explicit FakeNode(a::Role role = a::Role::Panel, std::string name = {}) : a::Node(NewId()), name(std::move(name)), role_(role) {}
+  explicit FakeNode(a::Role role = a::Role::Panel, std::string name = {})
+      : a::Node(++made_), name(std::move(name)), role_(role) {}
   a::Role GetRole() const override { return role_; }
   std::string Name() const override { return name; }
   std::string Description() const override { return description; }
@@ -61,6 +56,7 @@ class FakeNode : public a::Node {
   std::vector<FakeNode*> children;
 
  private:
+  inline static std::uint64_t made_ = 0;  // ids as the toolkit gives them: each node its own
   a::Role role_;
   std::vector<FakeNode*> Shown() const {
     std::vector<FakeNode*> shown;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/bytes.h"
 #include "tests/support/quiz_harness.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/label.h"
@@ -14,6 +15,8 @@
 #include "toolkit/reader/json_tree.h"
 
 namespace {
+
+using testing_support::BytesOf;
 
 class TSmallForm : public tk::TForm {
  public:
@@ -58,8 +61,6 @@ std::string Replace(std::string text, const std::string& from, const std::string
   EXPECT_NE(at, std::string::npos) << from;
   return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
-
-tk::Bytes BytesOf(const std::string& s) { return {reinterpret_cast<const unsigned char*>(s.data()), s.size()}; }
 
 // The compact form the build would make of a text; nullopt where the text is not JSON.
 std::optional<std::string> CompactFormOf(const std::string& text) {

@@ -9,15 +9,16 @@
 #include <vector>
 
 #include "backend/x11/window_icon.h"
+#include "tests/support/bytes.h"
 
 namespace {
+
+using testing_support::BytesOf;
 
 std::string Pam(int w, int h, const std::string& pixels, const std::string& tuple = "RGB_ALPHA") {
   return "P7\nWIDTH " + std::to_string(w) + "\nHEIGHT " + std::to_string(h) + "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE " +
          tuple + "\nENDHDR\n" + pixels;
 }
-
-tk::Bytes BytesOf(const std::string& s) { return {reinterpret_cast<const unsigned char*>(s.data()), s.size()}; }
 
 std::vector<unsigned long> Icon(const std::string& file, const char* name = "icon.pam") {
   return backend::NetWmIcon(name, BytesOf(file));

@@ -3,6 +3,7 @@
 #include <errno.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "backend/fonts/fontconfig_fonts.h"
@@ -15,13 +16,15 @@
 namespace app {
 
 bool StartPlatform(backend::X11Desktop::StageObserver observe) {
+  // First: the font service loads its configuration in the background while we connect.
+  auto fonts = std::make_unique<backend::FontconfigFonts>();
   std::string error;
   auto desktop = backend::X11Desktop::Open(&error, std::move(observe));
   if (!desktop) {
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
     return false;
   }
-  tk::RegisterBuiltins(backend::SharedFontconfigFonts(), jpeg::DecodeByModule);
+  tk::RegisterBuiltins(std::move(fonts), jpeg::DecodeByModule);
   tk::Application->SetDesktop(std::move(desktop));
   tk::Application->SetResources(&quiz::BuiltInResources());
   return true;

@@ -4,6 +4,8 @@
 //
 //   startup_parts [--runs N]          needs DISPLAY
 // The form's headers come before Xlib's, whose macros (Button1, None...) would clash with them.
+#include <memory>
+
 #include "backend/fonts/fontconfig_fonts.h"
 #include "backend/jpeg/jpeg_decoder.h"
 #include "resources/built_in.h"
@@ -54,10 +56,10 @@ int Child(long long forked_at) {
   Display* d = XOpenDisplay(nullptr);
   if (!d) return 1;
   mark(kParts[1]);
-  backend::SharedFontconfigFonts();
+  auto fonts = std::make_unique<backend::FontconfigFonts>();
   mark(kParts[2]);
   tk::CreateContext();
-  tk::RegisterBuiltins(backend::SharedFontconfigFonts(), jpeg::DecodeLinkedIn);
+  tk::RegisterBuiltins(std::move(fonts), jpeg::DecodeLinkedIn);
   mark(kParts[3]);
   TForm1 form;
   tk::ReadForm(form, quiz::BuiltInResources(), 96);

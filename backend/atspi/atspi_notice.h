@@ -2,8 +2,9 @@
 // A notice: new words shown to a reader as an object of role notification that appears, holding a
 // label with the words. Readers speak such an object as it appears and flash its labels on a braille
 // display (readers that do not take announcements too). It belongs to the bridge, not to the toolkit:
-// its parent is the window it tells about, which does not count it among its children. Its nodes'
-// ids are the module's own count, not the program's: the bridge knows them by their paths.
+// its parent is the window it tells about, which does not count it among its children. The bridge
+// knows its nodes by their paths; their ids lie beyond any the toolkit counts to.
+#include <cstdint>
 #include <string>
 
 #include "toolkit/accessibility/accessible.h"
@@ -14,7 +15,7 @@ using tk::a11y::Node;
 
 class Notice : public Node {
  public:
-  Notice() : text_(*this) {}
+  Notice() : Node(~std::uint64_t{0}), text_(*this) {}
 
   // Shows `words` for `window`; Hide first when one shows.
   void Show(Node& window, std::string words) {
@@ -39,7 +40,7 @@ class Notice : public Node {
     return shown ? tk::a11y::kEnabled | tk::a11y::kVisible | tk::a11y::kShowing : tk::a11y::kEnabled;
   }
   struct Words : Node {
-    explicit Words(Notice& notice) : notice(notice) {}
+    explicit Words(Notice& notice) : Node(~std::uint64_t{0} - 1), notice(notice) {}
     tk::a11y::Role GetRole() const override { return tk::a11y::Role::Label; }
     std::string Name() const override { return words; }
     tk::a11y::States GetStates() const override { return StatesWhen(notice.Shown()); }

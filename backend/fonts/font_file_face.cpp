@@ -78,20 +78,9 @@ void Close(FT_Stream stream) {
   delete file;
 }
 
-// The faces' library; lives as long as the process, as the faces cached in cairo do.
-FT_Library Library() {
-  static FT_Library library = [] {
-    FT_Library made = nullptr;
-    return FT_Init_FreeType(&made) == 0 ? made : nullptr;
-  }();
-  return library;
-}
-
 }  // namespace
 
-FT_Face OpenFontFileFace(const char* path, int index) {
-  FT_Library library = Library();
-  if (!library) return nullptr;
+FT_Face OpenFontFileFace(FT_Library library, const char* path, int index) {
   int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat info;

@@ -8,7 +8,8 @@
 
 namespace backend {
 
-// The face at index in the font file at path, or null. FT_Done_Face closes the file.
-FT_Face OpenFontFileFace(const char* path, int index);
+// The face at index in the font file at path, loaded into library, or null. FT_Done_Face closes the
+// file; the library must outlive the face.
+FT_Face OpenFontFileFace(FT_Library library, const char* path, int index);
 
 }  // namespace backend

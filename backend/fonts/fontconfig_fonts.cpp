@@ -13,6 +13,8 @@
 
 #include "backend/fonts/font_file_face.h"
 
+#include FT_MODULE_H  // the library's reference count
+
 namespace backend {
 namespace {
 
@@ -41,20 +43,17 @@ constexpr char kShortConfiguration[] = R"(<?xml version="1.0"?>
 </fontconfig>
 )";
 
-bool LoadShortConfiguration() {
-  if (std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH")) return false;
-  FcConfig* config = CreateShortFontConfiguration();
-  if (!config) return false;
-  bool usable = FcConfigSetCurrent(config);
-  FcConfigDestroy(config);  // the current configuration holds its own reference
-  return usable;
+// Our own configuration: the short one where its places hold fonts, else the whole one (the system's,
+// or the one the environment names). Null when none loads.
+FcConfig* LoadConfiguration() {
+  if (!std::getenv("FONTCONFIG_FILE") && !std::getenv("FONTCONFIG_PATH"))
+    if (FcConfig* config = CreateShortFontConfiguration()) return config;
+  return FcInitLoadConfigAndFonts();
 }
-
-bool LoadConfiguration() { return LoadShortConfiguration() || FcInit(); }
 
 // One match for the family and, after it, its substitute: fontconfig prefers the earlier family, so
 // an installed family wins and a missing one falls to its substitute without a second match.
-FcPattern* MatchPattern(std::string_view family, std::string_view substitute, bool bold) {
+FcPattern* MatchPattern(FcConfig* config, std::string_view family, std::string_view substitute, bool bold) {
   FcPattern* pattern = FcPatternCreate();
   for (std::string_view name : {family, substitute}) {
     if (name.empty()) continue;
@@ -63,10 +62,10 @@ FcPattern* MatchPattern(std::string_view family, std::string_view substitute, bo
   }
   FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPattern* match = FcFontMatch(config, pattern, &result);
   FcPatternDestroy(pattern);
   return match;
 }
@@ -82,12 +81,27 @@ std::string_view SubstituteFor(std::string_view family) {
   return {};
 }
 
-FT_Face ReadFace(FcPattern* match) {
-  FcChar8* file = nullptr;
-  int index = 0;
-  if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) return nullptr;
-  FcPatternGetInteger(match, FC_INDEX, 0, &index);
-  return OpenFontFileFace(reinterpret_cast<const char*>(file), index);
+// cairo may keep a face after we let it go (in its caches of sized fonts), so the cairo face owns the
+// FreeType face it was made from, and the face a reference to its library: the library ends with
+// whichever goes last, the service or the last of its faces.
+struct HeldFace {
+  FT_Face face;
+  FT_Library library;
+};
+
+void Release(void* held) {
+  auto* h = static_cast<HeldFace*>(held);
+  FT_Done_Face(h->face);
+  FT_Done_Library(h->library);
+  delete h;
+}
+
+void KeepWithFace(cairo_font_face_t* face, FT_Face read, FT_Library library) {
+  static const cairo_user_data_key_t kHeld{};  // only its address is used
+  FT_Reference_Library(library);
+  auto* held = new HeldFace{read, library};
+  // (cairo could not even note it: the face is in error and never draws)
+  if (cairo_font_face_set_user_data(face, &kHeld, held, Release) != CAIRO_STATUS_SUCCESS) Release(held);
 }
 
 }  // namespace
@@ -104,34 +118,41 @@ FcConfig* CreateShortFontConfiguration() {
 }
 
 FontconfigFonts::FontconfigFonts() {
-  auto load = [] { return LoadConfiguration(); };
   try {
-    initialised_ = std::async(std::launch::async, load);
+    loading_ = std::async(std::launch::async, LoadConfiguration);
   } catch (const std::system_error&) {  // no thread to spare: load on first use instead
-    initialised_ = std::async(std::launch::deferred, load);
+    loading_ = std::async(std::launch::deferred, LoadConfiguration);
   }
 }
 
 FontconfigFonts::~FontconfigFonts() {
-  if (initialised_.valid()) initialised_.wait();
-}
-
-void FontconfigFonts::FinishLoading() {
   using namespace std::chrono_literals;
-  if (initialised_.valid() && initialised_.wait_for(0s) != std::future_status::deferred) initialised_.wait();
+  if (loading_.valid() && loading_.wait_for(0s) != std::future_status::deferred) config_ = loading_.get();
+  faces_.clear();
+  if (config_) FcConfigDestroy(config_);
+  if (library_) FT_Done_Library(library_);
 }
 
 void FontconfigFonts::WaitForConfiguration() {
-  if (initialised_.valid()) configured_ = initialised_.get();
-  if (!configured_) throw std::runtime_error("fontconfig could not be initialised");
+  if (loading_.valid()) config_ = loading_.get();
+  if (!config_) throw std::runtime_error("fontconfig could not be initialised");
 }
 
 FcPattern* FontconfigFonts::Find(std::string_view family, bool bold) {
   WaitForConfiguration();
   // Where neither is installed, fontconfig's choice.
-  FcPattern* match = MatchPattern(family, SubstituteFor(family), bold);
+  FcPattern* match = MatchPattern(config_, family, SubstituteFor(family), bold);
   if (!match) throw std::runtime_error("no font found for \"" + std::string(family) + "\"");
   return match;
+}
+
+FT_Face FontconfigFonts::ReadFace(FcPattern* match) {
+  FcChar8* file = nullptr;
+  int index = 0;
+  if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) return nullptr;
+  FcPatternGetInteger(match, FC_INDEX, 0, &index);
+  if (!library_ && FT_Init_FreeType(&library_) != 0) library_ = nullptr;
+  return library_ ? OpenFontFileFace(library_, reinterpret_cast<const char*>(file), index) : nullptr;
 }
 
 cairo_font_face_t* FontconfigFonts::Face(std::string_view family, bool bold) {
@@ -143,20 +164,9 @@ cairo_font_face_t* FontconfigFonts::Face(std::string_view family, bool bold) {
   if (read) FcPatternAddFTFace(match, FC_FT_FACE, read);
   cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(match);
   FcPatternDestroy(match);
-  if (read) {
-    static cairo_user_data_key_t key;
-    if (cairo_font_face_set_user_data(face, &key, read, [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); }) !=
-        CAIRO_STATUS_SUCCESS)
-      FT_Done_Face(read);  // (cairo could not even note it: the face is in error and never draws)
-  }
+  if (read) KeepWithFace(face, read, library_);
   faces_[key].reset(face);
   return face;
-}
-
-FontconfigFonts& SharedFontconfigFonts() {
-  // Lives as long as the process: its faces are cached in the library.
-  static FontconfigFonts* fonts = new FontconfigFonts();
-  return *fonts;
 }
 
 }  // namespace backend

@@ -2,6 +2,8 @@
 // The desktop's font service: faces found through fontconfig and loaded by FreeType (through cairo's
 // FreeType backend). Families that are not installed fall back to metric-compatible substitutes.
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <future>
 #include <map>
@@ -18,21 +20,23 @@ class FontconfigFonts : public tk::FontProvider {
   // Starts loading fontconfig's configuration and caches on a thread of its own, so that the program
   // opens its display and reads its window meanwhile; the first face asked for waits for it.
   FontconfigFonts();
+  // Waits for the background load, if one runs, so that a program that gives up before asking for a
+  // face never exits while a thread of ours is still reading files. Faces that cairo still holds stay
+  // usable: each keeps the FreeType library it was loaded with.
   ~FontconfigFonts() override;
 
   cairo_font_face_t* Face(std::string_view family, bool bold) override;
-
-  // Waits for the background load, if one runs: a program that gives up before asking for a face
-  // calls it, so that it never exits while a thread of ours is still starting or reading files.
-  void FinishLoading();
 
  private:
   // The pattern of the face to load, the caller's to destroy.
   FcPattern* Find(std::string_view family, bool bold);
   void WaitForConfiguration();
+  FT_Face ReadFace(FcPattern* match);
 
-  std::future<bool> initialised_;
-  bool configured_ = false;
+  // Ours alone: each service matches against its own configuration and loads into its own library.
+  std::future<FcConfig*> loading_;
+  FcConfig* config_ = nullptr;
+  FT_Library library_ = nullptr;  // made with the first face read
   std::map<std::tuple<std::string, bool>, tk::FontFacePtr> faces_;
 };
 
@@ -40,8 +44,5 @@ class FontconfigFonts : public tk::FontProvider {
 // those places hold no fonts (the service then loads the system's whole configuration). The caller
 // owns the result (FcConfigDestroy).
 FcConfig* CreateShortFontConfiguration();
-
-// The process-wide FontconfigFonts, created (and its configuration started loading) on first use.
-FontconfigFonts& SharedFontconfigFonts();
 
 }  // namespace backend

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "backend/fonts/fontconfig_fonts.h"
 #include "backend/x11/root_facts.h"
 #include "backend/x11/x11_accessibility.h"
 #include "backend/x11/x11_atoms.h"
@@ -46,15 +45,12 @@ struct X11Desktop::Connection {
 };
 
 std::unique_ptr<X11Desktop> X11Desktop::Open(std::string* error, StageObserver observe) {
-  // First: the font service loads its configuration in the background while we connect.
-  SharedFontconfigFonts();
   auto connection = std::make_unique<Connection>();
   // The core protocol's keyboard map gives every key our controls take (Tab, arrows, Enter, Space,
   // F4), whatever the layout; the keyboard extension would cost two round trips before the first frame.
   XkbIgnoreExtension(True);
   connection->display = XOpenDisplay(nullptr);
   if (!connection->display) {
-    SharedFontconfigFonts().FinishLoading();  // the caller exits next
     const char* name = std::getenv("DISPLAY");
     *error = name && *name ? "cannot open the display \"" + std::string(name) + "\""
                            : std::string("no display: DISPLAY is not set");

@@ -25,7 +25,6 @@
 
 #include "backend/atspi/atspi_bridge.h"
 #include "backend/atspi/atspi_interfaces.h"
-#include "backend/headless/headless_fonts.h"
 #include "backend/headless/headless_platform.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/image.h"
@@ -34,6 +33,7 @@
 #include "toolkit/controls/panel.h"
 #include "toolkit/controls/radio_group.h"
 #include "toolkit/controls/tab_sheet.h"
+#include "toolkit/core/core_state.h"
 #include "toolkit/core/notify.h"
 #include "toolkit/reader/form_reader.h"
 
@@ -89,6 +89,7 @@ class TFuzzForm : public tk::TForm {
 // The application: the root, holding the window.
 class Root : public Node {
  public:
+  Root() : Node(tk::NewNodeId()) {}
   tk::a11y::Role GetRole() const override { return tk::a11y::Role::Application; }
   std::string Name() const override { return "fuzz"; }
   tk::a11y::States GetStates() const override { return tk::a11y::kEnabled | tk::a11y::kVisible; }
@@ -315,8 +316,7 @@ bool AppendBody(sd_bus_message* m, std::string_view signature, Input& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static backend::HeadlessFonts fonts;
-  backend::StartHeadlessPlatform(fonts);
+  backend::StartHeadlessPlatform(backend::FontChoice::kMadeUp);
   return 0;
 }
 

@@ -52,8 +52,7 @@ const tk::ResourceList& Resources() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Made-up fonts: the reader measures text while rescaling, and the desktop's fonts would make runs
   // depend on the machine and bring fontconfig's own start-up leak in.
-  static backend::HeadlessFonts fonts;
-  backend::StartHeadlessPlatform(fonts);
+  backend::StartHeadlessPlatform(backend::FontChoice::kMadeUp);
   return 0;
 }
 

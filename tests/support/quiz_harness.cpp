@@ -3,14 +3,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "backend/fonts/fontconfig_fonts.h"
 #include "backend/headless/headless_platform.h"
 #include "resources/built_in.h"
 #include "toolkit/reader/form_reader.h"
 
 namespace testing_support {
 
-void StartPlatform() { backend::StartHeadlessPlatform(backend::SharedFontconfigFonts()); }
+void StartPlatform() { backend::StartHeadlessPlatform(backend::FontChoice::kDesktop); }
 
 std::unique_ptr<TForm1> BuildQuizForm(const tk::ScreenInfo& screen) {
   StartPlatform();

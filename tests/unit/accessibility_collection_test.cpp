@@ -3,6 +3,7 @@
 // than one walk.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,7 +23,7 @@ namespace a = tk::a11y;
 class TreeNode : public a::Node {
  public:
   TreeNode(a::Role role, std::string name, a::States states, TreeNode* parent)
-      : name_(std::move(name)), role_(role), states_(states), parent_(parent) {
+      : a::Node(++made_), name_(std::move(name)), role_(role), states_(states), parent_(parent) {
     if (parent) parent->children_.push_back(this);
   }
   a::Role GetRole() const override { return role_; }
@@ -38,6 +39,7 @@ class TreeNode : public a::Node {
   a::Attributes attributes;
 
  private:
+  inline static std::uint64_t made_ = 0;  // ids as the toolkit gives them: each node its own
   std::string name_;
   a::Role role_;
   a::States states_;

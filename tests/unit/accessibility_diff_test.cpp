@@ -2,6 +2,7 @@
 // the node now, and the events that come out are what a screen reader is told.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,7 +20,8 @@ namespace a = tk::a11y;
 // A node that says whatever the test sets; a hidden child leaves its parent's list, as our controls do.
 class FakeNode : public a::Node {
  public:
-  explicit FakeNode(a::Role role = a::Role::Panel, std::string name = {}) : name(std::move(name)), role_(role) {}
+  explicit FakeNode(a::Role role = a::Role::Panel, std::string name = {})
+      : a::Node(++made_), name(std::move(name)), role_(role) {}
   a::Role GetRole() const override { return role_; }
   std::string Name() const override { return name; }
   std::string Description() const override { return description; }
@@ -54,6 +56,7 @@ class FakeNode : public a::Node {
   std::vector<FakeNode*> children;
 
  private:
+  inline static std::uint64_t made_ = 0;  // ids as the toolkit gives them: each node its own
   a::Role role_;
   std::vector<FakeNode*> Shown() const {
     std::vector<FakeNode*> shown;

@@ -49,7 +49,7 @@ TEST(FontChoice, InstalledFamiliesAsAskedAndMissingOnesAsTheirSubstitutes) {
       {"Courier New", false, "Liberation Mono"},
       {"Arial", true, "Liberation Sans"},
   };
-  backend::FontconfigFonts& fonts = backend::SharedFontconfigFonts();
+  backend::FontconfigFonts fonts;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.asked) + (c.bold ? " bold" : ""));
     LoadedFace loaded = Load(fonts.Face(c.asked, c.bold));
@@ -62,7 +62,7 @@ TEST(FontChoice, InstalledFamiliesAsAskedAndMissingOnesAsTheirSubstitutes) {
 }
 
 TEST(FontChoice, AnUnknownFamilyGetsAnInstalledFace) {
-  backend::FontconfigFonts& fonts = backend::SharedFontconfigFonts();
+  backend::FontconfigFonts fonts;
   cairo_font_face_t* face = fonts.Face("No Such Family Anywhere", false);
   ASSERT_NE(face, nullptr);
   EXPECT_FALSE(Load(face).family.empty());

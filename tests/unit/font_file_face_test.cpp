@@ -51,7 +51,7 @@ TEST(FontFileFace, EveryGlyphAsFromTheMappedFile) {
     ASSERT_FALSE(file.empty());
     FT_Face mapped = nullptr;
     ASSERT_EQ(FT_New_Face(library, file.c_str(), 0, &mapped), 0);
-    FT_Face read = backend::OpenFontFileFace(file.c_str(), 0);
+    FT_Face read = backend::OpenFontFileFace(library, file.c_str(), 0);
     ASSERT_NE(read, nullptr);
     ASSERT_EQ(read->num_glyphs, mapped->num_glyphs);
     ASSERT_EQ(FT_Set_Pixel_Sizes(mapped, 0, 16), 0);
@@ -67,14 +67,17 @@ TEST(FontFileFace, EveryGlyphAsFromTheMappedFile) {
 }
 
 TEST(FontFileFace, NoFaceFromAMissingFileOrOneThatIsNoFont) {
-  EXPECT_EQ(backend::OpenFontFileFace("/nonexistent/font.ttf", 0), nullptr);
+  FT_Library library;
+  ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  EXPECT_EQ(backend::OpenFontFileFace(library, "/nonexistent/font.ttf", 0), nullptr);
   std::string not_a_font = testing::TempDir() + "not_a_font.ttf";
   std::FILE* f = std::fopen(not_a_font.c_str(), "w");
   ASSERT_NE(f, nullptr);
   std::fputs("this is no font, only some text of a few dozen bytes\n", f);
   std::fclose(f);
-  EXPECT_EQ(backend::OpenFontFileFace(not_a_font.c_str(), 0), nullptr);
+  EXPECT_EQ(backend::OpenFontFileFace(library, not_a_font.c_str(), 0), nullptr);
   std::remove(not_a_font.c_str());
+  FT_Done_FreeType(library);
 }
 
 }  // namespace

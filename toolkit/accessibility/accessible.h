@@ -47,12 +47,14 @@ using Attributes = std::vector<std::pair<std::string, std::string>>;
 
 class Node {
  public:
-  Node() : id_(++last_id_) {}
+  // `id` is unique among the nodes one bridge serves and never reused while it serves them, so that
+  // a stale reference finds nothing rather than another node: the toolkit counts its nodes in its
+  // context (NewNodeId).
+  explicit Node(std::uint64_t id) : id_(id) {}
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
   virtual ~Node() = default;
 
-  // Unique in the run and never reused, so that a stale reference finds nothing rather than another node.
   std::uint64_t Id() const { return id_; }
 
   virtual Role GetRole() const = 0;
@@ -106,7 +108,6 @@ class Node {
   virtual bool SelectChild(int /*index*/) { return false; }
 
  private:
-  inline static std::uint64_t last_id_ = 0;
   std::uint64_t id_;
 };
 

@@ -1,12 +1,13 @@
 // The application is the root of the tree: named after the program, holding its shown forms.
 #include "toolkit/app/application.h"
+#include "toolkit/core/core_state.h"
 
 namespace tk {
 namespace {
 
 class ApplicationNode : public a11y::Node {
  public:
-  explicit ApplicationNode(const TApplication& app) : app_(app) {}
+  explicit ApplicationNode(const TApplication& app) : Node(NewNodeId()), app_(app) {}
   a11y::Role GetRole() const override { return a11y::Role::Application; }
   std::string Name() const override { return app_.Name(); }
   a11y::States GetStates() const override { return a11y::kEnabled | a11y::kVisible | a11y::kShowing; }

@@ -1,5 +1,7 @@
 #include "toolkit/app/builtins.h"
 
+#include <utility>
+
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/image.h"
 #include "toolkit/controls/label.h"
@@ -12,7 +14,7 @@
 
 namespace tk {
 
-void RegisterBuiltins(FontProvider& fonts, JpegDecoder decode_jpeg) {
+void RegisterBuiltins(std::unique_ptr<FontProvider> fonts, JpegDecoder decode_jpeg) {
   ClassRegistry::Register<TLabel>();
   ClassRegistry::Register<TButton>();
   ClassRegistry::Register<TPanel>();
@@ -21,7 +23,7 @@ void RegisterBuiltins(FontProvider& fonts, JpegDecoder decode_jpeg) {
   ClassRegistry::Register<TTabSheet>();
   ClassRegistry::Register<TRadioGroup>();
   RegisterJpegFormat(decode_jpeg);
-  Fonts::SetProvider(&fonts);
+  Fonts::SetProvider(std::move(fonts));
 }
 
 }  // namespace tk

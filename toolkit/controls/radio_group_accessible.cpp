@@ -6,6 +6,7 @@
 
 #include "toolkit/controls/radio_group.h"
 #include "toolkit/core/control_accessible.h"
+#include "toolkit/core/core_state.h"
 #include "toolkit/core/exceptions.h"
 #include "toolkit/core/form.h"
 #include "toolkit/core/notify.h"
@@ -37,7 +38,7 @@ namespace {
 // no reference to it outlives it.
 class PartNode : public a11y::Node {
  public:
-  PartNode(TRadioGroup& group, a11y::Node& parent) : group_(group), parent_(parent) {}
+  PartNode(TRadioGroup& group, a11y::Node& parent) : Node(NewNodeId()), group_(group), parent_(parent) {}
   ~PartNode() override {
     if (a11y::Observer* o = a11y::CurrentObserver()) o->NodeDestroyed(*this);
   }

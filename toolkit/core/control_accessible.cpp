@@ -1,5 +1,6 @@
 #include "toolkit/core/control_accessible.h"
 
+#include "toolkit/core/core_state.h"
 #include "toolkit/core/form.h"
 #include "toolkit/core/notify.h"
 
@@ -13,6 +14,8 @@ bool OnScreen(const TControl& control) {
 }
 
 }  // namespace
+
+ControlNode::ControlNode(TControl& control) : Node(NewNodeId()), control_(control) {}
 
 ControlNode::~ControlNode() {
   if (Observer* o = CurrentObserver()) o->NodeDestroyed(*this);

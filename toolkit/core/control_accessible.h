@@ -12,7 +12,7 @@ namespace tk::a11y {
 
 class ControlNode : public Node {
  public:
-  explicit ControlNode(TControl& control) : control_(control) {}
+  explicit ControlNode(TControl& control);
   // Tells the observer, so that no reference to this node outlives it.
   ~ControlNode() override;
 

@@ -14,6 +14,8 @@ CoreState& CurrentCore() {
 
 CoreState* CurrentCoreIfAny() { return g_current; }
 
+std::uint64_t NewNodeId() { return ++CurrentCore().last_node_id; }
+
 void CoreState::MakeCurrent(CoreState* state) { g_current = state; }
 
 }  // namespace tk

@@ -1,8 +1,10 @@
 #pragma once
 // The core layer's part of the toolkit context (toolkit/app/context.h): the component classes by
-// name, the exception reporter, and whoever listens for accessibility changes. The class registry,
+// name, the exception reporter, whoever listens for accessibility changes, and the count of
+// accessible nodes. The class registry,
 // ReportException and the notices reach the current context's part through CurrentCore(); the
 // context makes its own part current.
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -19,6 +21,7 @@ struct CoreState {
   std::map<std::string, ClassRegistry::Factory, std::less<>> classes;
   ExceptionReporter exception_reporter;  // empty: one line on standard error
   a11y::Observer* accessibility_observer = nullptr;
+  std::uint64_t last_node_id = 0;
 
  private:
   // Only a context makes its part current, with all its other parts.
@@ -30,5 +33,8 @@ struct CoreState {
 CoreState& CurrentCore();
 // Null when no context is current: for what may run after the last context has gone.
 CoreState* CurrentCoreIfAny();
+
+// An id for a new accessible node: one the current context never gave before.
+std::uint64_t NewNodeId();
 
 }  // namespace tk

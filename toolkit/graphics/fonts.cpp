@@ -45,14 +45,13 @@ const GraphicsState::ScaledEntry& Entry(const TFont& font) {
 
 }  // namespace
 
-void Fonts::SetProvider(FontProvider* provider) {
+void Fonts::SetProvider(std::unique_ptr<FontProvider> provider) {
   GraphicsState& state = CurrentGraphics();
-  if (provider == state.font_provider) return;
   state.DropScaledFonts();
-  state.font_provider = provider;
+  state.font_provider = std::move(provider);
 }
 
-FontProvider* Fonts::Provider() { return CurrentGraphics().font_provider; }
+FontProvider* Fonts::Provider() { return CurrentGraphics().font_provider.get(); }
 
 cairo_scaled_font_t* Fonts::Scaled(const TFont& font) { return Entry(font).font.get(); }
 

@@ -4,6 +4,7 @@
 // set up once per toolkit context.
 #include <cairo.h>
 
+#include <memory>
 #include <string_view>
 
 #include "toolkit/base/font.h"
@@ -26,9 +27,9 @@ struct FontMetrics {
 
 class Fonts {
  public:
-  // The backend installs its provider before any text is measured or drawn; another provider empties
-  // the cache of sized fonts, the same one again keeps it.
-  static void SetProvider(FontProvider* provider);
+  // The backend installs its provider before any text is measured or drawn; the current context owns
+  // it from then on. Another provider replaces it and empties the cache of sized fonts.
+  static void SetProvider(std::unique_ptr<FontProvider> provider);
   static FontProvider* Provider();
 
   static cairo_scaled_font_t* Scaled(const TFont& font);

@@ -1,10 +1,12 @@
 #pragma once
 // The graphics layer's part of the toolkit context (toolkit/app/context.h): the desktop's font
-// service, the fonts sized from it, the picture formats, and the system colours in use. Fonts and TPicture reach the current
-// context's part through CurrentGraphics(); the context makes its own part current.
+// service (its own, with whatever the service keeps), the fonts sized from it, the picture formats,
+// and the system colours in use. Fonts and TPicture reach the current context's part through
+// CurrentGraphics(); the context makes its own part current.
 #include <cairo.h>
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "toolkit/base/colors.h"
@@ -34,7 +36,8 @@ struct GraphicsState {
   GraphicsState& operator=(const GraphicsState&) = delete;
   void DropScaledFonts() { scaled_fonts.clear(); }
 
-  FontProvider* font_provider = nullptr;
+  // Before the sized fonts, so that they are released while the faces they were made from exist.
+  std::unique_ptr<FontProvider> font_provider;
   FontOptionsPtr font_options;  // made with the first font
   std::map<ScaledKey, ScaledEntry> scaled_fonts;
   std::map<std::string, PictureFileFormat, std::less<>> picture_formats;

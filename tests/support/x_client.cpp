@@ -62,9 +62,14 @@ void Decode(XImage* image, RgbImage& out, int left, int top) {
   }
 }
 
-// The part of the window that lies on the screen, in window coordinates: XGetImage refuses any
-// rectangle reaching beyond it.
-std::optional<tk::Rect> OnScreenPart(Display* display, Window window) {
+// The window's size, and the part of it that lies on the screen in window coordinates (XGetImage
+// refuses any rectangle reaching beyond it), both from one reading: the window may be resized between
+// two, and a part read after the size could lie outside an image made for it.
+struct OnScreen {
+  Size window;
+  tk::Rect part;
+};
+std::optional<OnScreen> OnScreenPart(Display* display, Window window) {
   ErrorTrap trap(display);
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) {
@@ -78,7 +83,7 @@ std::optional<tk::Rect> OnScreenPart(Display* display, Window window) {
   int right = std::min(attributes.width, WidthOfScreen(attributes.screen) - root_x);
   int bottom = std::min(attributes.height, HeightOfScreen(attributes.screen) - root_y);
   if (right <= left || bottom <= top) return std::nullopt;
-  return tk::Rect{left, top, right - left, bottom - top};
+  return OnScreen{{attributes.width, attributes.height}, {left, top, right - left, bottom - top}};
 }
 
 }  // namespace
@@ -303,19 +308,20 @@ std::optional<RgbImage> XClient::Grab(WindowId window, tk::Rect part) {
 }
 
 std::optional<RgbImage> XClient::Screenshot(WindowId window) {
-  auto size = ClientSize(window);
-  auto visible = OnScreenPart(display_, window);
-  if (!size || !visible) return std::nullopt;
+  auto on_screen = OnScreenPart(display_, window);
+  if (!on_screen) return std::nullopt;
+  const auto [size, visible] = *on_screen;
   ErrorTrap trap(display_);
-  XImage* image = XGetImage(display_, window, visible->x, visible->y, static_cast<unsigned>(visible->w),
-                            static_cast<unsigned>(visible->h), AllPlanes, ZPixmap);
+  // A window grown since gives the part asked for; one shrunk below it fails (BadMatch).
+  XImage* image = XGetImage(display_, window, visible.x, visible.y, static_cast<unsigned>(visible.w),
+                            static_cast<unsigned>(visible.h), AllPlanes, ZPixmap);
   if (image == nullptr || trap.Failed()) {
     if (image != nullptr) XDestroyImage(image);
     return std::nullopt;
   }
-  RgbImage shot{size->width, size->height,
-                std::vector<tk::Rgb>(static_cast<size_t>(size->width) * static_cast<size_t>(size->height))};
-  Decode(image, shot, visible->x, visible->y);
+  RgbImage shot{size.width, size.height,
+                std::vector<tk::Rgb>(static_cast<size_t>(size.width) * static_cast<size_t>(size.height))};
+  Decode(image, shot, visible.x, visible.y);
   XDestroyImage(image);
   return shot;
 }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -71,12 +72,46 @@ void OrcaTest::StartOrca(const std::string& customizations,
   ASSERT_TRUE(orca_) << error;
   size_t at = 0;
   ASSERT_TRUE(Says("Screen reader on", at));
+  orca_version_ = OrcaVersion();
 }
 
 void OrcaTest::StartQuizForOrca() {
   LaunchOptions quiz;
   quiz.env = bus_->Environment();
   ASSERT_NO_FATAL_FAILURE(StartQuiz(quiz));
+  // As a user waits to hear where they are before pressing a key: Orca 48 takes a key that comes
+  // before the window's focus has reached it as moving its focus silently, and then says nothing of
+  // the control the key moved to.
+  ASSERT_TRUE(Xdotool({"windowfocus", "--sync", std::to_string(window_)}));
+  size_t at = 0;
+  ASSERT_TRUE(Says("Вопрос 1 page tab", at));
+}
+
+int OrcaTest::OrcaVersion() {
+  LaunchOptions options;
+  options.args = {"--version"};
+  options.capture_stdout = true;
+  std::string error;
+  auto orca = ChildProcess::Launch(kOrca, options, &error);
+  if (!orca || !orca->WaitForExit(kDeadline)) return 0;
+  // "43.1" from Orca 43, "Orca version 48.1, AT-SPI2 version: 2.56.2" from Orca 48.
+  std::string said = orca->CapturedStdout();
+  size_t digits = said.find_first_of("0123456789");
+  return digits == std::string::npos ? 0 : std::atoi(said.c_str() + digits);
+}
+
+testing::AssertionResult OrcaTest::ForgetsDescriptions() {
+  if (orca_version_ < 48) return testing::AssertionSuccess();
+  constexpr char kCleared[] = "GENERATOR: Clearing cache.";
+  auto times_cleared = [&] {
+    size_t n = 0;
+    std::ifstream log(home_ / "orca.log");
+    for (std::string line; std::getline(log, line);) n += line.find(kCleared) != std::string::npos;
+    return n;
+  };
+  size_t before = times_cleared();
+  if (WaitUntil([&] { return times_cleared() > before; })) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "Orca did not log \"" << kCleared << "\"";
 }
 
 std::vector<std::string> OrcaTest::Spoken(bool braille) {
@@ -85,8 +120,10 @@ std::vector<std::string> OrcaTest::Spoken(bool braille) {
   const std::string mark = braille ? "BRAILLE LINE:  '" : "SPEECH OUTPUT: '";
   for (std::string line; std::getline(log, line);)
     if (auto at = line.find(mark); at != std::string::npos) {
+      // Orca 48 follows the quoted words with the voice they were given: "'words' {'established': ...}".
       std::string said = line.substr(at + mark.size());
-      lines.push_back(said.substr(0, said.rfind('\'')));
+      size_t end = said.find("' {");
+      lines.push_back(said.substr(0, end != std::string::npos ? end : said.rfind('\'')));
     }
   return lines;
 }

@@ -35,7 +35,9 @@ TEST_F(OrcaTest, OrcaSpeaksTheRewardOfRightAndWrongAnswersAndAgainOnReturning) {
   ASSERT_TRUE(Says(Words(kWrongAnswerWords, 2), at));
   ASSERT_TRUE(Says(Words(kWrongAnswerWords, 2), shown, true));
 
-  // Back to question 1: what became of its tile is said again.
+  // Back to question 1, as a pupil does after listening, not within Orca 48's two seconds: what
+  // became of its tile is said again.
+  ASSERT_TRUE(ForgetsDescriptions());
   ASSERT_TRUE(PressKeys(window_, "ctrl+shift+Tab"));
   ASSERT_TRUE(Says("Вопрос 1 page tab", at));
   EXPECT_EQ(TimesSaid(Words(kWrongAnswerWords, 2)), 1u) << "the words of an answer said more than once";

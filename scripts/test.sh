@@ -20,6 +20,12 @@ bash scripts/setup.sh
 stage_done "set up"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZ_TESTS=ON -DQUIZ_BENCHMARKS=ON
 
+# Debian 13's system for the Orca 48 tests (scripts/trixie_reader_root.sh), made beside the build when
+# missing, reused when there: a minute of downloads and package work, most of it waiting.
+trixie_log=build/trixie.log
+bash scripts/trixie_reader_root.sh make >"$trixie_log" 2>&1 &
+trixie=$!
+
 source scripts/private_xvfb.sh
 if [[ -z "${DISPLAY:-}" ]]; then
   start_private_xvfb build/xvfb.log
@@ -132,6 +138,15 @@ background=$!
 
 cmake --build build -j2
 stage_done "built build/"
+if wait "$trixie"; then
+  cat "$trixie_log"
+  stage_done "Debian 13's system ready"
+else
+  echo "test: Debian 13's system for the Orca 48 tests was not made; its log:" >&2
+  tail -n 30 "$trixie_log" >&2
+  failed=$((failed + 1))  # its tests are skipped, but that is a failure of the run
+  status=1
+fi
 run_ctest build
 stage_done "tests in build/ done"
 

@@ -71,6 +71,9 @@ make_root() {
   echo "trixie: making $root"
   debootstrap --variant=minbase trixie "$new" "$mirror" >"$new.log" 2>&1 ||
     { tail -n 20 "$new.log" >&2; return 1; }
+  # No service of its packages starts there: nothing of it is left running here.
+  printf '#!/bin/sh\nexit 101\n' >"$new/usr/sbin/policy-rc.d"
+  chmod +x "$new/usr/sbin/policy-rc.d"
   inside "$new" no env DEBIAN_FRONTEND=noninteractive \
     apt-get install -y -q --no-install-recommends "${packages[@]}" >>"$new.log" 2>&1 ||
     { tail -n 20 "$new.log" >&2; return 1; }
@@ -78,7 +81,7 @@ make_root() {
   echo "$stamp" >"$new/.made-from"
   mv "$new" "$root"
   mv "$new.log" "$root.log"
-  echo "trixie: made $root ($(grep -c '^Package: ' "$root/var/lib/dpkg/status") packages)"
+  echo "trixie: made $root ($(grep -c '^Package: ' "$root/var/lib/dpkg/status") packages) in $SECONDS s"
 }
 
 run_inside() {

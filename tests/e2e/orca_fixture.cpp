@@ -68,11 +68,16 @@ void OrcaTest::StartOrca(const std::string& customizations,
   // Braille on (Orca's default); with no display to drive, Orca still logs each line it would show.
   options.args = {"--replace", "--debug-file=" + (home_ / "orca.log").string(), "-u", (home_ / "orca").string()};
   options.capture_stdout = options.capture_stderr = true;
+  orca_version_ = OrcaVersion();
   orca_ = ChildProcess::Launch(kOrca, options, &error);
   ASSERT_TRUE(orca_) << error;
   size_t at = 0;
   ASSERT_TRUE(Says("Screen reader on", at));
-  orca_version_ = OrcaVersion();
+  // Orca 48 says so before it listens: a program starting now would be told of nobody to tell.
+  if (orca_version_ >= 48) {
+    ASSERT_TRUE(WaitUntil([&] { return TimesLogged("ORCA: Starting Atspi main event loop") > 0; }))
+        << "Orca 48 did not start listening";
+  }
 }
 
 void OrcaTest::StartQuizForOrca() {
@@ -100,17 +105,18 @@ int OrcaTest::OrcaVersion() {
   return digits == std::string::npos ? 0 : std::atoi(said.c_str() + digits);
 }
 
+size_t OrcaTest::TimesLogged(const std::string& text) {
+  size_t n = 0;
+  std::ifstream log(home_ / "orca.log");
+  for (std::string line; std::getline(log, line);) n += line.find(text) != std::string::npos ? 1 : 0;
+  return n;
+}
+
 testing::AssertionResult OrcaTest::ForgetsDescriptions() {
   if (orca_version_ < 48) return testing::AssertionSuccess();
   constexpr char kCleared[] = "GENERATOR: Clearing cache.";
-  auto times_cleared = [&] {
-    size_t n = 0;
-    std::ifstream log(home_ / "orca.log");
-    for (std::string line; std::getline(log, line);) n += line.find(kCleared) != std::string::npos;
-    return n;
-  };
-  size_t before = times_cleared();
-  if (WaitUntil([&] { return times_cleared() > before; })) return testing::AssertionSuccess();
+  size_t before = TimesLogged(kCleared);
+  if (WaitUntil([&] { return TimesLogged(kCleared) > before; })) return testing::AssertionSuccess();
   return testing::AssertionFailure() << "Orca did not log \"" << kCleared << "\"";
 }
 

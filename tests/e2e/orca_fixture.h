@@ -40,6 +40,8 @@ class OrcaTest : public QuizTest {
   testing::AssertionResult Says(const std::string& words, size_t& from, bool braille = false);
   // How often Orca has said `words` so far.
   size_t TimesSaid(const std::string& words);
+  // How many lines of Orca's debug log hold `text` so far.
+  size_t TimesLogged(const std::string& text);
   // Waits until Orca has dropped what it keeps of the objects it presented: Orca 48 keeps each one's
   // description for up to 2 s, so a control presented again sooner is read with the description it
   // had before. Orca 43 reads it anew each time: no wait.

@@ -30,6 +30,9 @@ TEST_F(OrcaMouseReviewTest, PointingAtATileSpeaksItsNumberAndWhereOneHasGoneTheP
   if (!OrcaInstalled() || access("/usr/bin/openbox", X_OK) != 0)
     GTEST_SKIP() << "Orca or openbox is not installed (scripts/setup.sh installs them)";
   ASSERT_TRUE(StartWindowManager(&wm_));
+  // The pointer rests off the window. Orca 48, pointed from a question's option to a tile, says
+  // nothing: the empty words for leaving the question's panel stand in for the tile's name.
+  ASSERT_TRUE(Xdotool({"mousemove", "0", "0"}));
   ASSERT_NO_FATAL_FAILURE(StartOrca("import orca.settings\norca.settings.enableMouseReview = True\n"));
   ASSERT_NO_FATAL_FAILURE(StartQuizForOrca());
   auto layout = testing_support::BuildQuizForm();

@@ -70,7 +70,7 @@ class AtspiBridge : public tk::a11y::Bridge {
   int AppendDesktop(sd_bus_message* m);
   const char* UniqueName();
   tk::Rect ScreenBounds(const Node& node);
-  // A node's description as a reader is to hear it now (new words held back, see Flush).
+  // A node's description as a reader is to hear it now (new words held back: Telling::DescriptionOf).
   std::string DescriptionOf(const Node& node);
   // The number the registry gave the application on this connection.
   int ApplicationId() const { return link_ ? link_->application_id : 0; }

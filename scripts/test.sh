@@ -7,6 +7,8 @@
 # targets and the fuzzing are built and run at the lowest priority from the start, one after the
 # other, while the plain tree is built and tested, so that they take only the CPU the rest leaves idle
 # (a link of the plain tree takes one core, a test waiting for the program none).
+# The Orca tests run again under Debian 13's Orca 48, in a system made (once, and then reused) in the
+# background beside the plain tree's build (scripts/trixie_reader_root.sh).
 # The package tests start the installed program on $DISPLAY: when it is unset, a private Xvfb is
 # started for the run and stopped afterwards. The exit code is non-zero if any of the three fails;
 # the last line counts all of them the way ctest does.

@@ -4,6 +4,7 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "toolkit/core/form.h"
 #include "toolkit/core/notify.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/fonts.h"
@@ -29,6 +30,10 @@ constexpr int kArrowSize = 17;
 
 TPageControl::TPageControl() { SetTabStop(true); }
 
+TPageControl::~TPageControl() {
+  for (int i = 0; i < PageCount(); ++i) Page(i)->SetHost(nullptr);
+}
+
 const PropertyTable& TPageControl::ClassProperties() {
   static const PropertyTable table = std::move(
       PropertyTable(&TWinControl::ClassProperties()).Add("ActivePage", &TPageControl::ActivePageName, &TPageControl::SetActivePageName));
@@ -51,6 +56,7 @@ void TPageControl::InsertControl(TControl* child) {
   auto* page = dynamic_cast<TTabSheet*>(child);
   if (!page) throw std::invalid_argument("a notebook holds only pages (TTabSheet)");
   TWinControl::InsertControl(child);
+  page->SetHost(this);
   page->SetBounds(DisplayRect());
   // Until the page the description asks for arrives, the first one is shown.
   if (!active_ || page->Name() == wanted_active_)
@@ -65,6 +71,7 @@ void TPageControl::RemoveControl(TControl* child) {
   TWinControl::RemoveControl(child);
   if (child == active_) active_ = nullptr;
   if (!ours) return;
+  static_cast<TTabSheet*>(child)->SetHost(nullptr);
   first_ = std::min(first_, LastFirstTab());
   InvalidateRow();
 }
@@ -103,6 +110,13 @@ void TPageControl::SetActivePage(TTabSheet* page) {
   }
   // While the notebook has the focus, it is on the shown page's tab.
   if (Focused()) a11y::NotifyFocus(this);
+}
+
+bool TPageControl::ShowPage(TTabSheet& page) {
+  if (!Showing()) return false;
+  if (CanFocus()) SetFocus();
+  SetActivePage(&page);
+  return true;
 }
 
 void TPageControl::SelectNextPage(bool forward, bool wrap) {
@@ -202,6 +216,20 @@ bool TPageControl::TabVisible(int index) const {
   return right <= RowLimit(widths);
 }
 
+PageTab TPageControl::TabOf(const TTabSheet& page) const {
+  int index = IndexOfPage(&page);
+  PageTab tab;
+  tab.selected = active_ == &page;
+  tab.focused = tab.selected && Focused();
+  const TForm* form = ParentForm();
+  tab.showing = Showing() && form && form->IsShown() && TabVisible(index);
+  Rect r = TabRect(index);
+  Rect shown = r.Intersect({0, 0, ShownRowRight(), Height()});
+  Rect in_form = RectInForm();
+  tab.bounds = (shown.Empty() ? r : shown).Offset(in_form.x, in_form.y);
+  return tab;
+}
+
 int TPageControl::TabAt(Point p) const {
   if (p.x >= ShownRowRight()) return -1;
   int active = ActivePageIndex();
@@ -249,7 +277,7 @@ void TPageControl::FontChanged() {
   Invalidate();
 }
 
-void TPageControl::TabsChanged() {
+void TPageControl::CaptionChanged() {
   tab_widths_.clear();  // a caption changed
   first_ = std::min(first_, LastFirstTab());
   InvalidateRow();

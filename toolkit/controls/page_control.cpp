@@ -171,24 +171,21 @@ bool TPageControl::Scrolls() const {
   return Scaled(kTabTop) + total + Scaled(kActiveGrow) > Width();
 }
 
+int TPageControl::ArrowSize() const { return std::min(Scaled(kArrowSize), FrameTop() - Scaled(kTabTop)); }
+
+int TPageControl::ShownRowRight() const { return Scrolls() ? Width() - 2 * ArrowSize() : Width(); }
+
 Rect TPageControl::ScrollButtonRect(bool forward) const {
   if (!Scrolls()) return {};
-  int size = std::min(Scaled(kArrowSize), FrameTop() - Scaled(kTabTop));
-  int right = Width() - (forward ? 0 : size);
-  return {right - size, FrameTop() - size - 1, size, size};
+  int size = ArrowSize();
+  return {ShownRowRight() + (forward ? size : 0), FrameTop() - size - 1, size, size};
 }
 
-int TPageControl::ShownRowRight() const { return Scrolls() ? ScrollButtonRect(false).x : Width(); }
-
-int TPageControl::RowLimit(const std::vector<int>& widths) const {
-  int total = std::accumulate(widths.begin(), widths.end(), 0);
-  if (Scaled(kTabTop) + total + Scaled(kActiveGrow) <= Width()) return Width() - Scaled(kActiveGrow);
-  return Width() - 2 * std::min(Scaled(kArrowSize), FrameTop() - Scaled(kTabTop)) - Scaled(kActiveGrow);
-}
+int TPageControl::RowLimit() const { return ShownRowRight() - Scaled(kActiveGrow); }
 
 int TPageControl::LastFirstTab() const {
   const std::vector<int>& widths = TabWidths();
-  int limit = RowLimit(widths);
+  int limit = RowLimit();
   int n = static_cast<int>(widths.size());
   // The row scrolls no further than needed to show the last tab whole.
   int right = Scaled(kTabTop);
@@ -213,7 +210,7 @@ bool TPageControl::TabVisible(int index) const {
   if (index < first_ || index >= static_cast<int>(widths.size())) return false;
   int right = Scaled(kTabTop);
   for (int i = first_; i <= index; ++i) right += widths[i];
-  return right <= RowLimit(widths);
+  return right <= RowLimit();
 }
 
 PageTab TPageControl::TabOf(const TTabSheet& page) const {

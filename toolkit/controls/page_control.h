@@ -76,8 +76,10 @@ class TPageControl : public TWinControl, private PageHost {
   int TextHeight() const;
   int FrameTop() const;
   const std::vector<int>& TabWidths() const;
+  // A scroll arrow's side.
+  int ArrowSize() const;
   // The right edge no inactive tab may pass to count as shown whole.
-  int RowLimit(const std::vector<int>& widths) const;
+  int RowLimit() const;
   int LastFirstTab() const;
   void Scroll(int delta);
   bool ScrollIntoView(int index);

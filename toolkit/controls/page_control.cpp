@@ -18,8 +18,8 @@ constexpr int kTabPadding = 6;
 // The active tab stands this much proud of the others, sideways and upwards, and covers the frame's
 // two top lines beneath it so that it merges with the page.
 constexpr int kActiveGrow = 2;
-// The frame around the page area is two rings thick, and pages keep two more pixels off it.
-constexpr int kFrameInset = 4;
+// Pages keep this far off the inside of the frame around them.
+constexpr int kPageMargin = 2;
 // Inactive tabs start this far below the top, where the active one starts.
 constexpr int kTabTop = 2;
 // Above the caption's text height, the tab row's height down to the frame.
@@ -139,10 +139,11 @@ int TPageControl::TextHeight() const { return Fonts::Metrics(Font()).Height(); }
 
 int TPageControl::FrameTop() const { return TextHeight() + Scaled(kRowExtra); }
 
+Rect TPageControl::FrameRect() const { return {0, FrameTop(), Width(), std::max(0, Height() - FrameTop())}; }
+
 Rect TPageControl::DisplayRect() const {
-  int inset = Scaled(kFrameInset);
-  int top = FrameTop() + inset;
-  return {inset, top, std::max(0, Width() - 2 * inset), std::max(0, Height() - top - inset)};
+  Rect r = TCanvas::InsideBevel(BevelKind::ButtonFace, FrameRect()).Inflate(-Scaled(kPageMargin));
+  return {r.x, r.y, std::max(0, r.w), std::max(0, r.h)};
 }
 
 const std::vector<int>& TPageControl::TabWidths() const {
@@ -328,7 +329,7 @@ void TPageControl::FocusChanged(bool) {
 void TPageControl::Paint(TCanvas& canvas) {
   int frame_top = FrameTop();
   canvas.FillRect({0, 0, Width(), Height()}, Color());
-  canvas.DrawBevel(BevelKind::ButtonFace, {0, frame_top, Width(), Height() - frame_top});
+  canvas.DrawBevel(BevelKind::ButtonFace, FrameRect());
 
   bool scrolls = Scrolls();
   int shown_right = ShownRowRight();

@@ -75,6 +75,8 @@ class TPageControl : public TWinControl, private PageHost {
 
   int TextHeight() const;
   int FrameTop() const;
+  // The framed area below the tab row.
+  Rect FrameRect() const;
   const std::vector<int>& TabWidths() const;
   // A scroll arrow's side.
   int ArrowSize() const;

@@ -82,15 +82,14 @@ void X11Desktop::Run(tk::TForm& form) {
   Display* display = connection_->display;
   X11Window window(display, form, *atoms_, root_facts_->Take().window_manager, screen_->Screen().work_area);
   Reached(Stage::kWindowCreated);
-  // Mapped first: the server shows the window while we paint it.
+  // Mapped first: the server shows the window while the loop's first frame paints it into the buffer,
+  // ready for the first Expose.
   window.Map();
   XFlush(display);
-  form.Show();
-  Reached(Stage::kFirstPaint);
-  window.Repaint();  // the whole window into the buffer, ready for the first Expose
-
   X11Accessibility accessibility(display, window.Id(), form);
-  X11Frame(display, form, window, accessibility, *settings_, *screen_).Run();
+  X11Frame frame(display, form, window, accessibility, *settings_, *screen_);
+  Reached(Stage::kFirstPaint);
+  frame.Run();
   Reached(Stage::kClosing);
 }
 

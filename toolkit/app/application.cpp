@@ -34,7 +34,7 @@ bool TApplication::Load(TForm& form) {
 void TApplication::Run() {
   TForm* main = MainForm();
   if (failed_ || !main || !desktop_) return;
-  desktop_->Run(*main);
+  desktop_->Run(*main, *this);
   // Released here, not at exit, while the fonts and the desktop they were drawn with are still alive.
   forms_.clear();
 }

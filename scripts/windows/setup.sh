@@ -12,6 +12,8 @@ packages=(
   cmake make pkg-config nasm dpkg-dev xz-utils
   # the installer, and its contents listed back in the tests
   wixl msitools
+  # the program's icon resource, made from its PNG
+  icoutils
   # running and testing the program
   wine wine32:i386 xvfb xdotool x11-utils imagemagick openbox
 )

@@ -1,5 +1,8 @@
 // A notebook's page reads as its tab: a page tab named with the caption, selected while shown, holding
 // what the page holds. Its action shows the page, as a click on the tab does.
+#include <string>
+#include <vector>
+
 #include "toolkit/controls/page_control.h"
 #include "toolkit/controls/tab_sheet.h"
 #include "toolkit/core/control_accessible.h"
@@ -37,6 +40,23 @@ class TabSheetNode : public a11y::NodeFor<TTabSheet> {
     return (shown.Empty() ? tab : shown).Offset(in_form.x, in_form.y);
   }
 
+  // Its place among all the tabs, shown in the row or not, as readers say it ("1 of 20"): a reader
+  // that counts siblings itself counts only those the row shows.
+  a11y::Attributes GetAttributes() const override {
+    a11y::Node* list = TabList();
+    if (!list) return {};
+    return {{"posinset", std::to_string(IndexInParent() + 1)}, {"setsize", std::to_string(list->ChildCount())}};
+  }
+  // One of the set of tabs, itself too.
+  std::vector<a11y::Relation> Relations() const override {
+    a11y::Node* list = TabList();
+    if (!list) return {};
+    a11y::Relation set{a11y::RelationType::MemberOf, {}};
+    for (int i = 0, n = list->ChildCount(); i < n; ++i)
+      if (a11y::Node* tab = list->Child(i)) set.targets.push_back(tab);
+    return {set};
+  }
+
   int ActionCount() const override { return 1; }
   std::string ActionName(int index) const override { return index == 0 ? "click" : ""; }
   bool DoAction(int index) override { return index == 0 && GrabFocus(); }
@@ -48,6 +68,12 @@ class TabSheetNode : public a11y::NodeFor<TTabSheet> {
       notebook->SetActivePage(&Control());
     });
     return true;
+  }
+
+ private:
+  a11y::Node* TabList() const {
+    a11y::Node* parent = Parent();
+    return parent && parent->GetRole() == a11y::Role::PageTabList ? parent : nullptr;
   }
 };
 

@@ -3,19 +3,19 @@
 namespace backend {
 namespace {
 
-// One XGetWindowProperty; `take` sees the value only when the request succeeded and left data.
-template <class Take>
-auto ReadProperty(Display* display, Window window, Atom property, Atom type, long longs, Take take)
-    -> decltype(take(Atom{}, 0, nullptr, 0ul, 0ul)) {
+// One XGetWindowProperty; `unpack` sees the value only when the request succeeded and left data.
+template <class Unpack>
+auto ReadProperty(Display* display, Window window, Atom property, Atom type, long longs, Unpack unpack)
+    -> decltype(unpack(Atom{}, 0, nullptr, 0ul, 0ul)) {
   Atom got_type = None;
   int format = 0;
   unsigned long count = 0, remaining = 0;
   unsigned char* data = nullptr;
-  decltype(take(Atom{}, 0, nullptr, 0ul, 0ul)) value;
+  decltype(unpack(Atom{}, 0, nullptr, 0ul, 0ul)) value;
   if (XGetWindowProperty(display, window, property, 0, longs, False, type, &got_type, &format, &count, &remaining,
                          &data) == Success &&
       data)
-    value = take(got_type, format, data, count, remaining);
+    value = unpack(got_type, format, data, count, remaining);
   if (data) XFree(data);
   return value;
 }

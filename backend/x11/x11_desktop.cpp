@@ -80,7 +80,7 @@ X11Desktop::~X11Desktop() = default;
 
 void X11Desktop::Run(tk::TForm& form) {
   Display* display = connection_->display;
-  X11Window window(display, form, *atoms_, root_facts_->Take().window_manager, screen_->Screen().work_area);
+  X11Window window(display, form, *atoms_, root_facts_->Await().window_manager, screen_->Screen().work_area);
   Reached(Stage::kWindowCreated);
   // Mapped first: the server shows the window while we paint it.
   window.Map();

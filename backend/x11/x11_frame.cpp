@@ -54,8 +54,8 @@ bool X11Frame::Wait(bool block) {
 void X11Frame::HandleInput() {
   XEvent event;
   XNextEvent(display_, &event);
-  if (screen_.Take(event)) ScreenChanged();  // left for the others too
-  if (settings_.Take(event)) return;         // the desktop's settings changing
+  if (screen_.Follow(event)) ScreenChanged();  // left for the others too
+  if (settings_.Take(event)) return;           // the desktop's settings changing
   Apply(TranslateEvent(event, facts_), event);
 }
 

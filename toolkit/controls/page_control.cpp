@@ -148,7 +148,7 @@ Rect TPageControl::DisplayRect() const {
 
 const std::vector<int>& TPageControl::TabWidths() const {
   const TFont& font = Font();
-  bool same_font = tab_widths_font_ == font && tab_widths_fonts_ == Fonts::Provider();
+  bool same_font = measured_font_ == font && measured_by_ == Fonts::Provider();
   if (tab_widths_.size() == static_cast<size_t>(PageCount()) && same_font) return tab_widths_;
   if (!same_font) caption_widths_.clear();
   caption_widths_.resize(PageCount(), {std::string(), -1});
@@ -161,8 +161,8 @@ const std::vector<int>& TPageControl::TabWidths() const {
     }
     tab_widths_.push_back(width + 2 * Scaled(kTabPadding));
   }
-  tab_widths_font_ = font;
-  tab_widths_fonts_ = Fonts::Provider();
+  measured_font_ = font;
+  measured_by_ = Fonts::Provider();
   return tab_widths_;
 }
 

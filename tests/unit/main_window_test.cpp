@@ -16,7 +16,7 @@ using testing_support::kBackground;
 using testing_support::kButtonFace;
 using testing_support::kExitButton;
 
-// Counts the pixels of `area` darker than mid-grey: the ink of text drawn there.
+// Counts the pixels of `area` darker than mid-gray: the ink of text drawn there.
 int InkIn(const backend::HeadlessWindow& w, tk::Rect area) {
   int ink = 0;
   for (int y = area.y; y < area.Bottom(); ++y)

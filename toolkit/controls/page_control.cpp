@@ -374,9 +374,9 @@ void TPageControl::PaintScrollButton(TCanvas& canvas, bool forward) {
   Rect face = canvas.DrawBevel(pressed ? BevelKind::ArrowPressed : BevelKind::ArrowButton, r);
   canvas.FillRect(face, clBtnFace);
 
-  // A small solid triangle pointing the way the row moves, n columns deep; etched grey when it cannot
+  // A small solid triangle pointing the way the row moves, n columns deep; etched gray when it cannot
   // move. A desktop that draws every edge in one ink (high contrast) has no etch to show: there it is
-  // in grey text, which such a desktop keeps apart from its ink.
+  // in gray text, which such a desktop keeps apart from its ink.
   int shift = pressed ? Scaled(1) : 0;
   int cx = r.x + r.w / 2 + shift, cy = r.y + r.h / 2 + shift;
   int n = Scaled(4);

@@ -234,7 +234,7 @@ int TCanvas::TextWidth(const TFont& font, std::string_view utf8) const { return 
 
 int TCanvas::TextHeight(const TFont& font) const { return Fonts::Metrics(font).Height(); }
 
-void TCanvas::DrawGreyLevels(cairo_surface_t* levels, int w, int h, Point at) {
+void TCanvas::DrawGrayLevels(cairo_surface_t* levels, int w, int h, Point at) {
   ScopedClip picture(*this, {at.x, at.y, w, h});
   // White added to black through a coverage of g/255 comes out as exactly (g, g, g): pixman rounds
   // 255 * g / 255 back to g. Adding costs about half what blending over does, for the same pixels.

@@ -110,7 +110,7 @@ void TJPEGImage::Release() {
 }
 
 void TJPEGImage::Draw(TCanvas& canvas, Point at) const {
-  if (levels_) canvas.DrawGreyLevels(levels_.get(), width_, height_, at);
+  if (levels_) canvas.DrawGrayLevels(levels_.get(), width_, height_, at);
 }
 
 void RegisterJpegFormat(JpegDecoder decode) {

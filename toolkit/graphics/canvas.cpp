@@ -128,12 +128,6 @@ bool TCanvas::Touches(Rect r) const {
   return false;
 }
 
-Rect TCanvas::ClipBounds() const {
-  Rect bounds;
-  for (const Rect& c : clip_) bounds = bounds.Union(c);
-  return bounds.Empty() ? Rect{} : bounds.Offset(-origin_.x, -origin_.y);
-}
-
 void TCanvas::SetColor(TColor color) {
   Rgb c = ColorToRgb(color);
   cairo_set_source_rgb(cr_, c.r / 255.0, c.g / 255.0, c.b / 255.0);

@@ -54,8 +54,6 @@ class TCanvas {
 
   // Whether anything painted inside `r` (current coordinates) can show: it meets the clip.
   bool Touches(Rect r) const;
-  // The smallest rectangle holding the clip, in current coordinates; empty when nothing can show.
-  Rect ClipBounds() const;
 
   void FillRect(Rect r, TColor color);
   // Rectangles in one colour filled at once, as one path: the same pixels as one FillRect each when

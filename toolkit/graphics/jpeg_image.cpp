@@ -115,8 +115,7 @@ void TJPEGImage::Draw(TCanvas& canvas, Point at) const {
 
 void RegisterJpegFormat(JpegDecoder decode) {
   for (const char* extension : {"jpeg", "jpg"})
-    TPicture::RegisterFileFormat(extension, "JPEG Image File",
-                                 [decode] { return std::make_unique<TJPEGImage>(decode); });
+    TPicture::RegisterFileFormat(extension, [decode] { return std::make_unique<TJPEGImage>(decode); });
 }
 
 }  // namespace tk

@@ -25,8 +25,13 @@ if [[ ! -e $out/deps/READY ]]; then
   stage_done "libraries built"
 fi
 
+# The Windows backend's own unit tests (run under Wine by ctest in build-windows/quiz/) only when asked
+# for: QUIZ_WINDOWS_TESTS=ON, as the test command does.
+tests=${QUIZ_WINDOWS_TESTS:-OFF}
+targets=(logic-quiz logic-quiz-msi wine-test-helpers)
+[[ $tests == ON ]] && targets+=(win32_unit_tests)
 cmake -S . -B "$out/quiz" -DCMAKE_TOOLCHAIN_FILE=cmake/windows/i686-w64-mingw32.cmake \
-  -DCMAKE_BUILD_TYPE=Release -DQUIZ_TESTS=OFF
-cmake --build "$out/quiz" -j "$jobs" --target logic-quiz logic-quiz-msi wine-test-helpers
+  -DCMAKE_BUILD_TYPE=Release -DQUIZ_TESTS="$tests"
+cmake --build "$out/quiz" -j "$jobs" --target "${targets[@]}"
 cp "$out/quiz/logic-quiz.exe" "$out/quiz/logic-quiz.msi" "$out/"
 stage_done "built $out/logic-quiz.exe and $out/logic-quiz.msi"

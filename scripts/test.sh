@@ -132,13 +132,14 @@ exec {sanitize_built}< <(
 background=$!
 
 # In the background too, at the lowest priority, from the start: the Windows program and its
-# installer (scripts/build-windows.sh: the libraries beneath it once, then the program and the tests'
-# Windows helpers), whose tests under Wine run once the plain tree's are done. Its exit code comes
+# installer (scripts/build-windows.sh: the libraries beneath it once, then the program, the tests'
+# Windows helpers and the Windows backend's unit tests), whose tests under Wine run once the plain
+# tree's are done. Its exit code comes
 # back on a pipe as the sanitized build's does.
 mkdir -p build-windows
 exec {windows_built}< <(
   code=0
-  JOBS=2 nice -n 19 bash scripts/build-windows.sh >build-windows/build.log 2>&1 || code=$?
+  JOBS=2 QUIZ_WINDOWS_TESTS=ON nice -n 19 bash scripts/build-windows.sh >build-windows/build.log 2>&1 || code=$?
   echo "$code"
   stage_done "built build-windows/" >&2
 )
@@ -152,6 +153,7 @@ windows_code=1
 read -r -u "$windows_built" windows_code || true
 if ((windows_code == 0)); then
   run_ctest build -L wine
+  run_ctest build-windows/quiz
   stage_done "tests under Wine done"
 else
   echo "test: the Windows build failed; its log:" >&2

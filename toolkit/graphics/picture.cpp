@@ -27,9 +27,9 @@ std::string_view ExtensionOf(std::string_view name) {
 
 }  // namespace
 
-void TPicture::RegisterFileFormat(std::string_view extension, std::string description, GraphicFactory create) {
+void TPicture::RegisterFileFormat(std::string_view extension, GraphicFactory create) {
   std::string key = Lower(extension);
-  Formats()[key] = PictureFileFormat{key, std::move(description), std::move(create)};
+  Formats()[key] = PictureFileFormat{key, std::move(create)};
 }
 
 const PictureFileFormat* TPicture::FindFileFormat(std::string_view extension) {
@@ -46,7 +46,18 @@ void TPicture::Load(std::string_view name, Bytes bytes) {
   // Loaded aside and swapped in only when accepted, so a bad picture leaves the old one showing.
   std::unique_ptr<TGraphic> graphic = format->create();
   graphic->LoadFromBytes(bytes, name);
+  if (prepared_) graphic->Prepare(nullptr);
   graphic_ = std::move(graphic);
+}
+
+void TPicture::Prepare(cairo_surface_t* target) {
+  if (graphic_) graphic_->Prepare(target);
+  prepared_ = true;
+}
+
+void TPicture::Release() {
+  if (graphic_) graphic_->Release();
+  prepared_ = false;
 }
 
 void TPicture::Draw(TCanvas& canvas, Point at) const {

@@ -54,15 +54,6 @@ class HeadlessWindow : private tk::FramePlatform {
     tk::MouseEvent mouse;
     tk::KeyInput key;
   };
-  // Nothing to tell and nobody to take a key.
-  struct NoAccessibility final : tk::FrameAccessibility {
-    void Flush() override {}
-    void Start() override {}
-    bool Pending() override { return false; }
-    void Dispatch() override {}
-    bool TakeKey(const tk::KeyInput&) override { return false; }
-  };
-
   void Mouse(tk::MouseEvent::Type type, int x, int y);
   // Queues the input and turns the loop until it is handled and the frame after it drawn.
   void Deliver(Input input);
@@ -80,7 +71,7 @@ class HeadlessWindow : private tk::FramePlatform {
   tk::TForm& form_;
   tk::SurfacePtr surface_;
   std::optional<Input> input_;  // the one input being delivered
-  NoAccessibility accessibility_;
+  tk::NoFrameAccessibility accessibility_;
   tk::FrameLoop loop_;
 };
 

@@ -3,7 +3,7 @@
 # with the JPEG decoder linked in and GDI's fonts. Included by the top-level CMakeLists.txt in place of
 # everything of X11, D-Bus and fontconfig.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(CAIRO REQUIRED cairo cairo-win32)
+pkg_check_modules(CAIRO REQUIRED cairo cairo-win32 cairo-ft)
 find_package(JPEG REQUIRED)
 find_package(nlohmann_json 3.10 REQUIRED)
 
@@ -81,6 +81,12 @@ add_executable(logic-quiz WIN32 app/main.cpp)
 target_link_libraries(logic-quiz PRIVATE quiz_app)
 target_link_options(logic-quiz PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--gc-sections)
 
+# Beside the program, for the tests under Wine (tests/wine/, in the Linux tree): the desktop's colours
+# set while the quiz runs, its frame as Windows has it. Not installed.
+add_executable(desktop-helper tests/win32/desktop_helper.cpp)
+target_link_libraries(desktop-helper PRIVATE user32)
+target_link_options(desktop-helper PRIVATE -static)
+
 # The Windows backend's own unit tests, run under Wine: GoogleTest built from Debian's sources of it.
 option(QUIZ_TESTS "Build the tests" ON)
 if(QUIZ_TESTS AND EXISTS /usr/src/googletest/CMakeLists.txt)
@@ -88,10 +94,6 @@ if(QUIZ_TESTS AND EXISTS /usr/src/googletest/CMakeLists.txt)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_CURRENT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  # Beside the program, for the tests under Wine that change the desktop's colours while it runs.
-  add_executable(set-sys-colors tests/win32/set_sys_colors.cpp)
-  target_link_libraries(set-sys-colors PRIVATE user32)
-  target_link_options(set-sys-colors PRIVATE -static)
   file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS tests/win32/*_test.cpp)
   add_executable(win32_unit_tests ${WIN32_TEST_SOURCES})
   target_link_libraries(win32_unit_tests PRIVATE backend_win32 gtest gtest_main)

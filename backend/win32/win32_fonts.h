@@ -1,8 +1,13 @@
 #pragma once
-// The desktop's font service on Windows: faces of the fonts Windows has installed, measured and drawn
-// by cairo through GDI (cairo's Windows font backend), so text looks as every other program's there.
-// Families are taken as outline fonts: a family that Windows has only as a bitmap font ("MS Sans
-// Serif" is sserife.fon), or not at all, falls to the outline family with the same metrics.
+// The desktop's font service on Windows: GDI's font mapper chooses the installed face for a family
+// (outline fonts only: a family Windows has only as a bitmap font, "MS Sans Serif" in sserife.fon,
+// or not at all, falls to the outline family with its metrics), GDI hands over that face's font
+// file (GetFontData), and FreeType measures and draws it through cairo, as on Linux. So a window lays
+// out from the same metrics on every desktop; where GDI has no file to give, cairo draws the face
+// through GDI itself.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <map>
 #include <string>
 #include <tuple>
@@ -14,9 +19,11 @@ namespace backend {
 
 class GdiFonts : public tk::FontProvider {
  public:
+  ~GdiFonts() override;
   cairo_font_face_t* Face(std::string_view family, bool bold) override;
 
  private:
+  FT_Library library_ = nullptr;  // made with the first face read
   std::map<std::tuple<std::string, bool>, tk::FontFacePtr> faces_;
 };
 

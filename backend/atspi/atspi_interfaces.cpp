@@ -9,6 +9,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string_view>
@@ -65,7 +66,11 @@ int GetRelationSet(Call& c, sd_bus_message* reply) {
     if (r >= 0) r = sd_bus_message_open_container(reply, 'r', "ua(so)");
     if (r >= 0) r = sd_bus_message_append(reply, "u", RelationNumber(relation.type));
     if (r >= 0) r = sd_bus_message_open_container(reply, 'a', "(so)");
-    for (Node* target : relation.targets)
+    // A set's members go last first, as GTK lists them: readers that count a member's place from
+    // the relation (Orca 43) count from its end.
+    std::vector<Node*> targets = relation.targets;
+    if (relation.type == tk::a11y::RelationType::MemberOf) std::reverse(targets.begin(), targets.end());
+    for (Node* target : targets)
       if (r >= 0) r = c.bridge.AppendReference(reply, target);
     if (r >= 0) r = sd_bus_message_close_container(reply);
     if (r >= 0) r = sd_bus_message_close_container(reply);

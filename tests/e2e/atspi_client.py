@@ -199,13 +199,14 @@ def sweep(app):
                           f"{where}: {kind} {target.name!r}, which does not say so back")
                 elif kind == pyatspi.RELATION_MEMBER_OF:
                     check((kind, targets) in theirs, f"{where}: a member of a set {target.name!r} does not share")
-        # posinset/setsize agree within each set: 1..setsize, in the set's order.
+        # posinset/setsize agree within each set: 1..setsize, the set listed last first, as GTK lists
+        # it and readers that count from the relation expect.
         a = attributes(node)
         if "posinset" in a:
             sets += 1
             members = [t for k, t in relations(node) if k == pyatspi.RELATION_MEMBER_OF]
             check(len(members) == 1 and a["setsize"] == str(len(members[0])) and
-                  members[0][int(a["posinset"]) - 1] == node, f"{where}: posinset {a} against its set")
+                  members[0][len(members[0]) - int(a["posinset"])] == node, f"{where}: posinset {a} against its set")
         # Labels offer their words as text.
         if node.getRoleName() == "label":
             text = node.queryText()

@@ -288,6 +288,19 @@ TEST_F(AccessibilityTest, OptionsKnowTheirPlaceInTheirSetAndTheQuestionNamesItsG
   EXPECT_TRUE(author.Relations().empty());
 }
 
+// A reader that counts the siblings it sees would count only the tabs the row shows.
+TEST_F(AccessibilityTest, EveryTabKnowsItsPlaceAmongAllTwentyShownInTheRowOrNot) {
+  std::vector<Node*> all = Children(Tabs());
+  ASSERT_EQ(all.size(), 20u);
+  ASSERT_FALSE(Has(Tab(20), s::kShowing));  // beyond the shown part of the row
+  for (int n : {1, 10, 20}) {
+    EXPECT_EQ(Tab(n).GetAttributes(), (s::Attributes{{"posinset", std::to_string(n)}, {"setsize", "20"}})) << n;
+    ASSERT_EQ(Tab(n).Relations().size(), 1u) << n;
+    EXPECT_EQ(Tab(n).Relations()[0].type, s::RelationType::MemberOf) << n;
+    EXPECT_EQ(Tab(n).Relations()[0].targets, all) << n;
+  }
+}
+
 // What the toolkit tells an observer while the pupil works by keyboard: that something changed, and
 // where the focus is; what changed is the listener's to find out.
 struct Recorder : tk::a11y::Observer {

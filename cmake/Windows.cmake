@@ -81,8 +81,8 @@ add_executable(logic-quiz WIN32 app/main.cpp)
 target_link_libraries(logic-quiz PRIVATE quiz_app)
 target_link_options(logic-quiz PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--gc-sections)
 
-# Beside the program, for the tests under Wine (tests/wine/, in the Linux tree): the desktop's colours
-# set while the quiz runs, its frame as Windows has it. Not installed.
+# Beside the program, for the tests under Wine (tests/wine/, in the Linux tree): the quiz window's
+# frame as Windows has it. Not installed.
 add_executable(desktop-helper tests/win32/desktop_helper.cpp)
 target_link_libraries(desktop-helper PRIVATE user32)
 target_link_options(desktop-helper PRIVATE -static)

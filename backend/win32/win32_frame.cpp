@@ -34,6 +34,9 @@ bool Win32Frame::Settle() {
 }
 
 bool Win32Frame::Wait(bool block) {
+  // A message another thread or program sent (WM_SYSCOLORCHANGE, say) is handled inside the last
+  // look at the queue and leaves nothing in it: what it changed is painted before the loop blocks.
+  if (form_.HasDamage()) return false;
   // Returns as soon as anything is in the queue, seen before or not; there is nothing else to wait on.
   if (block) MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   return false;
@@ -45,9 +48,10 @@ void Win32Frame::ScreenChanged() {
 }
 
 void Win32Frame::DensityChanged(int dpi, tk::Rect suggested) {
-  if (!SensibleDensity(dpi)) return;
+  std::optional<int> sensible = tk::SensibleDensity(dpi);
+  if (!sensible) return;
   tk::ScreenInfo screen = ScreenOf(window_.Handle());
-  screen.pixels_per_inch = dpi;  // the window may not have moved to the new monitor yet
+  screen.pixels_per_inch = *sensible;  // the window may not have moved to the new monitor yet
   if (tk::LayOutFor(form_, screen)) window_.LaidOut(screen.work_area, &suggested);
 }
 

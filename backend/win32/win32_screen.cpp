@@ -46,12 +46,10 @@ tk::Rect WorkAreaOf(HMONITOR monitor) {
 }
 
 tk::ScreenInfo Screen(HMONITOR monitor, int dpi) {
-  return tk::ScreenInfo(SensibleDensity(dpi) ? dpi : 96, WorkAreaOf(monitor));
+  return tk::ScreenInfo(tk::SensibleDensity(dpi).value_or(96), WorkAreaOf(monitor));
 }
 
 }  // namespace
-
-bool SensibleDensity(int dpi) { return dpi > 0 && dpi <= 480; }
 
 void BecomeDpiAware() {
   if (auto set_context = Find<SetContextFn>(L"user32.dll", "SetProcessDpiAwarenessContext"))

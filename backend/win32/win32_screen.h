@@ -18,7 +18,4 @@ tk::ScreenInfo ScreenAt(tk::Point point);
 // The same for the monitor the window is on.
 tk::ScreenInfo ScreenOf(HWND window);
 
-// A density a window can be laid out for (as on every desktop: 0, negative, beyond 480 are not).
-bool SensibleDensity(int dpi);
-
 }  // namespace backend

@@ -35,6 +35,10 @@ Win32Window::Win32Window(tk::TForm& form, tk::Rect work_area) : form_(form) {
   window_ = CreateWindowExW(0, FormWindowClass(&Procedure), Utf16(form.Caption()).c_str(), WS_OVERLAPPEDWINDOW,
                             at.x, at.y, frame.w, frame.h, nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (!window_) throw std::runtime_error("Windows could not create the window");
+  // Windows cut the frame to the screen before the window could say otherwise (WM_GETMINMAXINFO
+  // comes before WM_NCCREATE): asked again now that it can.
+  if (FrameOf(window_) != tk::Rect{at.x, at.y, frame.w, frame.h})
+    SetWindowPos(window_, nullptr, at.x, at.y, frame.w, frame.h, SWP_NOZORDER | SWP_NOACTIVATE);
   RECT client{};
   GetClientRect(window_, &client);
   form_.SetClientSize(client.right, client.bottom);
@@ -75,6 +79,15 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_PAINT: OnPaint(); return 0;
     case WM_ERASEBKGND: return 1;  // the buffer covers every pixel
+    case WM_GETMINMAXINFO: {
+      // A window laid out as small as its text allows may still be larger than the screen: it then
+      // reaches past the edge, as on every desktop, rather than being cut to the screen's size.
+      auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
+      tk::Rect bounds = form_.BoundsRect();
+      limits->ptMaxTrackSize.x = std::max<LONG>(limits->ptMaxTrackSize.x, bounds.w);
+      limits->ptMaxTrackSize.y = std::max<LONG>(limits->ptMaxTrackSize.y, bounds.h);
+      return 0;
+    }
     default: break;
   }
   if (sink_) {

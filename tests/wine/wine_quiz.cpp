@@ -153,19 +153,21 @@ std::vector<bool> TextMask(backend::HeadlessWindow& view, int margin) {
   return mask;
 }
 
-testing::AssertionResult ShowsTheSameApartFromText(XSession& x, WindowId window, backend::HeadlessWindow& view) {
+testing::AssertionResult ShowsTheSameApartFromText(XSession& x, WindowId window, backend::HeadlessWindow& view,
+                                                   tk::Rect within) {
   std::vector<bool> mask = TextMask(view);
   RgbImage expected = FromSurface(view.Surface());
+  tk::Rect part = within.Intersect({0, 0, expected.width, expected.height});
   const auto deadline = Clock::now() + kDeadline;
   int differing = 0, first_x = -1, first_y = -1;
   for (;;) {
     if (auto shot = x.Screenshot(window)) {
       differing = 0;
-      if (shot->width < expected.width || shot->height < expected.height) {
-        differing = expected.width * expected.height;
+      if (shot->width < part.Right() || shot->height < part.Bottom()) {
+        differing = part.w * part.h;
       } else {
-        for (int y = 0; y < expected.height; ++y)
-          for (int xx = 0; xx < expected.width; ++xx) {
+        for (int y = part.y; y < part.Bottom(); ++y)
+          for (int xx = part.x; xx < part.Right(); ++xx) {
             if (mask[static_cast<std::size_t>(y) * expected.width + xx]) continue;
             if (shot->At(xx, y) == expected.At(xx, y)) continue;
             if (differing++ == 0) first_x = xx, first_y = y;
@@ -186,7 +188,7 @@ void WineQuizTest::SetUp() {
 
 void WineQuizTest::TearDown() {
   if (HasFailure() && window_ != 0)
-    if (auto shot = x_.Screenshot(window_)) {
+    if (auto shot = X().Screenshot(window_)) {
       const auto* test = testing::UnitTest::GetInstance()->current_test_info();
       fs::path dir = fs::absolute("e2e-failures");
       fs::create_directories(dir);
@@ -208,13 +210,13 @@ void WineQuizTest::StartQuiz(std::vector<RegistryValue> values) {
   options.args = {QUIZ_WINDOWS_PROGRAM};
   options.env["WINEPREFIX"] = prefix_->Path();
   options.env["WINEDEBUG"] = "-all";
-  options.env["DISPLAY"] = x_.display_name();
+  options.env["DISPLAY"] = X().display_name();
   std::string error;
   quiz_ = ChildProcess::Launch("wine", options, &error);
   ASSERT_TRUE(quiz_) << error;
   // A new prefix's first start does more than the next ones: the deadline allows for it.
-  ASSERT_TRUE(x_.WaitForWindow(kQuizTitle, &window_, nullptr, std::chrono::seconds(60)));
-  ASSERT_TRUE(x_.WaitUntilPainted(window_));
+  ASSERT_TRUE(X().WaitForWindow(kQuizTitle, &window_, nullptr, std::chrono::seconds(60)));
+  ASSERT_TRUE(X().WaitUntilPainted(window_));
 }
 
 void WineQuizTest::BuildCopy(const tk::ScreenInfo& screen) {
@@ -244,7 +246,7 @@ std::optional<tk::Rect> WineQuizTest::FrameAsWindowsHasIt() {
   options.args = {QUIZ_WINDOWS_HELPER, "frame"};
   options.env["WINEPREFIX"] = prefix_->Path();
   options.env["WINEDEBUG"] = "-all";
-  options.env["DISPLAY"] = x_.display_name();
+  options.env["DISPLAY"] = X().display_name();
   options.capture_stdout = true;
   std::string error;
   auto helper = ChildProcess::Launch("wine", options, &error);
@@ -255,15 +257,6 @@ std::optional<tk::Rect> WineQuizTest::FrameAsWindowsHasIt() {
   std::istringstream words(helper->CapturedStdout());
   if (!(words >> r.x >> r.y >> r.w >> r.h)) return std::nullopt;
   return r;
-}
-
-testing::AssertionResult WineQuizTest::SetSystemColorsWhileRunning(const tk::SystemColorTable& table) {
-  std::vector<std::string> args{"colors"};
-  for (std::size_t i = 0; i < kColorNames.size(); ++i) {
-    tk::Rgb c = table.Of(tk::kSystemColorFlag | static_cast<tk::TColor>(i));
-    args.push_back(std::to_string(i) + "=" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b));
-  }
-  return prefix_->Run(QUIZ_WINDOWS_HELPER, args);
 }
 
 }  // namespace wine_e2e

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "backend/headless/headless_window.h"
+#include "tests/e2e/private_x_server.h"
 #include "tests/e2e/user_input.h"
 #include "tests/e2e/x_session.h"
 #include "tests/support/quiz_facts.h"
@@ -55,14 +56,18 @@ class WinePrefix {
 // again with the text in another colour. Text is where Windows' fonts and the headless copy's differ.
 std::vector<bool> TextMask(backend::HeadlessWindow& view, int margin = 3);
 
-// Waits until the part of `window` over the headless `view` shows what `view` shows, outside `mask`.
-testing::AssertionResult ShowsTheSameApartFromText(XSession& x, WindowId window, backend::HeadlessWindow& view);
+// Waits until the part of `window` over the headless `view` shows what `view` shows, apart from its
+// text (TextMask); only `within` (client coordinates), where part of the window is off the screen.
+testing::AssertionResult ShowsTheSameApartFromText(XSession& x, WindowId window, backend::HeadlessWindow& view,
+                                                   tk::Rect within = {0, 0, 1 << 16, 1 << 16});
 
 class WineQuizTest : public testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
 
+  // The X session the test watches: its own display's, unless the test gave it another.
+  XSession& X() { return other_ ? *other_ : x_; }
   // Starts the quiz in a prefix with `values` (the standard colours always, so that the headless copy
   // draws the same) and waits until its window is drawn; a fatal failure otherwise.
   void StartQuiz(std::vector<RegistryValue> values = {});
@@ -75,10 +80,11 @@ class WineQuizTest : public testing::Test {
   void ExpectCleanExit(const char* after);
   // The window's outer frame as Windows has it (the helper beside the program asks GetWindowRect).
   std::optional<tk::Rect> FrameAsWindowsHasIt();
-  // Every system colour set to `table`'s while the program runs, as the Control Panel sets them.
-  testing::AssertionResult SetSystemColorsWhileRunning(const tk::SystemColorTable& table);
 
   XSession x_;
+  // A display of another size, where a test starts one (the server outlives the session on it).
+  std::unique_ptr<PrivateXServer> other_server_;
+  std::unique_ptr<XSession> other_;
   std::unique_ptr<WinePrefix> prefix_;
   std::optional<ChildProcess> quiz_;
   WindowId window_ = 0;

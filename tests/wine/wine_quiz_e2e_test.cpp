@@ -25,12 +25,14 @@ class WineQuizPlayTest : public WineQuizTest {
     ASSERT_TRUE(Same());
   }
 
-  testing::AssertionResult Same() { return ShowsTheSameApartFromText(x_, window_, *view_); }
+  testing::AssertionResult Same() { return ShowsTheSameApartFromText(X(), window_, *view_); }
 
   // Opens page n by Ctrl+Tab from page n - 1 (the tab row's widths follow the fonts; the keys do
   // not) and clicks the option's row.
   void Answer(int n, int option) {
-    if (n > 1) ASSERT_NO_FATAL_FAILURE(Key("ctrl+Tab", tk::Key::Tab, tk::kCtrl));
+    if (n > 1) {
+      ASSERT_NO_FATAL_FAILURE(Key("ctrl+Tab", tk::Key::Tab, tk::kCtrl));
+    }
     ASSERT_EQ(copy_->PageControl1->ActivePageIndex(), n - 1);
     tk::TRadioGroup* group = testing_support::Group(*copy_, n);
     tk::Rect row = group->ItemRect(option).Offset(group->RectInForm().x, group->RectInForm().y);

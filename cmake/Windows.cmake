@@ -80,12 +80,12 @@ target_link_libraries(quiz_app PUBLIC quiz_ui backend_win32 backend_jpeg)
 add_executable(logic-quiz WIN32 app/main.cpp)
 target_link_libraries(logic-quiz PRIVATE quiz_app)
 target_link_options(logic-quiz PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--gc-sections)
-
-# Beside the program, for the tests under Wine (tests/wine/, in the Linux tree): the quiz window's
-# frame as Windows has it. Not installed.
-add_executable(desktop-helper tests/win32/desktop_helper.cpp)
-target_link_libraries(desktop-helper PRIVATE user32)
-target_link_options(desktop-helper PRIVATE -static)
+# Its icon and manifest as resources, the installer, and the helpers the tests under Wine run beside it.
+include(cmake/windows/ProgramResources.cmake)
+quiz_windows_resources(logic-quiz)
+include(cmake/windows/Installer.cmake)
+quiz_windows_installer(logic-quiz)
+include(cmake/windows/TestHelpers.cmake)
 
 # The Windows backend's own unit tests, run under Wine: GoogleTest built from Debian's sources of it.
 option(QUIZ_TESTS "Build the tests" ON)

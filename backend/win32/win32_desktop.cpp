@@ -28,15 +28,15 @@ std::unique_ptr<Win32Desktop> Win32Desktop::Open(std::string* error, StageObserv
   return desktop;
 }
 
-void Win32Desktop::Run(tk::TForm& form) {
+void Win32Desktop::Run(tk::TForm& form, tk::TApplication&) {
   Win32Window window(form, screen_.work_area);
   Reached(Stage::kWindowCreated);
   Win32Frame frame(form, window);
   frame.ScreenChanged();  // a monitor of another density than the primary one
-  form.Show();
-  Reached(Stage::kFirstPaint);
-  window.Repaint();  // the whole window into the buffer, ready for the first WM_PAINT
+  // Shown first: Windows shows the window while the loop's first frame paints it into the buffer,
+  // which the first WM_PAINT puts on the screen.
   window.Show();
+  Reached(Stage::kFirstPaint);
   frame.Run();
   Reached(Stage::kClosing);
 }

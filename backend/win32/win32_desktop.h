@@ -29,7 +29,7 @@ class Win32Desktop : public tk::Desktop {
 
   int PixelsPerInch() const override { return screen_.pixels_per_inch; }
   tk::Rect WorkArea() const override { return screen_.work_area; }
-  void Run(tk::TForm& form) override;
+  void Run(tk::TForm& form, tk::TApplication& application) override;
 
  private:
   Win32Desktop() = default;

@@ -5,6 +5,7 @@
 
 #include "toolkit/base/program_name.h"
 #include "toolkit/core/exceptions.h"
+#include "toolkit/core/form_layout.h"
 #include "toolkit/reader/form_reader.h"
 
 namespace tk {
@@ -18,7 +19,8 @@ bool TApplication::Load(TForm& form) {
   try {
     if (!resources_) throw std::logic_error("the program has no built-in files");
     ScreenInfo screen = desktop_ ? ScreenInfo(desktop_->PixelsPerInch(), desktop_->WorkArea()) : ScreenInfo();
-    ReadForm(form, *resources_, screen);
+    ReadForm(form, *resources_);
+    LayOutFor(form, screen);
     return true;
   } catch (const std::exception& e) {
     ReportException(e);
@@ -31,7 +33,7 @@ bool TApplication::Load(TForm& form) {
 void TApplication::Run() {
   TForm* main = MainForm();
   if (failed_ || !main || !desktop_) return;
-  desktop_->Run(*main);
+  desktop_->Run(*main, *this);
   // Released here, not at exit, while the fonts and the desktop they were drawn with are still alive.
   forms_.clear();
 }

@@ -12,6 +12,8 @@
 
 namespace tk {
 
+class TApplication;
+
 // The points of a desktop's run an observer is told of, in this order, on every desktop. The program
 // observes nothing; its fault tests' build throws there, to see each fault end in one line and the
 // right exit code.
@@ -26,8 +28,9 @@ class Desktop {
   virtual int PixelsPerInch() const = 0;
   // The part of the screen windows may use, which a window is laid out to fit; empty where unknown.
   virtual Rect WorkArea() const { return {}; }
-  // Shows the form and dispatches input to it until it is closed.
-  virtual void Run(TForm& form) = 0;
+  // Shows the form of `application` and dispatches input to it until it is closed; what the desktop
+  // says of the program (its name, its accessible root) it takes from `application`.
+  virtual void Run(TForm& form, TApplication& application) = 0;
 };
 
 class TApplication {
@@ -74,7 +77,13 @@ class TApplication {
   static std::string NameOfProgram();
 };
 
-// The current toolkit context's application (toolkit/app/context.h); null while there is none.
-extern TApplication* Application;
+// The current toolkit context's application (toolkit/app/context.h), read from the context each
+// time; null while there is none.
+struct CurrentApplication {
+  TApplication* Get() const;
+  TApplication* operator->() const { return Get(); }
+  operator TApplication*() const { return Get(); }
+};
+inline constexpr CurrentApplication Application{};
 
 }  // namespace tk

@@ -100,9 +100,10 @@ if(QUIZ_TESTS AND EXISTS /usr/src/googletest/CMakeLists.txt)
   target_link_options(win32_unit_tests PRIVATE -static -static-libgcc -static-libstdc++)
   find_program(QUIZ_WINE wine)
   if(QUIZ_WINE)
-    # A prefix of the build tree's own, never the user's.
-    add_test(NAME Win32UnitTests COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${CMAKE_CURRENT_BINARY_DIR}/wine-prefix
-             WINEDEBUG=-all ${QUIZ_WINE} $<TARGET_FILE:win32_unit_tests>)
+    # A prefix of the build tree's own, never the user's, on an X server of its own: some tests make
+    # windows.
+    add_test(NAME Win32UnitTests COMMAND xvfb-run -a ${CMAKE_COMMAND} -E env
+             WINEPREFIX=${CMAKE_CURRENT_BINARY_DIR}/wine-prefix WINEDEBUG=-all ${QUIZ_WINE} $<TARGET_FILE:win32_unit_tests>)
     set_tests_properties(Win32UnitTests PROPERTIES LABELS unit)
   endif()
 endif()

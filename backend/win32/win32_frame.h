@@ -16,7 +16,7 @@ class Win32Frame final : public tk::FramePlatform {
   Win32Frame(const Win32Frame&) = delete;
   Win32Frame& operator=(const Win32Frame&) = delete;
 
-  // Turns until the form is closed.
+  // Shows the form and turns until it is closed.
   void Run() { loop_.Run(); }
   // Lays the form out for the monitor the window is on now; nothing where the scale stays.
   void ScreenChanged();

@@ -39,8 +39,14 @@ Win32Window::Win32Window(tk::TForm& form, tk::Rect work_area) : form_(form) {
   // comes before WM_NCCREATE): asked again now that it can.
   if (FrameOf(window_) != tk::Rect{at.x, at.y, frame.w, frame.h})
     SetWindowPos(window_, nullptr, at.x, at.y, frame.w, frame.h, SWP_NOZORDER | SWP_NOACTIVATE);
+  // The frame as Windows draws it: the outer size stays the one created, the client area is the rest.
   RECT client{};
   GetClientRect(window_, &client);
+  POINT origin{0, 0};
+  ClientToScreen(window_, &origin);
+  tk::Rect outer = FrameOf(window_);
+  form_.SetFrame({origin.x - outer.x, origin.y - outer.y, outer.Right() - origin.x - client.right,
+                  outer.Bottom() - origin.y - client.bottom});
   form_.SetClientSize(client.right, client.bottom);
   CreateBuffer(client.right, client.bottom);
 }

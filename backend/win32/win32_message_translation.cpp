@@ -58,16 +58,11 @@ tk::Key KeyFromVirtualKey(WPARAM vk) {
   switch (vk) {
     case VK_TAB: return tk::Key::Tab;
     case VK_RETURN: return tk::Key::Enter;
-    case VK_ESCAPE: return tk::Key::Escape;
     case VK_SPACE: return tk::Key::Space;
     case VK_LEFT: return tk::Key::Left;
     case VK_RIGHT: return tk::Key::Right;
     case VK_UP: return tk::Key::Up;
     case VK_DOWN: return tk::Key::Down;
-    case VK_HOME: return tk::Key::Home;
-    case VK_END: return tk::Key::End;
-    case VK_PRIOR: return tk::Key::PageUp;
-    case VK_NEXT: return tk::Key::PageDown;
     case VK_F4: return tk::Key::F4;
     default: return tk::Key::Other;
   }

@@ -74,8 +74,8 @@ TEST(Win32MessageTranslation, KeysOurControlsTakeWithTheirModifiers) {
       {WM_KEYDOWN, VK_DOWN, 0, 0, tk::Key::Down, 0},
       {WM_KEYDOWN, VK_SPACE, 0, 0, tk::Key::Space, 0},
       {WM_KEYDOWN, VK_RETURN, 0, 0, tk::Key::Enter, 0},
-      {WM_KEYDOWN, VK_PRIOR, 0, 0, tk::Key::PageUp, 0},
-      {WM_KEYDOWN, VK_NEXT, 0, 0, tk::Key::PageDown, 0},
+      {WM_KEYDOWN, VK_PRIOR, 0, 0, tk::Key::Other, 0},  // no control of ours takes the page keys
+      {WM_KEYDOWN, VK_ESCAPE, 0, 0, tk::Key::Other, 0},
       // Alt comes as a system key, the message's context bit saying so (held Alt is not read again).
       {WM_SYSKEYDOWN, VK_F4, kAltContext, 0, tk::Key::F4, tk::kAlt},
       {WM_SYSKEYDOWN, VK_F4, 0, tk::kAlt, tk::Key::F4, 0},

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "backend/fonts/fontconfig_fonts.h"
-#include "backend/jpeg/loader/jpeg_loader.h"
+#include "backend/jpeg/jpeg_decoder.h"
 #include "backend/x11/x11_desktop.h"
 #include "resources/built_in.h"
 #include "toolkit/app/application.h"
@@ -24,7 +24,7 @@ bool StartPlatform(backend::X11Desktop::StageObserver observe) {
     std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
     return false;
   }
-  tk::RegisterBuiltins(std::move(fonts), jpeg::DecodeByModule);
+  tk::RegisterBuiltins(std::move(fonts), jpeg::Decode);
   tk::Application->SetDesktop(std::move(desktop));
   tk::Application->SetResources(&quiz::BuiltInResources());
   return true;

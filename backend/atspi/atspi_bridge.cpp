@@ -47,13 +47,12 @@ Node* AtspiBridge::NodeAt(const char* path) {
   size_t length = std::strlen(digits);
   if (length == 0 || length > 19 || digits[0] == '0' || std::strspn(digits, "0123456789") != length) return nullptr;
   // Only nodes a client has been told of can be reached; anything else is no object of ours.
-  auto it = link_->known.find(std::strtoull(digits, nullptr, 10));
-  return it == link_->known.end() ? nullptr : it->second.node;
+  return link_->telling.Known(std::strtoull(digits, nullptr, 10));
 }
 
 int AtspiBridge::AppendReference(sd_bus_message* m, Node* node) {
   if (!node || !link_) return sd_bus_message_append(m, "(so)", "", kNullPath);
-  if (!IsNotice(*node)) Remember(*node);
+  if (!IsNotice(*node)) link_->telling.Know(*node, host_.ClientOriginOnScreen(*node));
   return sd_bus_message_append(m, "(so)", UniqueName(), PathOf(*node).c_str());
 }
 
@@ -70,27 +69,19 @@ tk::Rect AtspiBridge::ScreenBounds(const Node& node) {
 
 // ---- events
 
-AtspiBridge::Known& AtspiBridge::Remember(Node& node) {
-  auto [it, added] = link_->known.try_emplace(node.Id());
-  // Told as it is when first seen.
-  if (added) it->second = {&node, Take(node, host_.ClientOriginOnScreen(node))};
-  return it->second;
-}
-
 void AtspiBridge::Changed() {
-  if (link_) link_->dirty = true;
+  if (link_) link_->telling.Changed();
 }
 
 void AtspiBridge::FocusChanged(Node* focused) {
   focus_ = focused;
-  if (link_) link_->focus_pending = true;
+  if (link_) link_->telling.FocusMoved();
 }
 
 void AtspiBridge::NodeDestroyed(Node& node) {
   if (focus_ == &node) focus_ = nullptr;
   if (!link_) return;
-  link_->known.erase(node.Id());
-  if (link_->held == node.Id()) link_->held = 0;
+  link_->telling.Forget(node);
   if (link_->notice.Window() == &node) link_->notice.Hide();
 }
 
@@ -128,153 +119,75 @@ void AtspiBridge::Emit(Node& node, const char* interface, const char* member, co
   sd_bus_message_unref(m);
 }
 
-void AtspiBridge::Tell(Known& k) {
-  Link& link = *link_;
-  Node& node = *k.node;
-  Snapshot now = Take(node, host_.ClientOriginOnScreen(node));
-  for (const Change& c : Diff(k.told, now, node.GetRole())) {
-    switch (c.kind) {
-      case Change::kName:
-        Emit(node, kEventObject, "PropertyChange", "accessible-name", 0, 0, now.name);
-        break;
-      case Change::kDescription: {
-        bool shown = !now.description.empty() && (now.states & tk::a11y::kShowing);
-        // A reader says a node's description as the focus reaches it, and the notice says the new
-        // words: they are held back from the node the focus reaches now (not told, not served) until
-        // the focus moves on, so that they are said once.
-        if (node.Id() == link.held || (shown && node.Id() == link.reaching)) {
-          if (node.Id() != link.held) link.described.push_back(node.Id());
-          link.held = node.Id();
-          now.description = k.told.description;
-          break;
-        }
-        Emit(node, kEventObject, "PropertyChange", "accessible-description", 0, 0, now.description);
-        if (shown && !link.releasing) link.described.push_back(node.Id());
-        break;
-      }
-      case Change::kState:
-        for (const StateInfo& s : kStates)
-          if (s.state == c.state) Emit(node, kEventObject, "StateChanged", s.name, c.on ? 1 : 0, 0, 0);
-        break;
-      case Change::kActivate:
-      case Change::kDeactivate:
-        Emit(node, kEventWindow, c.kind == Change::kActivate ? "Activate" : "Deactivate", "", 0, 0, std::string());
-        break;
-      case Change::kChildRemoved:
-      case Change::kChildAdded: {
-        bool added = c.kind == Change::kChildAdded;
-        // A child come is known from now on, as it is now.
-        if (Node* child = added ? node.Child(c.index) : nullptr) Remember(*child);
-        std::string child_path = PathOf(c.child);
-        Emit(node, kEventObject, "ChildrenChanged", added ? "add" : "remove", c.index, 0,
-             Reference{UniqueName(), child_path.c_str()});
-        break;
-      }
-      case Change::kBounds:
-        Emit(node, kEventObject, "BoundsChanged", "", 0, 0, now.bounds.Offset(now.origin.x, now.origin.y));
-        break;
-      case Change::kSelection:
-        Emit(node, kEventObject, "SelectionChanged", "", 0, 0, 0);
-        break;
+void AtspiBridge::Send(const tk::a11y::Event& e) {
+  using tk::a11y::Event;
+  Node& node = *e.node;
+  switch (e.kind) {
+    case Event::kNameChanged:
+      Emit(node, kEventObject, "PropertyChange", "accessible-name", 0, 0, e.text);
+      break;
+    case Event::kDescriptionChanged:
+      Emit(node, kEventObject, "PropertyChange", "accessible-description", 0, 0, e.text);
+      break;
+    case Event::kStateChanged:
+      for (const StateInfo& s : kStates)
+        if (s.state == e.state) Emit(node, kEventObject, "StateChanged", s.name, e.on ? 1 : 0, 0, 0);
+      break;
+    case Event::kWindowActivated:
+    case Event::kWindowDeactivated:
+      Emit(node, kEventWindow, e.kind == Event::kWindowActivated ? "Activate" : "Deactivate", "", 0, 0, std::string());
+      break;
+    case Event::kChildRemoved:
+    case Event::kChildAdded: {
+      std::string child_path = PathOf(e.child);
+      Emit(node, kEventObject, "ChildrenChanged", e.kind == Event::kChildAdded ? "add" : "remove", e.index, 0,
+           Reference{UniqueName(), child_path.c_str()});
+      break;
     }
+    case Event::kBoundsChanged:
+      Emit(node, kEventObject, "BoundsChanged", "", 0, 0, e.bounds);
+      break;
+    case Event::kSelectionChanged:
+      Emit(node, kEventObject, "SelectionChanged", "", 0, 0, 0);
+      break;
+    case Event::kFocusLeft:
+      Emit(node, kEventObject, "StateChanged", "focused", 0, 0, 0);
+      break;
+    case Event::kFocusMoved:
+      Emit(node, kEventObject, "StateChanged", "focused", 1, 0, 0);
+      Emit(node, kEventFocus, "Focus", "", 0, 0, 0);
+      break;
+    case Event::kNoticeShown:
+      ShowNotice(node, e.text);
+      break;
   }
-  k.told = std::move(now);
 }
 
-uint64_t AtspiBridge::EmitFocus(Node* focused, bool again) {
-  Link& link = *link_;
-  uint64_t id = focused ? focused->Id() : 0;
-  if (id == link.told_focus && !(again && focused)) return 0;
-  if (auto it = link.known.find(link.told_focus); id != link.told_focus && it != link.known.end())
-    Emit(*it->second.node, kEventObject, "StateChanged", "focused", 0, 0, 0);
-  link.told_focus = id;
-  if (!focused) return 0;
-  Remember(*focused);
-  Emit(*focused, kEventObject, "StateChanged", "focused", 1, 0, 0);
-  Emit(*focused, kEventFocus, "Focus", "", 0, 0, 0);
-  return id;
+tk::a11y::TreeNow AtspiBridge::Now() {
+  return {host_.Root(), focus_, [this](const Node& node) { return host_.ClientOriginOnScreen(node); }};
 }
 
 void AtspiBridge::Flush() {
   if (!link_) return;
-  Link& link = *link_;
-  if (!link.embed_sent) {
-    // Nothing to compare with until a client is told of anything; the focus is told once there is
-    // a bus (a reader that has just found us asks nothing about it: the keys pressed while we
-    // connected would otherwise leave it silent).
-    link.dirty = false;
-    link.described.clear();
-    return;
-  }
-  // Readers drop the focus events of a window in the background: the focus is told while the window
-  // is active, and told again as it comes back, or as a new connection finds it active (a reader that
-  // has just found us asks nothing about the focus). Only a focused node is told as focused.
-  bool active = WindowActive();
-  bool tell_focus = active && (link.focus_pending || !link.window_active);
-  Node* focus = focus_ && (focus_->GetStates() & tk::a11y::kFocused) ? focus_ : nullptr;
-  link.reaching = tell_focus && focus && (focus->Id() != link.told_focus || !link.window_active) ? focus->Id() : 0;
-  if (link.dirty) TellAll();
-  uint64_t just_focused = 0;
-  if (tell_focus) {
-    link.focus_pending = false;
-    just_focused = EmitFocus(focus, !link.window_active);
-  }
-  link.window_active = active;
-  link.reaching = 0;
-  // The focus left a node whose words were held back: they are its own from now on, told after the
-  // focus event so that no reader presents them as the focused node's.
-  if (link.held && just_focused && just_focused != link.held) ReleaseHeld();
-  // New words on a node are shown as a notice, which readers speak and show on braille as it appears,
-  // wherever the focus is (an answer by a reader's action leaves it where it was).
-  for (uint64_t id : link.described)
-    if (auto it = link.known.find(id); it != link.known.end())
-      ShowNotice(*it->second.node, it->second.node->Description());
-  link.described.clear();
+  // Nothing to compare with until a client is told of anything; the focus is told once there is a bus
+  // (a reader that has just found us asks nothing about it: the keys pressed while we connected would
+  // otherwise leave it silent).
+  if (!link_->embed_sent) return link_->telling.Skip();
+  for (const tk::a11y::Event& event : link_->telling.Update(Now()))
+    if (link_) Send(event);
 }
 
-void AtspiBridge::TellAll() {
-  link_->dirty = false;
-  // A change to one control may change others (hiding a group hides its options), so every node a
-  // client knows is compared; telling may add nodes, so it walks a copy of the list.
-  std::unordered_map<uint64_t, Known>& known = link_->known;
-  std::vector<uint64_t> ids;
-  ids.reserve(known.size());
-  for (const auto& [id, k] : known) ids.push_back(id);
-  std::sort(ids.begin(), ids.end());
-  for (uint64_t id : ids)
-    if (auto it = known.find(id); it != known.end()) Tell(it->second);
-}
-
-void AtspiBridge::ReleaseHeld() {
-  auto it = link_->known.find(link_->held);
-  link_->held = 0;
-  if (it == link_->known.end()) return;
-  link_->releasing = true;  // told, not shown again
-  Tell(it->second);
-  link_->releasing = false;
-}
-
-void AtspiBridge::ShowNotice(Node& node, const std::string& words) {
+void AtspiBridge::ShowNotice(Node& window, const std::string& words) {
   Notice& notice = link_->notice;
-  Node* window = &node;
-  while (window->Parent() && window->GetRole() != tk::a11y::Role::Frame) window = window->Parent();
   // Each appears anew, so that a reader presents it: the one before goes first.
   if (notice.Shown()) Emit(notice, kEventObject, "StateChanged", "showing", 0, 0, 0);
-  notice.Show(*window, words);
+  notice.Show(window, words);
   Emit(notice, kEventObject, "StateChanged", "showing", 1, 0, 0);
 }
 
 std::string AtspiBridge::DescriptionOf(const Node& node) {
-  if (link_ && !IsNotice(node) && node.Id() == link_->held)
-    if (auto it = link_->known.find(node.Id()); it != link_->known.end()) return it->second.told.description;
+  if (link_ && !IsNotice(node)) return link_->telling.DescriptionOf(node);
   return node.Description();
-}
-
-bool AtspiBridge::WindowActive() {
-  Node& root = host_.Root();
-  for (int i = 0, n = root.ChildCount(); i < n; ++i)
-    if (Node* window = root.Child(i); window && (window->GetStates() & tk::a11y::kActive)) return true;
-  return false;
 }
 
 }  // namespace atspi

@@ -10,9 +10,9 @@
 // value (Link) that goes with it; registering with the registry (Socket.Embed); the Accessible (with
 // relations and attributes), Component, Action, Application, Selection, Text (labels) and Collection
 // (containers, atspi_collection.h) interfaces (atspi_interfaces.cpp), and an empty Cache; events for focus,
-// states, names, descriptions, children, bounds, selection and the window's activation, worked out by
-// comparing what a client was told with what the nodes say now (atspi_diff.h: the toolkit only says that
-// something may have changed); new words on a node are shown as a notice that appears (atspi_notice.h), once;
+// states, names, descriptions, children, bounds, selection and the window's activation, as the toolkit's
+// policy orders them (toolkit/accessibility/telling.h: what was told against the nodes now); new words on a
+// node are shown as a notice that appears (atspi_notice.h), once;
 // keys go to the readers that listen for keys before the window acts on them (atspi_keys.h).
 // Everything runs on the event loop's thread, driven by the loop's one wait; nothing blocks, nothing polls. A
 // bus that refuses, dies or sends nonsense costs the program nothing: the bridge answers what it can and goes
@@ -23,14 +23,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
-#include "backend/atspi/atspi_diff.h"
 #include "backend/atspi/atspi_handshake.h"
 #include "backend/atspi/atspi_keys.h"
 #include "backend/atspi/atspi_notice.h"
 #include "toolkit/accessibility/bridge.h"
+#include "toolkit/accessibility/telling.h"
 
 namespace atspi {
 
@@ -71,7 +70,7 @@ class AtspiBridge : public tk::a11y::Bridge {
   int AppendDesktop(sd_bus_message* m);
   const char* UniqueName();
   tk::Rect ScreenBounds(const Node& node);
-  // A node's description as a reader is to hear it now (new words held back, see Flush).
+  // A node's description as a reader is to hear it now (new words held back: Telling::DescriptionOf).
   std::string DescriptionOf(const Node& node);
   // The number the registry gave the application on this connection.
   int ApplicationId() const { return link_ ? link_->application_id : 0; }
@@ -80,11 +79,6 @@ class AtspiBridge : public tk::a11y::Bridge {
   }
 
  private:
-  // A node a client has been told of, and what it was told.
-  struct Known {
-    Node* node;
-    Snapshot told;
-  };
   // Everything that holds for one connection to the accessibility bus: made as it connects, dropped
   // with it, so that nothing told over one connection outlives it (ConnectionLost is `link_.reset()`).
   struct Link {
@@ -100,20 +94,12 @@ class AtspiBridge : public tk::a11y::Bridge {
     bool listened = true;         // until the registry has said, everybody may listen
     unsigned registrations = 0;   // listeners registered so far: an older answer is not the last word
     unsigned asked_at = 0;
-    std::unordered_map<std::uint64_t, Known> known;
-    bool dirty = false;           // a node may differ from what was told
-    bool focus_pending = true;    // the focus is told as it is now to whoever asks on a new connection
-    std::uint64_t told_focus = 0;
-    bool window_active = false;   // as last told
-    std::vector<std::uint64_t> described;  // showing nodes with new words in this flush
+    // What this connection's readers were told, and what they are told next (the policy every
+    // protocol shares; this module only encodes its events).
+    tk::a11y::Telling telling;
     // The notice is the module's own: its nodes' ids are counted apart from the program's, so it is
     // known by its own paths, never by id.
     Notice notice;
-    // A node the focus reached as its words changed: readers say a focused node's description with
-    // it, and the notice says the new words, so they are held back from it until the focus moves on.
-    std::uint64_t held = 0;
-    std::uint64_t reaching = 0;  // the node the focus reaches in this flush, while it is told
-    bool releasing = false;
     std::unique_ptr<AtspiKeys> keys;  // keys to the readers, made once the bus runs
   };
 
@@ -144,19 +130,14 @@ class AtspiBridge : public tk::a11y::Bridge {
   static int OnListeners(sd_bus_message* m, void* self, sd_bus_error*);
 
   // ---- telling (atspi_bridge.cpp); each needs a connection
-  Known& Remember(Node& node);
-  // Tells what differs from what was told.
-  void Tell(Known& known);
-  // `again`: told even if it was the last focus told. Returns the node told focused, else 0.
-  std::uint64_t EmitFocus(Node* focused, bool again);
-  bool WindowActive();
+  // Sends one of the policy's events.
+  void Send(const tk::a11y::Event& event);
   // Sends an event whose value's D-Bus type follows from its C++ type (atspi_bridge.cpp).
   template <class Value>
   void Emit(Node& node, const char* interface, const char* member, const char* detail, int detail1, int detail2,
             const Value& value);
-  void TellAll();
-  void ShowNotice(Node& node, const std::string& words);
-  void ReleaseHeld();
+  void ShowNotice(Node& window, const std::string& words);
+  tk::a11y::TreeNow Now();
   bool IsNotice(const Node& node) const {
     return link_ && (&node == &link_->notice || &node == &link_->notice.Text());
   }

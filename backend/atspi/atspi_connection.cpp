@@ -310,7 +310,7 @@ void AtspiBridge::Dispatch() {
     // change in a window in the background is not told until it is active: no reason to stop.)
     for (int i = 0; bus && i < 64; ++i) {
       r = sd_bus_process(bus, nullptr);
-      if (r <= 0 || (link_ && (link_->dirty || (link_->focus_pending && WindowActive())))) break;
+      if (r <= 0 || (link_ && link_->telling.HasNews(host_.Root()))) break;
     }
     if (bus && (r < 0 || sd_bus_is_open(bus) <= 0)) accessibility ? ConnectionLost() : SessionLost();
   }

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "backend/atspi/atspi_diff.h"
+#include "toolkit/accessibility/change_model.h"
 
 namespace {
 
-using atspi::Change;
-using atspi::Diff;
-using atspi::Snapshot;
-using atspi::Take;
+using tk::a11y::Change;
+using tk::a11y::Diff;
+using tk::a11y::Snapshot;
+using tk::a11y::Take;
 namespace a = tk::a11y;
 
 // A node that says whatever the test sets; a hidden child leaves its parent's list, as our controls do.

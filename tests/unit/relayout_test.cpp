@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "backend/atspi/atspi_diff.h"
+#include "toolkit/accessibility/change_model.h"
 #include "backend/headless/headless_window.h"
 #include "tests/support/quiz_facts.h"
 #include "tests/support/quiz_harness.h"
@@ -192,14 +192,14 @@ TEST(Relayout, TheAccessibleNodesStayAndTellTheirNewPlaces) {
   };
   for (const ScreenInfo& s : {ScreenInfo{144, kLarge}, ScreenInfo{96, kNetbook}}) {
     SCOPED_TRACE(Describe(s));
-    std::vector<std::pair<tk::a11y::Node*, atspi::Snapshot>> was;
+    std::vector<std::pair<tk::a11y::Node*, tk::a11y::Snapshot>> was;
     for (tk::TControl* c : {static_cast<tk::TControl*>(testing_support::Tile(*form, 20)),
                             static_cast<tk::TControl*>(form->Button1), static_cast<tk::TControl*>(form->PageControl1)})
-      was.emplace_back(&c->Accessible(), atspi::Take(c->Accessible(), {}));
+      was.emplace_back(&c->Accessible(), tk::a11y::Take(c->Accessible(), {}));
     ASSERT_TRUE(window.ScreenChanged(s));
     for (auto& [node, snapshot] : was) {
-      std::vector<atspi::Change> changes = atspi::Diff(snapshot, atspi::Take(*node, {}), node->GetRole());
-      EXPECT_EQ(changes, (std::vector<atspi::Change>{{atspi::Change::kBounds}})) << node->Name();
+      std::vector<tk::a11y::Change> changes = tk::a11y::Diff(snapshot, tk::a11y::Take(*node, {}), node->GetRole());
+      EXPECT_EQ(changes, (std::vector<tk::a11y::Change>{{tk::a11y::Change::kBounds}})) << node->Name();
     }
     tk::Rect tile = testing_support::Tile(*form, 20)->RectInForm();
     tk::a11y::Node* found = deepest_at({tile.x + tile.w / 2, tile.y + tile.h / 2});

@@ -1,14 +1,12 @@
-#include "backend/atspi/atspi_diff.h"
+#include "toolkit/accessibility/change_model.h"
 
 #include <algorithm>
 
-namespace atspi {
-
-using tk::a11y::Node;
+namespace tk::a11y {
 
 Snapshot Take(const Node& node, tk::Point origin) {
   Snapshot s;
-  s.states = node.GetStates() & ~tk::a11y::kFocused;
+  s.states = node.GetStates() & ~kFocused;
   s.name = node.Name();
   s.description = node.Description();
   s.bounds = node.Bounds();
@@ -19,34 +17,34 @@ Snapshot Take(const Node& node, tk::Point origin) {
   return s;
 }
 
-std::vector<Change> Diff(const Snapshot& was, const Snapshot& now, tk::a11y::Role role) {
+std::vector<Change> Diff(const Snapshot& was, const Snapshot& now, Role role) {
   std::vector<Change> changes;
   if (now.name != was.name) changes.push_back({Change::kName});
   if (now.description != was.description) changes.push_back({Change::kDescription});
 
-  tk::a11y::States flipped = (was.states ^ now.states) & ~tk::a11y::kFocused;
+  States flipped = (was.states ^ now.states) & ~kFocused;
   for (int bit = 0; bit < 32; ++bit) {
-    auto state = static_cast<tk::a11y::State>(1u << bit);
+    auto state = static_cast<State>(1u << bit);
     if (flipped & state) changes.push_back({Change::kState, state, (now.states & state) != 0});
   }
-  if (flipped & tk::a11y::kActive)
-    changes.push_back({(now.states & tk::a11y::kActive) ? Change::kActivate : Change::kDeactivate});
+  if (flipped & kActive)
+    changes.push_back({(now.states & kActive) ? Change::kActivate : Change::kDeactivate});
 
   auto in = [](const std::vector<std::uint64_t>& list, std::uint64_t id) {
     return std::find(list.begin(), list.end(), id) != list.end();
   };
   for (int i = static_cast<int>(was.children.size()) - 1; i >= 0; --i)
     if (!in(now.children, was.children[i]))
-      changes.push_back({Change::kChildRemoved, tk::a11y::kEnabled, false, i, was.children[i]});
+      changes.push_back({Change::kChildRemoved, kEnabled, false, i, was.children[i]});
   for (int i = 0; i < static_cast<int>(now.children.size()); ++i)
     if (!in(was.children, now.children[i]))
-      changes.push_back({Change::kChildAdded, tk::a11y::kEnabled, false, i, now.children[i]});
+      changes.push_back({Change::kChildAdded, kEnabled, false, i, now.children[i]});
 
   // A window moves on the screen; its controls move with it and are not told.
-  bool moved = role == tk::a11y::Role::Frame && now.origin != was.origin;
+  bool moved = role == Role::Frame && now.origin != was.origin;
   if (now.bounds != was.bounds || moved) changes.push_back({Change::kBounds});
   if (now.selected != was.selected) changes.push_back({Change::kSelection});
   return changes;
 }
 
-}  // namespace atspi
+}  // namespace tk::a11y

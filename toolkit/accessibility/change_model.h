@@ -3,17 +3,17 @@
 // says now, and every difference is one event. The toolkit only says that something may have changed
 // and where the focus is; which events follow is decided here alone, so a control never has to know
 // which of its neighbours its change touches (hiding a group hides its options; renaming a page renames
-// a tab). Pure: no bus, no bridge, only nodes; the bridge sends what comes out.
+// a tab). Pure: no bus, no protocol, only nodes; the policy (telling.h) orders what comes out.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "toolkit/accessibility/accessible.h"
 
-namespace atspi {
+namespace tk::a11y {
 
 struct Snapshot {
-  tk::a11y::States states = 0;  // the focus is left out: it is told apart, with its own event
+  States states = 0;  // the focus is left out: it is told apart, with its own event
   std::string name, description;
   tk::Rect bounds;              // in its window's client area
   tk::Point origin;             // the window's client area on the screen; counts for windows only
@@ -22,12 +22,12 @@ struct Snapshot {
 };
 
 // What the node says now; `origin` is where its window's client area lies on the screen.
-Snapshot Take(const tk::a11y::Node& node, tk::Point origin);
+Snapshot Take(const Node& node, tk::Point origin);
 
 struct Change {
   enum Kind { kName, kDescription, kState, kActivate, kDeactivate, kChildRemoved, kChildAdded, kBounds, kSelection };
   Kind kind;
-  tk::a11y::State state = tk::a11y::kEnabled;  // kState: which one
+  State state = kEnabled;  // kState: which one
   bool on = false;                             // kState: set or cleared
   int index = -1;                              // kChild*: the child's index in the list it is told against
   std::uint64_t child = 0;                     // kChild*: its id
@@ -37,6 +37,6 @@ struct Change {
 // Every difference between `was` and `now`, in the order a client must hear them: the name and
 // description, states, the window's activation, children gone (from the last, each index holding in
 // the list before it) then children come (from the first, in the new list), the place, the selection.
-std::vector<Change> Diff(const Snapshot& was, const Snapshot& now, tk::a11y::Role role);
+std::vector<Change> Diff(const Snapshot& was, const Snapshot& now, Role role);
 
-}  // namespace atspi
+}  // namespace tk::a11y

@@ -3,7 +3,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xresource.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -28,8 +27,8 @@ std::optional<int> DensityOfResources(const char* resources, std::optional<int> 
   char* type = nullptr;
   XrmValue value{};
   if (db && XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
-    double parsed = std::atof(value.addr);
-    dpi = parsed >= 48 && parsed <= 480 ? std::optional<int>(static_cast<int>(std::lround(parsed))) : was;
+    dpi = tk::SensibleDensity(std::atof(value.addr));
+    if (!dpi) dpi = was;
   }
   if (db) XrmDestroyDatabase(db);
   return dpi;

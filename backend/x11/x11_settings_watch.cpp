@@ -1,6 +1,5 @@
 #include "backend/x11/x11_settings_watch.h"
 
-#include <cmath>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,6 +9,7 @@
 #include "backend/x11/window_property.h"
 #include "backend/x11/x11_atoms.h"
 #include "backend/xsettings/xsettings.h"
+#include "toolkit/base/placement.h"
 #include "toolkit/graphics/system_colors.h"
 
 namespace backend {
@@ -29,13 +29,12 @@ struct GoneManager {
   }
 };
 
-// Xft/DPI is in 1024ths of a dot per inch, -1 for "the default"; outside the range a screen can
-// have, it is nonsense and `was` stands.
+// Xft/DPI is in 1024ths of a dot per inch, -1 for "the default"; a density no screen has is nonsense,
+// and `was` stands.
 std::optional<int> DotsPerInch(std::optional<std::int32_t> xft_dpi, std::optional<int> was) {
   if (!xft_dpi || *xft_dpi == -1) return std::nullopt;
-  double dpi = *xft_dpi / 1024.0;
-  if (dpi < 48 || dpi > 480) return was;
-  return static_cast<int>(std::lround(dpi));
+  std::optional<int> dpi = tk::SensibleDensity(*xft_dpi / 1024.0);
+  return dpi ? dpi : was;
 }
 
 }  // namespace

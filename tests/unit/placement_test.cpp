@@ -1,6 +1,10 @@
 // Where the window's frame goes on the desktop: its designed place when it fits the work area, else
-// moved left and up just enough, never past the work area's top-left corner.
+// moved left and up just enough, never past the work area's top-left corner; and the densities a
+// screen can have.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
 
 #include "toolkit/base/placement.h"
 
@@ -23,6 +27,20 @@ TEST(Placement, KeepsTheDesignedPlaceWhenItFitsElseMovesJustEnough) {
       {"no work area known", {129, 119, 1153, 566}, {}, {129, 119}},
   };
   for (const Case& c : cases) EXPECT_EQ(tk::PlaceInWorkArea(c.designed, c.work_area), c.expected) << c.what;
+}
+
+// Both watches of the desktop's density, the resource and the settings manager's, take it through
+// here: the ends of the range count, anything past them or not a number is nonsense.
+TEST(Density, SensibleBetween48And480DotsPerInchEndsIncluded) {
+  struct Case {
+    double dpi;
+    std::optional<int> expected;
+  };
+  const Case cases[] = {
+      {96, 96},           {95.6, 96},          {48, 48},           {480, 480},          {47.99, std::nullopt},
+      {480.01, std::nullopt}, {0, std::nullopt}, {-96, std::nullopt}, {NAN, std::nullopt}, {INFINITY, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tk::SensibleDensity(c.dpi), c.expected) << c.dpi;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "toolkit/core/form.h"
 #include "toolkit/core/notify.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/graphics/fonts.h"
@@ -17,8 +18,8 @@ constexpr int kTabPadding = 6;
 // The active tab stands this much proud of the others, sideways and upwards, and covers the frame's
 // two top lines beneath it so that it merges with the page.
 constexpr int kActiveGrow = 2;
-// The frame around the page area is two rings thick, and pages keep two more pixels off it.
-constexpr int kFrameInset = 4;
+// Pages keep this far off the inside of the frame around them.
+constexpr int kPageMargin = 2;
 // Inactive tabs start this far below the top, where the active one starts.
 constexpr int kTabTop = 2;
 // Above the caption's text height, the tab row's height down to the frame.
@@ -28,6 +29,10 @@ constexpr int kArrowSize = 17;
 }  // namespace
 
 TPageControl::TPageControl() { SetTabStop(true); }
+
+TPageControl::~TPageControl() {
+  for (int i = 0; i < PageCount(); ++i) Page(i)->SetHost(nullptr);
+}
 
 const PropertyTable& TPageControl::ClassProperties() {
   static const PropertyTable table = std::move(
@@ -51,6 +56,7 @@ void TPageControl::InsertControl(TControl* child) {
   auto* page = dynamic_cast<TTabSheet*>(child);
   if (!page) throw std::invalid_argument("a notebook holds only pages (TTabSheet)");
   TWinControl::InsertControl(child);
+  page->SetHost(this);
   page->SetBounds(DisplayRect());
   // Until the page the description asks for arrives, the first one is shown.
   if (!active_ || page->Name() == wanted_active_)
@@ -65,6 +71,7 @@ void TPageControl::RemoveControl(TControl* child) {
   TWinControl::RemoveControl(child);
   if (child == active_) active_ = nullptr;
   if (!ours) return;
+  static_cast<TTabSheet*>(child)->SetHost(nullptr);
   first_ = std::min(first_, LastFirstTab());
   InvalidateRow();
 }
@@ -105,6 +112,13 @@ void TPageControl::SetActivePage(TTabSheet* page) {
   if (Focused()) a11y::NotifyFocus(this);
 }
 
+bool TPageControl::ShowPage(TTabSheet& page) {
+  if (!Showing()) return false;
+  if (CanFocus()) SetFocus();
+  SetActivePage(&page);
+  return true;
+}
+
 void TPageControl::SelectNextPage(bool forward, bool wrap) {
   int n = PageCount();
   if (n == 0) return;
@@ -125,10 +139,11 @@ int TPageControl::TextHeight() const { return Fonts::Metrics(Font()).Height(); }
 
 int TPageControl::FrameTop() const { return TextHeight() + Scaled(kRowExtra); }
 
+Rect TPageControl::FrameRect() const { return {0, FrameTop(), Width(), std::max(0, Height() - FrameTop())}; }
+
 Rect TPageControl::DisplayRect() const {
-  int inset = Scaled(kFrameInset);
-  int top = FrameTop() + inset;
-  return {inset, top, std::max(0, Width() - 2 * inset), std::max(0, Height() - top - inset)};
+  Rect r = TCanvas::InsideBevel(BevelKind::ButtonFace, FrameRect()).Inflate(-Scaled(kPageMargin));
+  return {r.x, r.y, std::max(0, r.w), std::max(0, r.h)};
 }
 
 const std::vector<int>& TPageControl::TabWidths() const {
@@ -157,24 +172,21 @@ bool TPageControl::Scrolls() const {
   return Scaled(kTabTop) + total + Scaled(kActiveGrow) > Width();
 }
 
+int TPageControl::ArrowSize() const { return std::min(Scaled(kArrowSize), FrameTop() - Scaled(kTabTop)); }
+
+int TPageControl::ShownRowRight() const { return Scrolls() ? Width() - 2 * ArrowSize() : Width(); }
+
 Rect TPageControl::ScrollButtonRect(bool forward) const {
   if (!Scrolls()) return {};
-  int size = std::min(Scaled(kArrowSize), FrameTop() - Scaled(kTabTop));
-  int right = Width() - (forward ? 0 : size);
-  return {right - size, FrameTop() - size - 1, size, size};
+  int size = ArrowSize();
+  return {ShownRowRight() + (forward ? size : 0), FrameTop() - size - 1, size, size};
 }
 
-int TPageControl::ShownRowRight() const { return Scrolls() ? ScrollButtonRect(false).x : Width(); }
-
-int TPageControl::RowLimit(const std::vector<int>& widths) const {
-  int total = std::accumulate(widths.begin(), widths.end(), 0);
-  if (Scaled(kTabTop) + total + Scaled(kActiveGrow) <= Width()) return Width() - Scaled(kActiveGrow);
-  return Width() - 2 * std::min(Scaled(kArrowSize), FrameTop() - Scaled(kTabTop)) - Scaled(kActiveGrow);
-}
+int TPageControl::RowLimit() const { return ShownRowRight() - Scaled(kActiveGrow); }
 
 int TPageControl::LastFirstTab() const {
   const std::vector<int>& widths = TabWidths();
-  int limit = RowLimit(widths);
+  int limit = RowLimit();
   int n = static_cast<int>(widths.size());
   // The row scrolls no further than needed to show the last tab whole.
   int right = Scaled(kTabTop);
@@ -199,7 +211,21 @@ bool TPageControl::TabVisible(int index) const {
   if (index < first_ || index >= static_cast<int>(widths.size())) return false;
   int right = Scaled(kTabTop);
   for (int i = first_; i <= index; ++i) right += widths[i];
-  return right <= RowLimit(widths);
+  return right <= RowLimit();
+}
+
+PageTab TPageControl::TabOf(const TTabSheet& page) const {
+  int index = IndexOfPage(&page);
+  PageTab tab;
+  tab.selected = active_ == &page;
+  tab.focused = tab.selected && Focused();
+  const TForm* form = ParentForm();
+  tab.showing = Showing() && form && form->IsShown() && TabVisible(index);
+  Rect r = TabRect(index);
+  Rect shown = r.Intersect({0, 0, ShownRowRight(), Height()});
+  Rect in_form = RectInForm();
+  tab.bounds = (shown.Empty() ? r : shown).Offset(in_form.x, in_form.y);
+  return tab;
 }
 
 int TPageControl::TabAt(Point p) const {
@@ -249,7 +275,7 @@ void TPageControl::FontChanged() {
   Invalidate();
 }
 
-void TPageControl::TabsChanged() {
+void TPageControl::CaptionChanged() {
   tab_widths_.clear();  // a caption changed
   first_ = std::min(first_, LastFirstTab());
   InvalidateRow();
@@ -303,7 +329,7 @@ void TPageControl::FocusChanged(bool) {
 void TPageControl::Paint(TCanvas& canvas) {
   int frame_top = FrameTop();
   canvas.FillRect({0, 0, Width(), Height()}, Color());
-  canvas.DrawBevel(BevelKind::ButtonFace, {0, frame_top, Width(), Height() - frame_top});
+  canvas.DrawBevel(BevelKind::ButtonFace, FrameRect());
 
   bool scrolls = Scrolls();
   int shown_right = ShownRowRight();

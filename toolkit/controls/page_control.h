@@ -11,10 +11,11 @@
 
 namespace tk {
 
-class TPageControl : public TWinControl {
+class TPageControl : public TWinControl, private PageHost {
   TK_CONTROL_CLASS(TPageControl, PageTabList)
 
   TPageControl();
+  ~TPageControl() override;
 
   // Pages are the only children a notebook takes; it sets their bounds and which one is shown.
   void InsertControl(TControl* child) override;
@@ -39,6 +40,7 @@ class TPageControl : public TWinControl {
   // Geometry, in the notebook's own coordinates.
   // The area the pages fill: inside the frame below the tab row.
   Rect DisplayRect() const;
+  Rect PageArea() const override { return DisplayRect(); }
   // Where tab `index` lies in the row at the current scroll position (the active one drawn larger);
   // it may lie partly or wholly outside the part of the row that is shown.
   Rect TabRect(int index) const;
@@ -60,9 +62,6 @@ class TPageControl : public TWinControl {
   void FocusChanged(bool focused) override;
   a11y::Node& FocusedAccessible() override;
 
-  // A page's caption changed: tab widths follow it.
-  void TabsChanged();
-
  protected:
   std::unique_ptr<a11y::Node> CreateAccessible() override;
   void FontChanged() override;
@@ -70,11 +69,19 @@ class TPageControl : public TWinControl {
   void Loaded() override;
 
  private:
+  void CaptionChanged() override;
+  PageTab TabOf(const TTabSheet& page) const override;
+  bool ShowPage(TTabSheet& page) override;
+
   int TextHeight() const;
   int FrameTop() const;
+  // The framed area below the tab row.
+  Rect FrameRect() const;
   const std::vector<int>& TabWidths() const;
+  // A scroll arrow's side.
+  int ArrowSize() const;
   // The right edge no inactive tab may pass to count as shown whole.
-  int RowLimit(const std::vector<int>& widths) const;
+  int RowLimit() const;
   int LastFirstTab() const;
   void Scroll(int delta);
   bool ScrollIntoView(int index);

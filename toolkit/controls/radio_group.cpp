@@ -185,6 +185,19 @@ void TRadioGroup::MoveFocusTo(int index) {
   a11y::NotifyFocus(this);
 }
 
+bool TRadioGroup::FocusItem(int index) {
+  if (!CanFocus()) return false;
+  SetFocus();
+  MoveFocusTo(index);
+  return true;
+}
+
+void TRadioGroup::ChooseItem(int index) {
+  if (CanFocus()) SetFocus();
+  // Focusing may have run code that hid the group: a hidden group takes no answer.
+  if (Showing()) Select(index);
+}
+
 Rect TRadioGroup::CaptionRect() const {
   if (caption_.empty()) return {};
   int title_w = Fonts::TextWidth(Font(), caption_);

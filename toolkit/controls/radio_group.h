@@ -38,6 +38,15 @@ class TRadioGroup : public TWinControl {
   // The option the keyboard is on (the focus mark shows it while the group has the focus): the one
   // last moved to or chosen, at first the selected one, else the first; -1 without options.
   int FocusedItem() const;
+  // Where the title is drawn, over the frame's top edge; empty without a title.
+  Rect CaptionRect() const;
+
+  // What a screen reader asks of an option, as the user's hand would do it. The focus on option
+  // `index`: the group takes it and its mark moves there; false when the group cannot take it.
+  bool FocusItem(int index);
+  // Chooses option `index` as a click on it does: the group takes the focus, then the answer, unless
+  // taking the focus hid the group.
+  void ChooseItem(int index);
 
   void Paint(TCanvas& canvas) override;
   void MouseDown(const MouseEvent& e) override;
@@ -54,10 +63,7 @@ class TRadioGroup : public TWinControl {
   void Loaded() override;
 
  private:
-  friend class RadioGroupAccessible;
   int TextHeight() const;
-  // Where the title is drawn, over the frame's top edge; empty without a title.
-  Rect CaptionRect() const;
   // Makes `index` the selected option and, if that changed anything, runs OnClick last of all.
   void Select(int index);
   void InvalidateItem(int index);

@@ -13,25 +13,6 @@
 
 namespace tk {
 
-// The group's inner workings its description needs.
-class RadioGroupAccessible {
- public:
-  static int FocusedItem(const TRadioGroup& group) { return group.FocusedItem(); }
-  // The focus, on this option: the group takes it and its mark moves there.
-  static bool Focus(TRadioGroup& group, int index) {
-    if (!group.CanFocus()) return false;
-    group.SetFocus();
-    group.MoveFocusTo(index);
-    return true;
-  }
-  static Rect CaptionRect(const TRadioGroup& group) { return group.CaptionRect(); }
-  static void Choose(TRadioGroup& group, int index) {
-    if (group.CanFocus()) group.SetFocus();
-    // Focusing may have run code that hid the group: a hidden group takes no answer.
-    if (group.Showing()) group.Select(index);
-  }
-};
-
 namespace {
 
 // A part of a group that is not a control of its own: it tells the observer when it goes, so that
@@ -62,7 +43,7 @@ class TitleNode : public PartNode {
   a11y::States GetStates() const override { return GroupStates(); }
   Rect Bounds() const override {
     Rect group = group_.RectInForm();
-    return RadioGroupAccessible::CaptionRect(group_).Offset(group.x, group.y);
+    return group_.CaptionRect().Offset(group.x, group.y);
   }
   int IndexInParent() const override { return 0; }
   std::vector<a11y::Relation> Relations() const override { return {{a11y::RelationType::LabelFor, {&parent_}}}; }
@@ -77,7 +58,7 @@ class OptionNode : public PartNode {
   a11y::States GetStates() const override {
     a11y::States s = GroupStates() | a11y::kFocusable | a11y::kCheckable;
     if (group_.ItemIndex() == index_) s |= a11y::kChecked;
-    if (group_.Focused() && RadioGroupAccessible::FocusedItem(group_) == index_) s |= a11y::kFocused;
+    if (group_.Focused() && group_.FocusedItem() == index_) s |= a11y::kFocused;
     return s;
   }
   Rect Bounds() const override {
@@ -96,13 +77,13 @@ class OptionNode : public PartNode {
   std::string ActionName(int index) const override { return index == 0 ? "click" : ""; }
   bool DoAction(int index) override {
     if (index != 0 || !group_.Showing() || !Exists()) return false;
-    Guarded([&] { RadioGroupAccessible::Choose(group_, index_); });
+    Guarded([&] { group_.ChooseItem(index_); });
     return true;
   }
   bool GrabFocus() override {
     if (!Exists()) return false;
     bool focused = false;
-    Guarded([&] { focused = RadioGroupAccessible::Focus(group_, index_); });
+    Guarded([&] { focused = group_.FocusItem(index_); });
     return focused;
   }
 

@@ -1,6 +1,5 @@
 #include "toolkit/controls/tab_sheet.h"
 
-#include "toolkit/controls/page_control.h"
 #include "toolkit/graphics/canvas.h"
 
 namespace tk {
@@ -14,13 +13,11 @@ const PropertyTable& TTabSheet::ClassProperties() {
 void TTabSheet::SetCaption(const std::string& caption) {
   if (caption == caption_) return;
   caption_ = caption;
-  if (TPageControl* notebook = PageControl()) notebook->TabsChanged();
+  if (host_) host_->CaptionChanged();
 }
 
-TPageControl* TTabSheet::PageControl() const { return dynamic_cast<TPageControl*>(Parent()); }
-
 void TTabSheet::SetBounds(Rect r) {
-  if (TPageControl* notebook = PageControl()) r = notebook->DisplayRect();
+  if (host_) r = host_->PageArea();
   TWinControl::SetBounds(r);
 }
 

@@ -3,11 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/controls/page_control.h"
 #include "toolkit/controls/tab_sheet.h"
 #include "toolkit/core/control_accessible.h"
 #include "toolkit/core/exceptions.h"
-#include "toolkit/core/form.h"
 
 namespace tk {
 namespace {
@@ -17,27 +15,19 @@ class TabSheetNode : public a11y::NodeFor<TTabSheet> {
   using NodeFor::NodeFor;
 
   a11y::States GetStates() const override {
-    TPageControl* notebook = Control().PageControl();
+    PageHost* notebook = Control().Host();
     if (!notebook) return ControlNode::GetStates();
+    PageTab tab = notebook->TabOf(Control());
     a11y::States s = a11y::kEnabled | a11y::kVisible | a11y::kSelectable | a11y::kFocusable;
-    bool selected = notebook->ActivePage() == &Control();
-    if (selected) s |= a11y::kSelected;
-    if (selected && notebook->Focused()) s |= a11y::kFocused;
-    // Showing while its tab is in the shown part of the row.
-    const TForm* form = notebook->ParentForm();
-    if (notebook->Showing() && form && form->IsShown() && notebook->TabVisible(notebook->IndexOfPage(&Control())))
-      s |= a11y::kShowing;
+    if (tab.selected) s |= a11y::kSelected;
+    if (tab.focused) s |= a11y::kFocused;
+    if (tab.showing) s |= a11y::kShowing;
     return s;
   }
 
-  // The tab in the row, cut to the part of the row that is shown.
   Rect Bounds() const override {
-    TPageControl* notebook = Control().PageControl();
-    if (!notebook) return ControlNode::Bounds();
-    Rect tab = notebook->TabRect(notebook->IndexOfPage(&Control()));
-    Rect shown = tab.Intersect({0, 0, notebook->ShownRowRight(), notebook->Height()});
-    Rect in_form = notebook->RectInForm();
-    return (shown.Empty() ? tab : shown).Offset(in_form.x, in_form.y);
+    PageHost* notebook = Control().Host();
+    return notebook ? notebook->TabOf(Control()).bounds : ControlNode::Bounds();
   }
 
   // Its place among all the tabs, shown in the row or not, as readers say it ("1 of 20"): a reader
@@ -61,13 +51,11 @@ class TabSheetNode : public a11y::NodeFor<TTabSheet> {
   std::string ActionName(int index) const override { return index == 0 ? "click" : ""; }
   bool DoAction(int index) override { return index == 0 && GrabFocus(); }
   bool GrabFocus() override {
-    TPageControl* notebook = Control().PageControl();
-    if (!notebook || !notebook->Showing()) return false;
-    Guarded([&] {
-      if (notebook->CanFocus()) notebook->SetFocus();
-      notebook->SetActivePage(&Control());
-    });
-    return true;
+    PageHost* notebook = Control().Host();
+    if (!notebook) return false;
+    bool shown = true;  // what throws on the way is reported: the page was asked for all the same
+    Guarded([&] { shown = notebook->ShowPage(Control()); });
+    return shown;
   }
 
  private:

@@ -12,14 +12,19 @@ namespace tk {
 
 class PropertyTable;
 
-// A component class's identity, written once in its class body: the name window descriptions and the
-// class registry know it by, and its property table (ClassProperties, defined in its .cpp).
-#define TK_COMPONENT_CLASS(Name)                                                        \
+// A class's own property table, chained to its base's (ClassProperties, defined in its .cpp), which
+// Properties() gives for objects of the class. Written once in the class body, as below.
+#define TK_PROPERTY_TABLE                                                               \
  public:                                                                                \
-  static constexpr std::string_view kClassName = #Name;                                 \
-  std::string_view ClassName() const override { return kClassName; }                    \
   static const ::tk::PropertyTable& ClassProperties();                                  \
   const ::tk::PropertyTable& Properties() const override { return ClassProperties(); }
+
+// A component class's identity, written once in its class body: the name window descriptions and the
+// class registry know it by, and its property table.
+#define TK_COMPONENT_CLASS(Name)                                                        \
+  TK_PROPERTY_TABLE                                                                     \
+  static constexpr std::string_view kClassName = #Name;                                 \
+  std::string_view ClassName() const override { return kClassName; }
 
 class TComponent {
  public:

@@ -29,8 +29,7 @@ class TControl : public TComponent {
  public:
   ~TControl() override;
 
-  static const PropertyTable& ClassProperties();
-  const PropertyTable& Properties() const override { return ClassProperties(); }
+  TK_PROPERTY_TABLE
 
   // Geometry, in the parent's client coordinates.
   int Left() const { return bounds_.x; }

@@ -35,8 +35,7 @@ class TForm : public TWinControl {
   TForm();
   ~TForm() override;
 
-  static const PropertyTable& ClassProperties();
-  const PropertyTable& Properties() const override { return ClassProperties(); }
+  TK_PROPERTY_TABLE
   // The fields and handlers of the concrete form class.
   virtual const FormBindings& Bindings() const;
   // The name of the built-in window description this form is read from.

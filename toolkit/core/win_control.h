@@ -11,8 +11,7 @@ class TWinControl : public TControl {
  public:
   ~TWinControl() override;
 
-  static const PropertyTable& ClassProperties();
-  const PropertyTable& Properties() const override { return ClassProperties(); }
+  TK_PROPERTY_TABLE
 
   bool IsWindowed() const override { return true; }
   bool TakesInput() const override { return true; }

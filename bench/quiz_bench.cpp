@@ -15,6 +15,7 @@
 #include "resources/built_in.h"
 #include "tests/support/quiz_harness.h"
 #include "backend/jpeg/jpeg_decoder.h"
+#include "toolkit/core/form_layout.h"
 #include "toolkit/reader/form_reader.h"
 
 namespace {
@@ -128,7 +129,8 @@ void BM_ReadForm(benchmark::State& state) {
   StartPlatform();
   for (auto _ : state) {
     auto form = std::make_unique<TForm1>();
-    tk::ReadForm(*form, quiz::BuiltInResources(), 96);
+    tk::ReadForm(*form, quiz::BuiltInResources());
+    tk::LayOutFor(*form, 96);
     state.PauseTiming();
     form.reset();
     state.ResumeTiming();

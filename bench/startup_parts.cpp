@@ -11,6 +11,7 @@
 #include "resources/built_in.h"
 #include "toolkit/app/builtins.h"
 #include "toolkit/app/context.h"
+#include "toolkit/core/form_layout.h"
 #include "toolkit/reader/form_reader.h"
 #include "ui/Unit1.h"
 
@@ -62,7 +63,8 @@ int Child(long long forked_at) {
   tk::RegisterBuiltins(std::move(fonts), jpeg::Decode);
   mark(kParts[3]);
   TForm1 form;
-  tk::ReadForm(form, quiz::BuiltInResources(), 96);
+  tk::ReadForm(form, quiz::BuiltInResources());
+  tk::LayOutFor(form, 96);
   mark(kParts[4]);
 
   int screen = DefaultScreen(d);

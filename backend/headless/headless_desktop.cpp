@@ -2,7 +2,7 @@
 
 namespace backend {
 
-void HeadlessDesktop::Run(tk::TForm& form) {
+void HeadlessDesktop::Run(tk::TForm& form, tk::TApplication&) {
   ++runs_;
   HeadlessWindow window(form);
   if (session_) session_(window);

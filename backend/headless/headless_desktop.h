@@ -21,7 +21,7 @@ class HeadlessDesktop : public tk::Desktop {
 
   int PixelsPerInch() const override { return ppi_; }
   // Shows the form, paints it whole and runs the session on it; returns when the session does.
-  void Run(tk::TForm& form) override;
+  void Run(tk::TForm& form, tk::TApplication& application) override;
 
   // How many forms Run has shown.
   int Runs() const { return runs_; }

@@ -4,35 +4,35 @@
 
 namespace backend {
 
-HeadlessWindow::HeadlessWindow(tk::TForm& form)
-    : form_(form),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, form.ClientWidth(), form.ClientHeight())),
-      loop_(form, *this, accessibility_) {
-  form_.Show();
-  loop_.Turn();
+HeadlessWindow::HeadlessWindow(tk::TForm& form) : form_(form), loop_(form, *this, accessibility_) {
+  NewImage();
+  loop_.Show();
 }
 
 std::vector<tk::Rect> HeadlessWindow::Render() { return form_.PaintDamage(surface_.get()); }
 
-void HeadlessWindow::Deliver(Input input) {
-  input_ = std::move(input);
+void HeadlessWindow::NewImage() {
+  surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, form_.ClientWidth(), form_.ClientHeight()));
+}
+
+void HeadlessWindow::Deliver(std::function<void()> handle) {
+  input_ = std::move(handle);
   loop_.Turn();  // the input
   loop_.Turn();  // the frame
 }
 
 void HeadlessWindow::HandleInput() {
-  Input input = std::move(*input_);
-  input_.reset();
-  if (input.is_key) loop_.KeyArrived(input.key);
-  else form_.HandleMouse(input.mouse);
+  std::function<void()> handle = std::move(input_);
+  input_ = nullptr;
+  handle();
 }
 
 void HeadlessWindow::Mouse(tk::MouseEvent::Type type, int x, int y) {
-  Input input;
-  input.mouse.type = type;
-  input.mouse.x = x;
-  input.mouse.y = y;
-  Deliver(std::move(input));
+  tk::MouseEvent event;
+  event.type = type;
+  event.x = x;
+  event.y = y;
+  Deliver([this, event] { form_.HandleMouse(event); });
 }
 
 void HeadlessWindow::MouseDown(int x, int y) { Mouse(tk::MouseEvent::Type::Down, x, y); }
@@ -45,30 +45,31 @@ void HeadlessWindow::Click(int x, int y) {
 }
 
 void HeadlessWindow::Key(tk::Key key, unsigned modifiers) {
-  Input input;
-  input.is_key = true;
-  input.key.event.key = key;
-  input.key.event.modifiers = modifiers;
-  Deliver(std::move(input));
+  tk::KeyInput input;
+  input.event.key = key;
+  input.event.modifiers = modifiers;
+  Deliver([this, input] { loop_.KeyArrived(input); });
 }
 
 void HeadlessWindow::Resize(int w, int h) {
-  form_.SetClientSize(w, h);
-  surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, form_.ClientWidth(), form_.ClientHeight()));
-  form_.InvalidateFormRect({0, 0, form_.ClientWidth(), form_.ClientHeight()});
-  Render();
+  Deliver([this, w, h] {
+    form_.SetClientSize(w, h);
+    NewImage();
+    form_.InvalidateFormRect({0, 0, form_.ClientWidth(), form_.ClientHeight()});
+  });
 }
 
 bool HeadlessWindow::ScreenChanged(const tk::ScreenInfo& screen) {
-  if (!tk::LayOutFor(form_, screen)) return false;
-  surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, form_.ClientWidth(), form_.ClientHeight()));
-  Render();
-  return true;
+  bool laid_out = false;
+  Deliver([&] {
+    laid_out = tk::LayOutFor(form_, screen);
+    if (laid_out) NewImage();
+  });
+  return laid_out;
 }
 
 void HeadlessWindow::ColorsChanged() {
-  form_.InvalidateFormRect({0, 0, form_.ClientWidth(), form_.ClientHeight()});
-  Render();
+  Deliver([this] { form_.InvalidateFormRect({0, 0, form_.ClientWidth(), form_.ClientHeight()}); });
 }
 
 tk::Rgb HeadlessWindow::Pixel(int x, int y) const {

@@ -5,7 +5,7 @@
 // rectangles out. There is no screen reader here: every key goes to the form.
 #include <cairo.h>
 
-#include <optional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +20,9 @@ class HeadlessWindow : private tk::FramePlatform {
  public:
   // Shows the form (the first tab stop takes the focus) and paints it whole, in the loop's first
   // frame, which prepares the drawing after it (a picture is decoded then).
+  //
+  // Every change below is what a display would deliver: handled in a turn of the loop as input, and
+  // painted in the frame that follows, as on X11.
   explicit HeadlessWindow(tk::TForm& form);
   HeadlessWindow(const HeadlessWindow&) = delete;
   HeadlessWindow& operator=(const HeadlessWindow&) = delete;
@@ -27,12 +30,13 @@ class HeadlessWindow : private tk::FramePlatform {
   // Paints what the form reports as damaged; returns the rectangles painted.
   std::vector<tk::Rect> Render();
 
-  // Input in client coordinates; each is handled in a turn of the loop, which ends with a frame.
+  // Input in client coordinates.
   void MouseDown(int x, int y);
   void MouseUp(int x, int y);
   void MouseMove(int x, int y);
   void Click(int x, int y);
   void Key(tk::Key key, unsigned modifiers = 0);
+  // The window was resized: a new image, painted whole; nothing is laid out again.
   void Resize(int w, int h);
   // The screen changed under the window (its density, its size, the work area): the form is laid out
   // as a start there would lay it out, the image resized and painted whole. False, with nothing done,
@@ -49,11 +53,6 @@ class HeadlessWindow : private tk::FramePlatform {
   bool SavePng(const std::string& path) const;
 
  private:
-  struct Input {
-    bool is_key = false;
-    tk::MouseEvent mouse;
-    tk::KeyInput key;
-  };
   // Nothing to tell and nobody to take a key.
   struct NoAccessibility final : tk::FrameAccessibility {
     void Flush() override {}
@@ -64,11 +63,13 @@ class HeadlessWindow : private tk::FramePlatform {
   };
 
   void Mouse(tk::MouseEvent::Type type, int x, int y);
-  // Queues the input and turns the loop until it is handled and the frame after it drawn.
-  void Deliver(Input input);
+  // Queues what `handle` does as the next input and turns the loop until it is handled and the frame
+  // after it drawn.
+  void Deliver(std::function<void()> handle);
+  void NewImage();
 
   // The loop's platform: the queued input; a frame painted into the image; nothing to wait for.
-  bool InputWaiting() override { return input_.has_value(); }
+  bool InputWaiting() override { return static_cast<bool>(input_); }
   void HandleInput() override;
   void Paint() override { Render(); }
   void Flush() override {}
@@ -79,7 +80,7 @@ class HeadlessWindow : private tk::FramePlatform {
 
   tk::TForm& form_;
   tk::SurfacePtr surface_;
-  std::optional<Input> input_;  // the one input being delivered
+  std::function<void()> input_;  // the one input being delivered, empty when none
   NoAccessibility accessibility_;
   tk::FrameLoop loop_;
 };

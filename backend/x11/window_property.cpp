@@ -1,23 +1,35 @@
 #include "backend/x11/window_property.h"
 
+#include <X11/Xlib-xcb.h>
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
 namespace backend {
 namespace {
 
-// One XGetWindowProperty; `take` sees the value only when the request succeeded and left data.
+struct FreeReply {
+  void operator()(void* reply) const { std::free(reply); }
+};
+
+// One GetProperty, asked through the connection's xcb side: an error (a window gone meanwhile) comes
+// back with the reply instead of going to the error handler, and reads as no value. `take` sees the
+// value only when there is one.
 template <class Take>
 auto ReadProperty(Display* display, Window window, Atom property, Atom type, long longs, Take take)
     -> decltype(take(Atom{}, 0, nullptr, 0ul, 0ul)) {
-  Atom got_type = None;
-  int format = 0;
-  unsigned long count = 0, remaining = 0;
-  unsigned char* data = nullptr;
-  decltype(take(Atom{}, 0, nullptr, 0ul, 0ul)) value;
-  if (XGetWindowProperty(display, window, property, 0, longs, False, type, &got_type, &format, &count, &remaining,
-                         &data) == Success &&
-      data)
-    value = take(got_type, format, data, count, remaining);
-  if (data) XFree(data);
-  return value;
+  xcb_connection_t* connection = XGetXCBConnection(display);
+  xcb_get_property_cookie_t cookie =
+      xcb_get_property(connection, 0, static_cast<xcb_window_t>(window), static_cast<xcb_atom_t>(property),
+                       static_cast<xcb_atom_t>(type), 0, static_cast<std::uint32_t>(longs));
+  xcb_generic_error_t* error = nullptr;
+  std::unique_ptr<xcb_get_property_reply_t, FreeReply> reply(xcb_get_property_reply(connection, cookie, &error));
+  std::free(error);
+  if (!reply || reply->type == XCB_NONE) return {};
+  return take(reply->type, reply->format, static_cast<unsigned char*>(xcb_get_property_value(reply.get())),
+              static_cast<unsigned long>(reply->value_len), static_cast<unsigned long>(reply->bytes_after));
 }
 
 }  // namespace
@@ -38,7 +50,7 @@ std::optional<std::vector<long>> ReadLongsProperty(Display* display, Window wind
                       [&](Atom got, int format, unsigned char* data, unsigned long items,
                           unsigned long) -> std::optional<std::vector<long>> {
                         if (format != 32 || got != type || items != static_cast<unsigned long>(count)) return {};
-                        const long* v = reinterpret_cast<const long*>(data);
+                        const auto* v = reinterpret_cast<const std::uint32_t*>(data);
                         return std::vector<long>(v, v + count);
                       });
 }

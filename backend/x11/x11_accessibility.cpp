@@ -7,7 +7,6 @@
 #include "backend/atspi/loader/bridge_loader.h"
 #include "backend/x11/root_events.h"
 #include "backend/x11/window_property.h"
-#include "toolkit/app/application.h"
 #include "toolkit/core/notify.h"
 
 namespace backend {
@@ -27,7 +26,7 @@ void X11Accessibility::Start() {
   started_ = true;
   // Watched from now on, so that a bus published later is noticed; the atom is made if nobody has yet.
   bus_property_ = XInternAtom(display_, "AT_SPI_BUS", False);
-  WatchRootEvents(display_, PropertyChangeMask);
+  root_events_.Watch(PropertyChangeMask);
   std::string address = PublishedAddress();
   const char* session = std::getenv("DBUS_SESSION_BUS_ADDRESS");
   const char* given = std::getenv("AT_SPI_BUS_ADDRESS");  // a sandbox's
@@ -70,8 +69,6 @@ void X11Accessibility::WindowMoved() {
   origin_.reset();
   if (bridge_) bridge_->Changed();  // the window's place on the screen is told from the new origin
 }
-
-tk::a11y::Node& X11Accessibility::Root() { return tk::Application->Accessible(); }
 
 tk::Point X11Accessibility::ClientOriginOnScreen(const tk::a11y::Node&) {
   if (!origin_) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "backend/x11/descriptor_set.h"
+#include "backend/x11/root_events.h"
 #include "toolkit/accessibility/bridge.h"
 #include "toolkit/app/frame_step.h"
 #include "toolkit/core/form.h"
@@ -21,7 +22,10 @@ namespace backend {
 
 class X11Accessibility : public tk::a11y::Host, public tk::FrameAccessibility {
  public:
-  X11Accessibility(Display* display, Window window, tk::TForm& form) : display_(display), window_(window), form_(form) {}
+  // `root` is what readers see of the program, the form's window beneath it; `root_events` the
+  // display's, which the bus's address is watched through.
+  X11Accessibility(Display* display, Window window, tk::TForm& form, tk::a11y::Node& root, RootEvents& root_events)
+      : display_(display), window_(window), form_(form), root_(root), root_events_(root_events) {}
   ~X11Accessibility() override;
   X11Accessibility(const X11Accessibility&) = delete;
   X11Accessibility& operator=(const X11Accessibility&) = delete;
@@ -49,7 +53,7 @@ class X11Accessibility : public tk::a11y::Host, public tk::FrameAccessibility {
   // The window moved or was resized.
   void WindowMoved();
 
-  tk::a11y::Node& Root() override;
+  tk::a11y::Node& Root() override { return root_; }
   tk::Point ClientOriginOnScreen(const tk::a11y::Node& node) override;
 
  private:
@@ -59,6 +63,8 @@ class X11Accessibility : public tk::a11y::Host, public tk::FrameAccessibility {
   Display* display_;
   Window window_;
   tk::TForm& form_;
+  tk::a11y::Node& root_;
+  RootEvents& root_events_;
   bool started_ = false;
   bool load_failed_ = false;
   Atom bus_property_ = None;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "backend/x11/root_events.h"
 #include "backend/x11/root_facts.h"
 #include "backend/x11/x11_accessibility.h"
 #include "backend/x11/x11_atoms.h"
@@ -63,10 +64,11 @@ std::unique_ptr<X11Desktop> X11Desktop::Open(std::string* error, StageObserver o
   Display* display = desktop->connection_->display;
   desktop->atoms_ = std::make_unique<X11Atoms>(display);
   desktop->root_facts_ = std::make_unique<RootFacts>(display, *desktop->atoms_);
-  desktop->settings_ = std::make_unique<X11SettingsWatch>(display, *desktop->atoms_);
+  desktop->root_events_ = std::make_unique<RootEvents>(display);
+  desktop->settings_ = std::make_unique<X11SettingsWatch>(display, *desktop->atoms_, *desktop->root_events_);
   UseThemeColors(*desktop->settings_);
   desktop->screen_ = std::make_unique<X11ScreenWatch>(display, *desktop->settings_, *desktop->atoms_,
-                                                      *desktop->root_facts_);
+                                                      *desktop->root_facts_, *desktop->root_events_);
   return desktop;
 }
 
@@ -78,19 +80,19 @@ X11Desktop::X11Desktop(std::unique_ptr<Connection> connection) : connection_(std
 
 X11Desktop::~X11Desktop() = default;
 
-void X11Desktop::Run(tk::TForm& form) {
+void X11Desktop::Run(tk::TForm& form, tk::TApplication& application) {
   Display* display = connection_->display;
-  X11Window window(display, form, *atoms_, root_facts_->Take().window_manager, screen_->Screen().work_area);
+  X11Window window(display, form, application.Name(), *atoms_, root_facts_->Take().window_manager,
+                   screen_->Screen().work_area);
   Reached(Stage::kWindowCreated);
-  // Mapped first: the server shows the window while we paint it.
+  // Mapped first: the server shows the window while the loop's first frame paints it into the buffer,
+  // ready for the first Expose.
   window.Map();
   XFlush(display);
-  form.Show();
+  X11Accessibility accessibility(display, window.Id(), form, application.Accessible(), *root_events_);
+  X11Frame frame(display, form, window, accessibility, *settings_, *screen_);
   Reached(Stage::kFirstPaint);
-  window.Repaint();  // the whole window into the buffer, ready for the first Expose
-
-  X11Accessibility accessibility(display, window.Id(), form);
-  X11Frame(display, form, window, accessibility, *settings_, *screen_).Run();
+  frame.Run();
   Reached(Stage::kClosing);
 }
 

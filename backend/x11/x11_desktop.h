@@ -27,6 +27,7 @@
 
 namespace backend {
 
+class RootEvents;
 class RootFacts;
 class X11Atoms;
 class X11ScreenWatch;
@@ -45,7 +46,7 @@ class X11Desktop : public tk::Desktop {
 
   int PixelsPerInch() const override;
   tk::Rect WorkArea() const override;
-  void Run(tk::TForm& form) override;
+  void Run(tk::TForm& form, tk::TApplication& application) override;
 
  private:
   struct Connection;
@@ -56,6 +57,7 @@ class X11Desktop : public tk::Desktop {
   std::unique_ptr<Connection> connection_;
   StageObserver observe_;
   std::unique_ptr<X11Atoms> atoms_;
+  std::unique_ptr<RootEvents> root_events_;
   std::unique_ptr<RootFacts> root_facts_;  // before the connection closes
   std::unique_ptr<X11SettingsWatch> settings_;  // before the connection closes
   std::unique_ptr<X11ScreenWatch> screen_;      // before the settings it reads

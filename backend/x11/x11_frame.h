@@ -22,7 +22,7 @@ class X11Frame final : public tk::FramePlatform {
   X11Frame(const X11Frame&) = delete;
   X11Frame& operator=(const X11Frame&) = delete;
 
-  // Turns until the form is closed.
+  // Shows the form, paints its first frame and turns until the form is closed.
   void Run() { loop_.Run(); }
 
   bool InputWaiting() override { return XPending(display_) != 0; }

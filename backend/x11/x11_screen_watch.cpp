@@ -49,9 +49,9 @@ tk::Rect PublishedWorkArea(Display* display, Window root, Atom atom) {
 }  // namespace
 
 X11ScreenWatch::X11ScreenWatch(Display* display, const X11SettingsWatch& settings, const X11Atoms& atoms,
-                               RootFacts& root)
+                               RootFacts& root, RootEvents& root_events)
     : display_(display), settings_(settings), root_(DefaultRootWindow(display)) {
-  WatchRootEvents(display, PropertyChangeMask | StructureNotifyMask);
+  root_events.Watch(PropertyChangeMask | StructureNotifyMask);
   int screen = DefaultScreen(display);
   size_ = {DisplayWidth(display, screen), DisplayHeight(display, screen)};
   work_area_atom_ = atoms[AtomName::kNetWorkArea];

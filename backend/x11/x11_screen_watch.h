@@ -15,6 +15,7 @@
 
 namespace backend {
 
+class RootEvents;
 class RootFacts;
 class X11Atoms;
 class X11SettingsWatch;
@@ -22,7 +23,8 @@ class X11SettingsWatch;
 class X11ScreenWatch {
  public:
   // The work area as the root's facts found it, the resources as they came with the connection.
-  X11ScreenWatch(Display* display, const X11SettingsWatch& settings, const X11Atoms& atoms, RootFacts& root);
+  X11ScreenWatch(Display* display, const X11SettingsWatch& settings, const X11Atoms& atoms, RootFacts& root,
+                 RootEvents& root_events);
   X11ScreenWatch(const X11ScreenWatch&) = delete;
   X11ScreenWatch& operator=(const X11ScreenWatch&) = delete;
 

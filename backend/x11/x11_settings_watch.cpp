@@ -18,17 +18,6 @@ namespace {
 // Far more than any desktop publishes (a few hundred bytes); a larger property is not read at all.
 constexpr long kMostSettingsBytes = 64 * 1024;
 
-// The manager may go away between its announcement and our request: that is not worth a message.
-// Any other error goes on to the usual handler.
-struct GoneManager {
-  static inline Window window = 0;
-  static inline XErrorHandler usual = nullptr;
-  static int Handle(Display* display, XErrorEvent* e) {
-    if (e->error_code == BadWindow && e->resourceid == window) return 0;
-    return usual ? usual(display, e) : 0;
-  }
-};
-
 // Xft/DPI is in 1024ths of a dot per inch, -1 for "the default"; a density no screen has is nonsense,
 // and `was` stands.
 std::optional<int> DotsPerInch(std::optional<std::int32_t> xft_dpi, std::optional<int> was) {
@@ -39,13 +28,13 @@ std::optional<int> DotsPerInch(std::optional<std::int32_t> xft_dpi, std::optiona
 
 }  // namespace
 
-X11SettingsWatch::X11SettingsWatch(Display* display, const X11Atoms& atoms)
+X11SettingsWatch::X11SettingsWatch(Display* display, const X11Atoms& atoms, RootEvents& root_events)
     : display_(display), root_(DefaultRootWindow(display)) {
   selection_ = atoms[AtomName::kXSettingsSelection];
   settings_ = atoms[AtomName::kXSettingsSettings];
   manager_ = atoms[AtomName::kManager];
   // A new manager announces itself to the root window's structure listeners.
-  WatchRootEvents(display, StructureNotifyMask);
+  root_events.Watch(StructureNotifyMask);
   FindManager();
 }
 
@@ -62,11 +51,9 @@ void X11SettingsWatch::FindManager() {
 }
 
 void X11SettingsWatch::ReadSettings() {
-  GoneManager::window = owner_;
-  GoneManager::usual = XSetErrorHandler(GoneManager::Handle);
+  // The manager may have gone since it announced itself: the read then finds nothing, quietly.
   std::optional<std::string> bytes =
       ReadBytesProperty(display_, owner_, settings_, AnyPropertyType, kMostSettingsBytes);
-  XSetErrorHandler(GoneManager::usual);
   std::optional<XSettings> parsed;
   if (bytes) parsed = ParseXSettings(std::span(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()));
   if (!parsed) return;

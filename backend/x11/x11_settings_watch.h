@@ -13,13 +13,14 @@
 
 namespace backend {
 
+class RootEvents;
 class X11Atoms;
 
 class X11SettingsWatch {
  public:
   // Finds the manager and reads its settings: the selection's owner and the property, one round trip
   // each.
-  X11SettingsWatch(Display* display, const X11Atoms& atoms);
+  X11SettingsWatch(Display* display, const X11Atoms& atoms, RootEvents& root_events);
   X11SettingsWatch(const X11SettingsWatch&) = delete;
   X11SettingsWatch& operator=(const X11SettingsWatch&) = delete;
 

@@ -15,7 +15,6 @@
 #include "backend/x11/visual_pixel.h"
 #include "backend/x11/window_icon.h"
 #include "backend/x11/window_property.h"
-#include "toolkit/app/application.h"
 #include "toolkit/base/placement.h"
 #include "toolkit/graphics/cairo_ptr.h"
 #include "toolkit/graphics/canvas.h"
@@ -73,7 +72,8 @@ Colormap StraightRamps(Display* d, Window root, Visual* visual) {
 
 }  // namespace
 
-X11Window::X11Window(Display* display, tk::TForm& form, const X11Atoms& atoms, bool framed, tk::Rect work_area)
+X11Window::X11Window(Display* display, tk::TForm& form, const std::string& program, const X11Atoms& atoms,
+                     bool framed, tk::Rect work_area)
     : display_(display), form_(form), framed_(framed), atoms_(atoms) {
   int screen = DefaultScreen(display);
   visual_ = DefaultVisual(display, screen);
@@ -99,7 +99,7 @@ X11Window::X11Window(Display* display, tk::TForm& form, const X11Atoms& atoms, b
   window_ = XCreateWindow(display, RootWindow(display, screen), x, y, form.ClientWidth(), form.ClientHeight(), 0,
                           CopyFromParent, InputOutput, CopyFromParent, which, &attributes);
   gc_ = XCreateGC(display, window_, 0, nullptr);
-  SetProperties();
+  SetProperties(program);
   SetIcon();
   CreateBuffer(form.ClientWidth(), form.ClientHeight());
 }
@@ -119,7 +119,7 @@ void X11Window::PrepareForDrawing() {
   form_.PrepareForDrawing(&like);
 }
 
-void X11Window::SetProperties() {
+void X11Window::SetProperties(const std::string& program) {
   const std::string& title = form_.Caption();
   XTextProperty legacy{};
   std::optional<LegacyText> encoded = EncodeLegacyText(title);
@@ -142,7 +142,7 @@ void X11Window::SetProperties() {
     XChangeProperty(display_, window_, atoms_[property], atoms_[AtomName::kUtf8String], 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
 
-  std::string app = tk::Application->Name();
+  std::string app = program;
   XClassHint class_hint{app.data(), app.data()};
   XSetClassHint(display_, window_, &class_hint);
 

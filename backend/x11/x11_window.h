@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <cairo.h>
 
+#include <string>
 #include <vector>
 
 #include "backend/x11/x11_atoms.h"
@@ -15,8 +16,9 @@ namespace backend {
 class X11Window {
  public:
   // Placed on `work_area`, the part of the screen windows may use; `framed` where a window manager
-  // runs, which puts a frame around it.
-  X11Window(Display* display, tk::TForm& form, const X11Atoms& atoms, bool framed, tk::Rect work_area);
+  // runs, which puts a frame around it. `program` names the program to the task bar (its class hint).
+  X11Window(Display* display, tk::TForm& form, const std::string& program, const X11Atoms& atoms, bool framed,
+            tk::Rect work_area);
   ~X11Window();
   X11Window(const X11Window&) = delete;
   X11Window& operator=(const X11Window&) = delete;
@@ -44,7 +46,7 @@ class X11Window {
   void PrepareForDrawing();
 
  private:
-  void SetProperties();
+  void SetProperties(const std::string& program);
   void SetIcon();
   void SetSizeHints();
   // Where the window goes for its frame's top-left to be at place_.

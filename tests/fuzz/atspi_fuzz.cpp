@@ -328,7 +328,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const tk::ResourceList resources{{{"picture.jpg", {fuzz_picture, fuzz_picture_size}}}};
   auto form = std::make_unique<TFuzzForm>();
-  tk::ReadFormText(*form, kWindow, "fuzz.json", resources, 96);
+  tk::ReadFormText(*form, kWindow, "fuzz.json", resources);
   form->SetAccessibleParent(&host.root);
   form->Show();
   host.root.form = form.get();

@@ -11,6 +11,7 @@
 #include "backend/headless/headless_platform.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/image.h"
+#include "toolkit/core/form_layout.h"
 #include "toolkit/reader/form_reader.h"
 
 // Small pictures built in for the descriptions to name (see CMakeLists.txt).
@@ -62,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Either form of a description: JSON text, or the compact form built-in descriptions take (the
     // compact seeds start with its signature). A screen density other than the seeds' design one,
     // so that rescaling runs on every form read.
-    tk::ReadFormBytes(form, tk::Bytes(data, size), "fuzz.json", Resources(), 120);
+    tk::ReadFormBytes(form, tk::Bytes(data, size), "fuzz.json", Resources());
+    tk::LayOutFor(form, 120);
   } catch (const tk::ReadError&) {
     // Refusing a broken description with its place is the expected outcome for most inputs.
   }

@@ -5,6 +5,7 @@
 
 #include "backend/headless/headless_platform.h"
 #include "resources/built_in.h"
+#include "toolkit/core/form_layout.h"
 #include "toolkit/reader/form_reader.h"
 
 namespace testing_support {
@@ -14,7 +15,8 @@ void StartPlatform() { backend::StartHeadlessPlatform(backend::FontChoice::kDesk
 std::unique_ptr<TForm1> BuildQuizForm(const tk::ScreenInfo& screen) {
   StartPlatform();
   auto form = std::make_unique<TForm1>();
-  tk::ReadForm(*form, quiz::BuiltInResources(), screen);
+  tk::ReadForm(*form, quiz::BuiltInResources());
+  tk::LayOutFor(*form, screen);
   return form;
 }
 

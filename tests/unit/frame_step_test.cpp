@@ -81,6 +81,16 @@ TEST(FrameStep, OneTurnIsOneInputOrOneFrameAndOneWait) {
   EXPECT_EQ(l.Turn(), "paint tell send start block ");
 }
 
+TEST(FrameStep, ShowingPaintsTheFirstFrameBeforeAnyInput) {
+  Loop l;
+  // An exposure already waits: it must find the whole window painted into the buffer.
+  l.platform.input = 1;
+  l.loop.Show();
+  EXPECT_EQ(l.log, "paint tell send ");
+  EXPECT_NE(l.form->ActiveControl(), nullptr) << "the first tab stop has the focus";
+  EXPECT_EQ(l.Turn(), "input ");
+}
+
 TEST(FrameStep, InputThatComesMeanwhileGoesFirst) {
   Loop l;
   l.platform.shown = true;

@@ -198,7 +198,7 @@ TEST(Notebook, ShowsThePageTheDescriptionNamesAndNeedsNoArrowsWhenTabsFit) {
       "children": [{"class": "TTabSheet", "name": "First", "Caption": "One"},
                    {"class": "TTabSheet", "name": "Second", "Caption": "Two"},
                    {"class": "TTabSheet", "name": "Third", "Caption": "Three"}]}]}})",
-                   "notebook.json", {}, 96);
+                   "notebook.json", {});
   auto* book = dynamic_cast<tk::TPageControl*>(form.FindComponent("Book"));
   ASSERT_NE(book, nullptr);
   EXPECT_EQ(book->ActivePageIndex(), 2);
@@ -225,7 +225,7 @@ TEST(Notebook, TabsFollowACaptionChangedAfterTheRowWasMeasured) {
         "children": [{"class": "TTabSheet", "name": "First", "Caption": "One"},
                      {"class": "TTabSheet", "name": "Second", "Caption": ")") + second_caption + R"("},
                      {"class": "TTabSheet", "name": "Third", "Caption": "Three"}]}]}})";
-    tk::ReadFormText(form, text, "notebook.json", {}, 96);
+    tk::ReadFormText(form, text, "notebook.json", {});
     return dynamic_cast<tk::TPageControl*>(form.FindComponent("Book"));
   };
   NotebookForm changed_form, fresh_form;

@@ -77,7 +77,7 @@ TEST_F(Pictures, DescriptionPicksTheFormatByExtensionOrSaysWhyItCannot) {
     resources.Add(c.name, c.bytes);
     PictureTestForm form;
     if (c.error.empty()) {
-      tk::ReadFormText(form, DescriptionShowing(c.name), "pictures.json", resources, 96);
+      tk::ReadFormText(form, DescriptionShowing(c.name), "pictures.json", resources);
       auto* image = dynamic_cast<tk::TImage*>(form.FindComponent("Image1"));
       ASSERT_NE(image, nullptr);
       EXPECT_EQ(image->Picture().Width(), 604);
@@ -85,7 +85,7 @@ TEST_F(Pictures, DescriptionPicksTheFormatByExtensionOrSaysWhyItCannot) {
       continue;
     }
     try {
-      tk::ReadFormText(form, DescriptionShowing(c.name), "pictures.json", resources, 96);
+      tk::ReadFormText(form, DescriptionShowing(c.name), "pictures.json", resources);
       ADD_FAILURE() << "read without error";
     } catch (const tk::ReadError& e) {
       const std::string message = e.what();

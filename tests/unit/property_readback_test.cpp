@@ -87,6 +87,15 @@ TEST(PropertyReadBack, TheQuizWindowReadsBackAsItsDescriptionSaysAt96Dpi) {
   int compared = 0;
   CompareNode(*form, *description, &compared);
   EXPECT_GT(compared, 0);  // the walk reached the properties at all
+  // Beside the form, its design density and text height: the form's properties like the rest.
+  for (const auto& [key, value] : root.members) {
+    if (key == "Form") continue;
+    const tk::PropertyTable::Property* property = form->Properties().Find(key);
+    ASSERT_NE(property, nullptr) << key;
+    tk::PropertyValue given;
+    ASSERT_EQ(tk::ConvertValue(property->kind, value, *form, quiz::BuiltInResources(), given), "") << key;
+    EXPECT_TRUE(SameValue(property->get(*form), given)) << key;
+  }
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ struct GroupWindow {
                        R"(, "Caption": "Question", "Items": [)" + items + R"(],
         "Font": {"Name": "Times New Roman", "Height": )" +
                        std::to_string(font_height) + R"(, "Charset": "RUSSIAN_CHARSET"}}]}})";
-    tk::ReadFormText(*form, text, "group.json", {}, 96);
+    tk::ReadFormText(*form, text, "group.json", {});
     group = dynamic_cast<tk::TRadioGroup*>(form->FindComponent("Group"));
     group->OnClick = [this](tk::TComponent* sender) {
       ++clicks;

@@ -76,7 +76,7 @@ std::string ReadError(const std::string& bytes) {
   testing_support::StartPlatform();
   TSmallForm form;
   try {
-    tk::ReadFormBytes(form, BytesOf(bytes), "small.json", tk::ResourceList{}, 96);
+    tk::ReadFormBytes(form, BytesOf(bytes), "small.json", tk::ResourceList{});
   } catch (const tk::ReadError& e) {
     return e.what();
   }
@@ -88,7 +88,7 @@ TEST(Reader, BuildsComponentsSetsPropertiesAndBindsFieldsAndHandlersFromEitherFo
   for (const std::string& bytes : {kGood, CompactFormOf(kGood).value()}) {
     SCOPED_TRACE(tk::json::IsCompactForm(BytesOf(bytes)) ? "compact form" : "text");
     TSmallForm form;
-    tk::ReadFormBytes(form, BytesOf(bytes), "small.json", tk::ResourceList{}, 96);
+    tk::ReadFormBytes(form, BytesOf(bytes), "small.json", tk::ResourceList{});
     EXPECT_EQ(form.Name(), "Small");
     EXPECT_EQ(form.Caption(), "small");
     EXPECT_EQ(form.ClientWidth(), 200);
@@ -122,6 +122,10 @@ TEST(Reader, RefusesBrokenDescriptionsNamingThePlace) {
       {"root not an object", "[1]", "small.json:1:4: the description must be an object"},
       {"unknown root key", Replace(kGood, "\"TextHeight\"", "\"TextHight\""), "small.json:3:14: TextHight: unknown key"},
       {"no form", "{\"PixelsPerInch\": 96}", "Form: missing"},
+      {"density not positive", Replace(kGood, "\"PixelsPerInch\": 96", "\"PixelsPerInch\": 0"),
+       "small.json:2:22: PixelsPerInch: expected a positive integer"},
+      {"text height not a number", Replace(kGood, "\"TextHeight\": 13", "\"TextHeight\": \"13\""),
+       "small.json:3:21: TextHeight: expected an integer, found a string"},
       {"wrong form class", Replace(kGood, "TSmallForm", "TOtherForm"), "small.json:5:26: Small.class: the form is of class TSmallForm"},
       {"unknown class", Replace(kGood, "\"TLabel\"", "\"TLable\""), "small.json:10:25: Label1.class: unknown class \"TLable\""},
       {"no class", Replace(kGood, "\"class\": \"TLabel\", ", ""), "class: missing"},

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "toolkit/core/exceptions.h"
+#include "toolkit/core/form_layout.h"
 #include "toolkit/reader/form_reader.h"
 
 namespace tk {
@@ -19,7 +20,8 @@ bool TApplication::Load(TForm& form) {
   try {
     if (!resources_) throw std::logic_error("the program has no built-in files");
     ScreenInfo screen = desktop_ ? ScreenInfo(desktop_->PixelsPerInch(), desktop_->WorkArea()) : ScreenInfo();
-    ReadForm(form, *resources_, screen);
+    ReadForm(form, *resources_);
+    LayOutFor(form, screen);
     return true;
   } catch (const std::exception& e) {
     ReportException(e);
@@ -32,7 +34,7 @@ bool TApplication::Load(TForm& form) {
 void TApplication::Run() {
   TForm* main = MainForm();
   if (failed_ || !main || !desktop_) return;
-  desktop_->Run(*main);
+  desktop_->Run(*main, *this);
   // Released here, not at exit, while the fonts and the desktop they were drawn with are still alive.
   forms_.clear();
 }

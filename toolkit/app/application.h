@@ -11,6 +11,8 @@
 
 namespace tk {
 
+class TApplication;
+
 // What the application needs of the desktop it runs on. The backend implements it.
 class Desktop {
  public:
@@ -19,8 +21,9 @@ class Desktop {
   virtual int PixelsPerInch() const = 0;
   // The part of the screen windows may use, which a window is laid out to fit; empty where unknown.
   virtual Rect WorkArea() const { return {}; }
-  // Shows the form and dispatches input to it until it is closed.
-  virtual void Run(TForm& form) = 0;
+  // Shows the form of `application` and dispatches input to it until it is closed; what the desktop
+  // says of the program (its name, its accessible root) it takes from `application`.
+  virtual void Run(TForm& form, TApplication& application) = 0;
 };
 
 class TApplication {
@@ -67,7 +70,13 @@ class TApplication {
   static std::string NameOfProgram();
 };
 
-// The current toolkit context's application (toolkit/app/context.h); null while there is none.
-extern TApplication* Application;
+// The current toolkit context's application (toolkit/app/context.h), read from the context each
+// time; null while there is none.
+struct CurrentApplication {
+  TApplication* Get() const;
+  TApplication* operator->() const { return Get(); }
+  operator TApplication*() const { return Get(); }
+};
+inline constexpr CurrentApplication Application{};
 
 }  // namespace tk

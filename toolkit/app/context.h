@@ -2,19 +2,19 @@
 // Everything the toolkit keeps for the whole process, in one object that the program's entry (or a
 // test) creates and destroys explicitly: the application, the component classes, the exception
 // reporter and the accessibility observer (core's part), the fonts, picture formats and system
-// colours (graphics' part). Each layer reaches only its own part of the current context; two
-// contexts share nothing.
+// colours (graphics' part). Each layer's part extends the one below, and each layer reaches only
+// its own part of the current context; two contexts share nothing.
 #include "toolkit/app/application.h"
 #include "toolkit/core/core_state.h"
-#include "toolkit/graphics/graphics_state.h"
 
 namespace tk {
 
-struct Context {
-  GraphicsState graphics;
-  CoreState core;
-  // Last, so that it goes first: its forms are released while the fonts they use still exist.
+struct Context final : CoreState {
+  // Its forms are released first, while the fonts they use (the parts below) still exist.
   TApplication application;
+
+ private:
+  friend void SetCurrentContext(Context* context);
 };
 
 // A new, empty context; it becomes the current one when none is.

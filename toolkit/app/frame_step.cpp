@@ -6,7 +6,13 @@ void ActOnKey(TForm& form, const KeyInput& key) {
   if (key.pressed) form.HandleKey(key.event);
 }
 
+void FrameLoop::Show() {
+  form_.Show();
+  Frame();
+}
+
 void FrameLoop::Run() {
+  Show();
   while (!form_.Closed()) Turn();
 }
 

@@ -62,7 +62,10 @@ class FrameLoop {
   FrameLoop(TForm& form, FramePlatform& platform, FrameAccessibility& accessibility)
       : form_(form), platform_(platform), accessibility_(accessibility) {}
 
-  // Turns until the form is closed.
+  // Shows the form and paints its first frame, before any input is handled: what the display's first
+  // exposure puts on the screen is the whole window.
+  void Show();
+  // Shows the form and turns until it is closed.
   void Run();
   // One turn: the next input if any is waiting; else a frame, then one wait.
   void Turn();

@@ -3,19 +3,15 @@
 #include <stdexcept>
 
 namespace tk {
-namespace {
-CoreState* g_current = nullptr;
-}
+
+CoreState* CurrentCoreIfAny() { return dynamic_cast<CoreState*>(CurrentContextIfAny()); }
 
 CoreState& CurrentCore() {
-  if (!g_current) throw std::logic_error("no toolkit context: create one (tk::CreateContext) first");
-  return *g_current;
+  CoreState* core = CurrentCoreIfAny();
+  if (!core) throw std::logic_error("no toolkit context: create one (tk::CreateContext) first");
+  return *core;
 }
 
-CoreState* CurrentCoreIfAny() { return g_current; }
-
 std::uint64_t NewNodeId() { return ++CurrentCore().last_node_id; }
-
-void CoreState::MakeCurrent(CoreState* state) { g_current = state; }
 
 }  // namespace tk

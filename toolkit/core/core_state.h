@@ -1,9 +1,8 @@
 #pragma once
-// The core layer's part of the toolkit context (toolkit/app/context.h): the component classes by
-// name, the exception reporter, whoever listens for accessibility changes, and the count of
-// accessible nodes. The class registry,
-// ReportException and the notices reach the current context's part through CurrentCore(); the
-// context makes its own part current.
+// The core layer's part of the toolkit context (toolkit/app/context.h), over the graphics layer's: the
+// component classes by name, the exception reporter, whoever listens for accessibility changes, and
+// the count of accessible nodes. The class registry, ReportException and the notices reach the
+// current context's part through CurrentCore().
 #include <cstdint>
 #include <map>
 #include <string>
@@ -11,22 +10,18 @@
 #include "toolkit/accessibility/accessible.h"
 #include "toolkit/core/class_registry.h"
 #include "toolkit/core/exceptions.h"
+#include "toolkit/graphics/graphics_state.h"
 
 namespace tk {
 
-struct Context;
-void SetCurrentContext(Context* context);
-
-struct CoreState {
+struct CoreState : GraphicsState {
   std::map<std::string, ClassRegistry::Factory, std::less<>> classes;
   ExceptionReporter exception_reporter;  // empty: one line on standard error
   a11y::Observer* accessibility_observer = nullptr;
   std::uint64_t last_node_id = 0;
 
- private:
-  // Only a context makes its part current, with all its other parts.
-  friend void SetCurrentContext(Context* context);
-  static void MakeCurrent(CoreState* state);
+ protected:
+  CoreState() = default;
 };
 
 // Throws std::logic_error when no context is current.

@@ -1,6 +1,7 @@
 #include "toolkit/core/form.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include "toolkit/core/exceptions.h"
@@ -18,9 +19,25 @@ TForm::~TForm() { DestroyComponents(); }
 const PropertyTable& TForm::ClassProperties() {
   static const PropertyTable table = std::move(PropertyTable(&TWinControl::ClassProperties())
                                                    .Add("Caption", &TForm::Caption, &TForm::SetCaption)
-                                                   .Add("Icon", &TForm::Icon, &TForm::SetIcon));
+                                                   .Add("Icon", &TForm::Icon, &TForm::SetIcon)
+                                                   .Add("PixelsPerInch", &TForm::PixelsPerInch, &TForm::SetPixelsPerInch)
+                                                   .Add("TextHeight", &TForm::TextHeight, &TForm::SetTextHeight));
   return table;
 }
+
+namespace {
+
+// A density or a text height: a count of pixels, never none and never absurd.
+int Positive(int v) {
+  if (v <= 0 || v > 10000) throw std::invalid_argument("expected a positive integer");
+  return v;
+}
+
+}  // namespace
+
+void TForm::SetPixelsPerInch(int v) { pixels_per_inch_ = Positive(v); }
+
+void TForm::SetTextHeight(int v) { text_height_ = Positive(v); }
 
 const FormBindings& TForm::Bindings() const {
   static const FormBindings none;

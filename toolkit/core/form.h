@@ -49,11 +49,12 @@ class TForm : public TWinControl {
   void SetIcon(const ResourceRef& icon) { icon_ = icon; }
 
   // The density the window is laid out for (the description's design density until it is scaled),
-  // and the text height of the default font at the design density.
+  // and the text height of the default font at the design density. Both positive; a setter throws
+  // std::invalid_argument for anything else.
   int PixelsPerInch() const { return pixels_per_inch_; }
-  void SetPixelsPerInch(int v) { pixels_per_inch_ = v; }
+  void SetPixelsPerInch(int v);
   int TextHeight() const { return text_height_; }
-  void SetTextHeight(int v) { text_height_ = v; }
+  void SetTextHeight(int v);
   // What the description designed: its density, its default font's height and its client area.
   int DesignPixelsPerInch() const { return design_ ? design_->pixels_per_inch : pixels_per_inch_; }
   int DesignFontHeight() const { return design_ ? design_->font_height : Font().Height; }

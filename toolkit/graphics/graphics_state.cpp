@@ -12,6 +12,8 @@ GraphicsState& CurrentGraphics() {
   return *g_current;
 }
 
-void GraphicsState::MakeCurrent(GraphicsState* state) { g_current = state; }
+GraphicsState* CurrentContextIfAny() { return g_current; }
+
+void GraphicsState::MakeCurrent(GraphicsState* context) { g_current = context; }
 
 }  // namespace tk

@@ -1,8 +1,9 @@
 #pragma once
 // The graphics layer's part of the toolkit context (toolkit/app/context.h): the desktop's font
 // service (its own, with whatever the service keeps), the fonts sized from it, the picture formats,
-// and the system colours in use. Fonts and TPicture reach the current context's part through
-// CurrentGraphics(); the context makes its own part current.
+// and the system colours in use. Each layer's part extends the one below it and the context is the
+// whole, so that one pointer, kept here, says which context is current: Fonts and TPicture reach its
+// graphics part through CurrentGraphics(), the layers above theirs from the same pointer.
 #include <cairo.h>
 
 #include <map>
@@ -16,9 +17,6 @@
 
 namespace tk {
 
-struct Context;
-void SetCurrentContext(Context* context);
-
 struct GraphicsState {
   struct ScaledKey {
     std::string name;
@@ -31,7 +29,6 @@ struct GraphicsState {
     FontMetrics metrics;
   };
 
-  GraphicsState() = default;
   GraphicsState(const GraphicsState&) = delete;
   GraphicsState& operator=(const GraphicsState&) = delete;
   void DropScaledFonts() { scaled_fonts.clear(); }
@@ -43,13 +40,16 @@ struct GraphicsState {
   std::map<std::string, PictureFileFormat, std::less<>> picture_formats;
   SystemColorTable system_colors = SystemColorTable::Standard();
 
- private:
-  // Only a context makes its part current, with all its other parts.
-  friend void SetCurrentContext(Context* context);
-  static void MakeCurrent(GraphicsState* state);
+ protected:
+  // Only as a part of a whole context, which alone makes itself current.
+  GraphicsState() = default;
+  virtual ~GraphicsState() = default;
+  static void MakeCurrent(GraphicsState* context);
 };
 
 // Throws std::logic_error when no context is current.
 GraphicsState& CurrentGraphics();
+// The current context, as far as this layer knows it; null when none.
+GraphicsState* CurrentContextIfAny();
 
 }  // namespace tk

@@ -1,12 +1,12 @@
 #include "toolkit/reader/form_reader.h"
 
+#include <algorithm>
 #include <climits>
 #include <map>
 #include <set>
 #include <utility>
 
 #include "toolkit/core/class_registry.h"
-#include "toolkit/core/form_layout.h"
 #include "toolkit/core/properties.h"
 #include "toolkit/reader/compact_form.h"
 #include "toolkit/reader/json_tree.h"
@@ -16,6 +16,10 @@ namespace tk {
 namespace {
 
 using json::Node;
+
+// The form's properties the description gives beside the form, since they say how it was designed
+// rather than what it holds.
+constexpr std::string_view kDensityKeys[] = {"PixelsPerInch", "TextHeight"};
 
 class Reader {
  public:
@@ -27,12 +31,10 @@ class Reader {
     const Node* form_node = nullptr;
     for (size_t i = 0; i < root.members.size(); ++i) {
       const auto& [key, value] = root.members[i];
-      if (key == "PixelsPerInch")
-        form_.SetPixelsPerInch(PositiveInt(value, key));
-      else if (key == "TextHeight")
-        form_.SetTextHeight(PositiveInt(value, key));
-      else if (key == "Form")
+      if (key == "Form")
         form_node = &value;
+      else if (std::ranges::find(kDensityKeys, key) != std::end(kDensityKeys))
+        SetProperty(form_, "", key, value, root.key_places[i]);
       else
         Fail(root.key_places[i], "", key, "unknown key (expected PixelsPerInch, TextHeight, Form)");
     }
@@ -66,12 +68,6 @@ class Reader {
     where.append(property);
     if (!component.empty() || !property.empty()) where += ": ";
     throw ReadError(where.append(message));
-  }
-
-  int PositiveInt(const Node& n, std::string_view key) {
-    if (n.type != Node::Type::Integer || !n.integer_in_range || n.integer <= 0 || n.integer > 10000)
-      Fail(n.place, "", key, "expected a positive integer");
-    return static_cast<int>(n.integer);
   }
 
   std::string StructuralString(const Node& object, std::string_view key, std::string_view component) {
@@ -168,10 +164,8 @@ class Reader {
 };
 
 // Both forms of a description give the same tree; the reader does not know which it was.
-void ReadTree(TForm& form, const json::Node& root, std::string_view file, const ResourceList& resources,
-              const ScreenInfo& screen) {
+void ReadTree(TForm& form, const json::Node& root, std::string_view file, const ResourceList& resources) {
   Reader(form, file, resources).Read(root);
-  LayOutFor(form, screen);
 }
 
 // The tree `parse` makes of a description; what it cannot make sense of is refused as malformed.
@@ -186,26 +180,24 @@ json::Node TreeOf(std::string_view file, Parse parse) {
 
 }  // namespace
 
-void ReadFormText(TForm& form, std::string_view text, std::string_view file, const ResourceList& resources,
-                  const ScreenInfo& screen) {
-  ReadTree(form, TreeOf(file, [&] { return json::Parse(text); }), file, resources, screen);
+void ReadFormText(TForm& form, std::string_view text, std::string_view file, const ResourceList& resources) {
+  ReadTree(form, TreeOf(file, [&] { return json::Parse(text); }), file, resources);
 }
 
-void ReadFormBytes(TForm& form, Bytes bytes, std::string_view file, const ResourceList& resources,
-                   const ScreenInfo& screen) {
+void ReadFormBytes(TForm& form, Bytes bytes, std::string_view file, const ResourceList& resources) {
   if (!json::IsCompactForm(bytes)) {
     ReadFormText(form, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), file,
-                 resources, screen);
+                 resources);
     return;
   }
-  ReadTree(form, TreeOf(file, [&] { return json::DecodeCompactForm(bytes); }), file, resources, screen);
+  ReadTree(form, TreeOf(file, [&] { return json::DecodeCompactForm(bytes); }), file, resources);
 }
 
-void ReadForm(TForm& form, const ResourceList& resources, const ScreenInfo& screen) {
+void ReadForm(TForm& form, const ResourceList& resources) {
   std::string_view file = form.DescriptionName();
   Bytes bytes = resources.Find(file);
   if (bytes.empty()) throw ReadError(std::string(file) + ": no such built-in window description");
-  ReadFormBytes(form, bytes, file, resources, screen);
+  ReadFormBytes(form, bytes, file, resources);
 }
 
 }  // namespace tk

@@ -7,12 +7,12 @@
 //               "children": [ { "class": "TButton", "name": "Button1", "OnClick": "Button1Click", ... } ] } }
 //
 // Components are created by class name through the class registry, properties are set by name
-// through each class's property table, and events are bound to the form's handlers by name.
+// through each class's property table, and events are bound to the form's handlers by name. The keys
+// beside "Form" are the form's density properties, set through its table like any other.
 #include <stdexcept>
 #include <string>
 
 #include "toolkit/base/resources.h"
-#include "toolkit/base/placement.h"
 #include "toolkit/core/form.h"
 
 namespace tk {
@@ -23,15 +23,13 @@ class ReadError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads the description `form.DescriptionName()` from `resources` into `form`, then lays the form
-// out for `screen` (form_layout.h: its density, and the work area it must fit).
-void ReadForm(TForm& form, const ResourceList& resources, const ScreenInfo& screen);
+// Reads the description `form.DescriptionName()` from `resources` into `form`, as designed: laying it
+// out for a screen is the next step (form_layout.h), not the reader's.
+void ReadForm(TForm& form, const ResourceList& resources);
 // The same from a text, for tests; `file` names it in errors.
-void ReadFormText(TForm& form, std::string_view text, std::string_view file, const ResourceList& resources,
-                  const ScreenInfo& screen);
+void ReadFormText(TForm& form, std::string_view text, std::string_view file, const ResourceList& resources);
 // The same from either form of a description: its JSON text or the compact form the build makes of it
 // (compact_form.h), told apart by the compact form's signature.
-void ReadFormBytes(TForm& form, Bytes bytes, std::string_view file, const ResourceList& resources,
-                   const ScreenInfo& screen);
+void ReadFormBytes(TForm& form, Bytes bytes, std::string_view file, const ResourceList& resources);
 
 }  // namespace tk

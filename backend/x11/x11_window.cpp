@@ -23,12 +23,13 @@
 namespace backend {
 namespace {
 
-// The frame the window manager has put around `window` (_NET_FRAME_EXTENTS), else the one we assume.
-tk::FrameExtents FrameOf(Display* d, Window window, Atom extents) {
+// The frame the window manager has put around `window` (_NET_FRAME_EXTENTS); none where it says nothing.
+std::optional<tk::FrameExtents> FrameOf(Display* d, Window window, Atom extents) {
   std::optional<std::vector<long>> v = ReadLongsProperty(d, window, extents, XA_CARDINAL, 4);
-  if (!v) return tk::kDefaultFrame;
+  if (!v) return std::nullopt;
   // They say left, right, top, bottom.
-  return {static_cast<int>((*v)[0]), static_cast<int>((*v)[2]), static_cast<int>((*v)[1]), static_cast<int>((*v)[3])};
+  return tk::FrameExtents{static_cast<int>((*v)[0]), static_cast<int>((*v)[2]), static_cast<int>((*v)[1]),
+                          static_cast<int>((*v)[3])};
 }
 
 
@@ -177,7 +178,7 @@ void X11Window::SetSizeHints() {
 tk::Point X11Window::WindowPlace() const {
   // Without a window manager there is no frame, so the client area goes where it would sit inside one.
   if (framed_) return place_;
-  return {place_.x + tk::kDefaultFrame.left, place_.y + tk::kDefaultFrame.top};
+  return {place_.x + form_.Frame().left, place_.y + form_.Frame().top};
 }
 
 void X11Window::SetIcon() {
@@ -238,7 +239,11 @@ void X11Window::LaidOut(tk::Rect work_area) {
   int x = 0, y = 0;
   Window child;
   XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
-  tk::FrameExtents e = framed_ ? FrameOf(display_, window_, atoms_[AtomName::kNetFrameExtents]) : tk::kDefaultFrame;
+  // The frame as the window manager reports it, once it has; the form keeps it.
+  if (framed_)
+    if (std::optional<tk::FrameExtents> reported = FrameOf(display_, window_, atoms_[AtomName::kNetFrameExtents]))
+      form_.SetFrame(*reported);
+  tk::FrameExtents e = form_.Frame();
   int w = form_.ClientWidth(), h = form_.ClientHeight();
   tk::Rect frame{x - e.left, y - e.top, w + e.left + e.right, h + e.top + e.bottom};
   place_ = tk::PlaceInWorkArea(frame, work_area);

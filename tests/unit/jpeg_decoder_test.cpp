@@ -26,14 +26,14 @@ Bytes ReadFile(const std::string& path) {
   return Bytes(std::istreambuf_iterator<char>(file), {});
 }
 
-const Bytes& RealPicture() {
+const Bytes& PictureBytes() {
   static const Bytes bytes = ReadFile(kPicturePath);
   return bytes;
 }
 
 // Offset of the first marker FF `code` in the real picture's headers.
 std::size_t MarkerAt(unsigned char code) {
-  const Bytes& bytes = RealPicture();
+  const Bytes& bytes = PictureBytes();
   const unsigned char marker[] = {0xFF, code};
   auto it = std::search(bytes.begin(), bytes.end(), std::begin(marker), std::end(marker));
   if (it == bytes.end()) throw std::runtime_error("marker missing from the picture");
@@ -42,15 +42,15 @@ std::size_t MarkerAt(unsigned char code) {
 
 // Where the entropy-coded data starts: just after the start-of-scan segment.
 std::size_t ScanDataAt() {
-  const Bytes& bytes = RealPicture();
+  const Bytes& bytes = PictureBytes();
   const std::size_t sos = MarkerAt(0xDA);
   return sos + 2 + (bytes[sos + 2] << 8 | bytes[sos + 3]);
 }
 
-Bytes Cut(std::size_t size) { return Bytes(RealPicture().begin(), RealPicture().begin() + size); }
+Bytes Cut(std::size_t size) { return Bytes(PictureBytes().begin(), PictureBytes().begin() + size); }
 
 Bytes Overwritten(std::size_t offset, Bytes replacement) {
-  Bytes bytes = RealPicture();
+  Bytes bytes = PictureBytes();
   std::copy(replacement.begin(), replacement.end(), bytes.begin() + offset);
   return bytes;
 }
@@ -75,7 +75,7 @@ bool Contains(const std::string& text, const std::string& part) {
 }
 
 TEST(DecodeJpegGray, RealPictureHasItsSize) {
-  const tk::GrayImage image = jpeg::DecodeJpegGray(RealPicture(), "picture.jpg");
+  const tk::GrayImage image = jpeg::DecodeJpegGray(PictureBytes(), "picture.jpg");
   EXPECT_EQ(image.width, 604);
   EXPECT_EQ(image.height, 452);
   EXPECT_EQ(image.stride, 604);  // as an A8 cairo image's rows: a multiple of four
@@ -89,7 +89,7 @@ TEST(DecodeJpegGray, RealPictureMatchesIndependentDecoderPixelForPixel) {
   const std::optional<tk::GrayImage> decoded = testing_support::DecodeWithDjpeg(kPicturePath);
   ASSERT_TRUE(decoded) << "djpeg failed on " << kPicturePath << " or wrote no 8-bit PGM";
   const tk::GrayImage& expected = *decoded;
-  const tk::GrayImage image = jpeg::DecodeJpegGray(RealPicture(), "picture.jpg");
+  const tk::GrayImage image = jpeg::DecodeJpegGray(PictureBytes(), "picture.jpg");
   ASSERT_EQ(image.width, expected.width);
   ASSERT_EQ(image.height, expected.height);
   ASSERT_EQ(image.pixels.size(), expected.pixels.size());
@@ -103,7 +103,7 @@ TEST(DecodeJpegGray, RealPictureMatchesIndependentDecoderPixelForPixel) {
 }
 
 TEST(DecodeJpegGray, BrokenInputIsRefusedWithTheNameOfThePicture) {
-  const std::size_t size = RealPicture().size();
+  const std::size_t size = PictureBytes().size();
   const std::size_t scan = ScanDataAt();
   const std::size_t mid_scan = (scan + size) / 2;
   struct Case {
@@ -141,12 +141,12 @@ TEST(DecodeJpegGray, BrokenInputIsRefusedWithTheNameOfThePicture) {
 // The header alone, as a picture is checked when loaded: its size and no pixels. What the header and
 // the file's end show is refused as a full decode refuses it; damage inside the scan is not seen.
 TEST(DecodeJpegGray, TheHeaderAloneGivesTheSizeAndRefusesWhatItShows) {
-  const tk::GrayImage header = jpeg::DecodeJpegGray(RealPicture(), "picture.jpg", jpeg::Read::kHeader);
+  const tk::GrayImage header = jpeg::DecodeJpegGray(PictureBytes(), "picture.jpg", jpeg::Read::kHeader);
   EXPECT_EQ(header.width, 604);
   EXPECT_EQ(header.height, 452);
   EXPECT_TRUE(header.pixels.empty());
 
-  const std::size_t mid_scan = (ScanDataAt() + RealPicture().size()) / 2;
+  const std::size_t mid_scan = (ScanDataAt() + PictureBytes().size()) / 2;
   struct Case {
     const char* what;
     Bytes bytes;
@@ -156,7 +156,7 @@ TEST(DecodeJpegGray, TheHeaderAloneGivesTheSizeAndRefusesWhatItShows) {
       {"empty", {}, "empty"},
       {"garbage", {'G', 'I', 'F', '8', '9', 'a', 0, 1, 2}, "Not a JPEG file"},
       {"cut in the middle of the scan", Cut(mid_scan), "cut short"},
-      {"end-of-image marker missing", Cut(RealPicture().size() - 2), "cut short"},
+      {"end-of-image marker missing", Cut(PictureBytes().size() - 2), "cut short"},
       {"too large", WithSize(60000, 60000), "too large"},
       {"scan data zeroed", Overwritten(mid_scan, Bytes(64, 0x00)), nullptr},
   };

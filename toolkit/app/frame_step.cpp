@@ -33,22 +33,22 @@ void FrameLoop::Frame() {
   // Input that came before the display caught up with the first frame changed what is drawn: it is
   // drawn prepared (a picture a tile uncovers has its pixels). Input that changed nothing drawn (the
   // display asking for the frame again) leaves the work for a quiet frame, after the frame is shown.
-  if (shown_ && !prepared_ && form_.HasDamage()) Prepare();
+  if (phase_ == Phase::kOnScreen && form_.HasDamage()) Prepare();
   platform_.Paint();
   accessibility_.Flush();
   platform_.Flush();
   // The first frame is on the screen once the window has been shown and painted; only then.
   if (!platform_.Shown()) return;
-  shown_ = true;
+  if (phase_ == Phase::kBeforeScreen) phase_ = Phase::kOnScreen;
   accessibility_.Start();
   // The display first puts the frame on the screen, so that this work does not hold it up; input
   // that came meanwhile goes first.
-  if (!prepared_ && platform_.Settle()) Prepare();
+  if (phase_ == Phase::kOnScreen && platform_.Settle()) Prepare();
 }
 
 void FrameLoop::Prepare() {
   platform_.Prepare();
-  prepared_ = true;
+  phase_ = Phase::kPrepared;
 }
 
 void FrameLoop::KeyArrived(const KeyInput& key) {

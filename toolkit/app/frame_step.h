@@ -79,8 +79,10 @@ class FrameLoop {
   TForm& form_;
   FramePlatform& platform_;
   FrameAccessibility& accessibility_;
-  bool shown_ = false;  // a frame has been painted on the screen
-  bool prepared_ = false;
+  // Where the loop is with the first frame: not yet on the screen; on it, with the first-frame work
+  // still to do (the display had not caught up); that work done.
+  enum class Phase { kBeforeScreen, kOnScreen, kPrepared };
+  Phase phase_ = Phase::kBeforeScreen;
 };
 
 }  // namespace tk

@@ -13,10 +13,7 @@ const PropertyTable& TImage::ClassProperties() {
 }
 
 void TImage::SetPicture(const ResourceRef& picture) {
-  TPicture loaded;
-  loaded.Load(picture.name, picture.bytes);
-  if (prepared_) loaded.Prepare(nullptr);  // kept here: the window's surface is not at hand
-  picture_ = std::move(loaded);
+  picture_.Load(picture.name, picture.bytes);
   picture_source_ = picture;
   Invalidate();
 }
@@ -25,12 +22,8 @@ void TImage::Paint(TCanvas& canvas) { picture_.Draw(canvas, {0, 0}); }
 
 void TImage::PrepareForDrawing(const TCanvas* like) {
   picture_.Prepare(like ? like->Target() : nullptr);
-  prepared_ = true;
 }
 
-void TImage::ReleaseDrawing() {
-  picture_.Release();
-  prepared_ = false;
-}
+void TImage::ReleaseDrawing() { picture_.Release(); }
 
 }  // namespace tk

@@ -26,7 +26,6 @@ class TImage : public TControl {
  private:
   TPicture picture_;
   ResourceRef picture_source_;  // the built-in file it was loaded from
-  bool prepared_ = false;        // the window has prepared its drawing, and not released it
 };
 
 }  // namespace tk

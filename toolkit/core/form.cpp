@@ -45,8 +45,17 @@ const FormBindings& TForm::Bindings() const {
 }
 
 void TForm::SetBounds(Rect r) {
+  // The whole client area is damaged where its size changes (the control's own invalidation covers
+  // only its old and new rectangles).
+  Size before{ClientWidth(), ClientHeight()};
   TWinControl::SetBounds(r);
-  SetClientSize(r.w - kDefaultFrame.left - kDefaultFrame.right, r.h - kDefaultFrame.top - kDefaultFrame.bottom);
+  if (Size{ClientWidth(), ClientHeight()} != before) InvalidateFormRect(RectInForm());
+}
+
+void TForm::SetFrame(FrameExtents frame) {
+  int w = ClientWidth(), h = ClientHeight();
+  frame_ = frame;
+  SetClientSize(w, h);
 }
 
 void TForm::SetCaption(const std::string& c) {
@@ -55,18 +64,13 @@ void TForm::SetCaption(const std::string& c) {
 }
 
 void TForm::SetClientSize(int w, int h) {
-  w = std::max(w, 0);
-  h = std::max(h, 0);
-  if (w == client_w_ && h == client_h_) return;
-  client_w_ = w;
-  client_h_ = h;
-  InvalidateFormRect({0, 0, w, h});
+  SetBounds({Left(), Top(), std::max(w, 0) + frame_.left + frame_.right, std::max(h, 0) + frame_.top + frame_.bottom});
 }
 
 void TForm::Show() {
   shown_ = true;
   if (!active_) SelectNext(true);
-  InvalidateFormRect({0, 0, client_w_, client_h_});
+  InvalidateFormRect(RectInForm());
 }
 
 void TForm::SetActive(bool active) {
@@ -164,7 +168,7 @@ void TForm::HandleKey(const KeyEvent& event) {
 
 void TForm::InvalidateFormRect(Rect r) {
   a11y::NotifyChanged();
-  r = r.Intersect({0, 0, client_w_, client_h_});
+  r = r.Intersect(RectInForm());
   if (r.Empty()) return;
   // Merge with what overlaps, repeatedly, so that the list stays short and never paints twice.
   for (auto it = damage_.begin(); it != damage_.end();) {
@@ -291,7 +295,7 @@ void PaintControl(TControl& control, TCanvas& canvas, const Region& area) {
 
 }  // namespace
 
-void TForm::Paint(TCanvas& canvas) { canvas.FillRect({0, 0, client_w_, client_h_}, Color()); }
+void TForm::Paint(TCanvas& canvas) { canvas.FillRect(RectInForm(), Color()); }
 
 std::vector<Rect> TForm::PaintDamage(cairo_surface_t* target) {
   std::vector<Rect> damage = TakeDamage();
@@ -307,14 +311,13 @@ std::vector<Rect> TForm::PaintDamage(cairo_surface_t* target) {
 
 void TForm::KeepDesign() {
   if (design_) return;
-  design_ = Design{pixels_per_inch_, Font().Height, {client_w_, client_h_}};
+  design_ = Design{pixels_per_inch_, Font().Height, {ClientWidth(), ClientHeight()}};
   scale_ = {design_->font_height, 1, 1};
 }
 
 void TForm::ScaleTo(const FormScale& scale) {
   KeepDesign();
   // The frame keeps its place on the screen; the client area and everything in it scales.
-  Rect outer = BoundsRect();
   // First, so that children already draw and lay out their own parts at the new factor.
   scale_ = scale;
   TFont font = Font();
@@ -322,8 +325,6 @@ void TForm::ScaleTo(const FormScale& scale) {
   SetFont(font);
   int cw = MulDiv(design_->client.w, scale.m, scale.d), ch = MulDiv(design_->client.h, scale.m, scale.d);
   for (TControl* c : Controls()) c->ScaleTo(scale.m, scale.d);
-  TWinControl::SetBounds({outer.x, outer.y, cw + kDefaultFrame.left + kDefaultFrame.right,
-                          ch + kDefaultFrame.top + kDefaultFrame.bottom});
   SetClientSize(cw, ch);
   InvalidateFormRect({0, 0, cw, ch});
 }

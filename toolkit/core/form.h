@@ -1,7 +1,8 @@
 #pragma once
 // A top-level window. Its Left/Top/Width/Height are the outer frame on the screen; its children live
-// in the client area inside the frame. The form routes input to its controls, keeps the keyboard
+// in the client area inside the frame, which is the outer size less the frame's edges. The form routes input to its controls, keeps the keyboard
 // focus, and collects the rectangles that need repainting.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ class TCanvas;
 // The frame we assume around the client area where the desktop reports none.
 struct FrameExtents {
   int left = 8, top = 31, right = 8, bottom = 8;
+  friend bool operator==(const FrameExtents&, const FrameExtents&) = default;
 };
 inline constexpr FrameExtents kDefaultFrame{};
 
@@ -58,15 +60,19 @@ class TForm : public TWinControl {
   // What the description designed: its density, its default font's height and its client area.
   int DesignPixelsPerInch() const { return design_ ? design_->pixels_per_inch : pixels_per_inch_; }
   int DesignFontHeight() const { return design_ ? design_->font_height : Font().Height; }
-  Size DesignClientSize() const { return design_ ? design_->client : Size{client_w_, client_h_}; }
+  Size DesignClientSize() const { return design_ ? design_->client : Size{ClientWidth(), ClientHeight()}; }
 
-  int ClientWidth() const { return client_w_; }
-  int ClientHeight() const { return client_h_; }
+  int ClientWidth() const { return std::max(Width() - frame_.left - frame_.right, 0); }
+  int ClientHeight() const { return std::max(Height() - frame_.top - frame_.bottom, 0); }
   // The desktop resized the window: nothing is laid out again, the new area just needs painting.
   void SetClientSize(int w, int h);
   void SetBounds(Rect r) override;
+  // The frame around the client area: the one the desktop reports once it has, else kDefaultFrame.
+  // A new frame keeps the client area's size; the outer size follows.
+  FrameExtents Frame() const { return frame_; }
+  void SetFrame(FrameExtents frame);
 
-  Rect RectInForm() const override { return {0, 0, client_w_, client_h_}; }
+  Rect RectInForm() const override { return {0, 0, ClientWidth(), ClientHeight()}; }
   Point ClientOriginInForm() const override { return {0, 0}; }
 
   // Shown for the first time: the keyboard focus goes to the first tab stop.
@@ -128,8 +134,7 @@ class TForm : public TWinControl {
   };
   std::optional<Design> design_;  // kept when the window is first scaled
   FormScale scale_;
-  int client_w_ = 0;
-  int client_h_ = 0;
+  FrameExtents frame_ = kDefaultFrame;
   bool closed_ = false;
   bool shown_ = false;
   bool active_window_ = false;

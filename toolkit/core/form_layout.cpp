@@ -20,8 +20,9 @@ FormScale WithFontHeight(const TForm& form, int font_height) {
 // Whether the window's outer frame at `scale` fits in `area`.
 bool Fits(const TForm& form, const FormScale& scale, Rect area) {
   Size client = form.DesignClientSize();
-  int w = MulDiv(client.w, scale.m, scale.d) + kDefaultFrame.left + kDefaultFrame.right;
-  int h = MulDiv(client.h, scale.m, scale.d) + kDefaultFrame.top + kDefaultFrame.bottom;
+  FrameExtents frame = form.Frame();
+  int w = MulDiv(client.w, scale.m, scale.d) + frame.left + frame.right;
+  int h = MulDiv(client.h, scale.m, scale.d) + frame.top + frame.bottom;
   return w <= area.w && h <= area.h;
 }
 

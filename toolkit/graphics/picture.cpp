@@ -46,7 +46,18 @@ void TPicture::Load(std::string_view name, Bytes bytes) {
   // Loaded aside and swapped in only when accepted, so a bad picture leaves the old one showing.
   std::unique_ptr<TGraphic> graphic = format->create();
   graphic->LoadFromBytes(bytes, name);
+  if (prepared_) graphic->Prepare(nullptr);
   graphic_ = std::move(graphic);
+}
+
+void TPicture::Prepare(cairo_surface_t* target) {
+  if (graphic_) graphic_->Prepare(target);
+  prepared_ = true;
+}
+
+void TPicture::Release() {
+  if (graphic_) graphic_->Release();
+  prepared_ = false;
 }
 
 void TPicture::Draw(TCanvas& canvas, Point at) const {

@@ -59,21 +59,21 @@ class TPicture {
 
   // Loads the named file with the format its extension selects. Throws std::invalid_argument when
   // no format is registered for it, and whatever the format throws for bad bytes; either
-  // way the picture held before stays.
+  // way the picture held before stays. Loaded into a picture that is prepared, it is prepared at once
+  // (kept here: the surface it was prepared for is not at hand).
   void Load(std::string_view name, Bytes bytes);
 
   int Width() const { return graphic_ ? graphic_->Width() : 0; }
   int Height() const { return graphic_ ? graphic_->Height() : 0; }
   void Draw(TCanvas& canvas, Point at) const;
-  void Prepare(cairo_surface_t* target) {
-    if (graphic_) graphic_->Prepare(target);
-  }
-  void Release() {
-    if (graphic_) graphic_->Release();
-  }
+  // For drawing onto surfaces like `target` (TGraphic::Prepare), now and for whatever is loaded later,
+  // until released.
+  void Prepare(cairo_surface_t* target);
+  void Release();
 
  private:
   std::unique_ptr<TGraphic> graphic_;
+  bool prepared_ = false;  // drawing was prepared, and not released since
 };
 
 }  // namespace tk

@@ -10,6 +10,10 @@ const PropertyTable& TTabSheet::ClassProperties() {
   return table;
 }
 
+TTabSheet::~TTabSheet() {
+  if (TWinControl* notebook = Parent()) notebook->RemoveControl(this);
+}
+
 void TTabSheet::SetCaption(const std::string& caption) {
   if (caption == caption_) return;
   caption_ = caption;

@@ -37,6 +37,9 @@ class PageHost {
 class TTabSheet : public TWinControl {
   TK_CONTROL_CLASS(TTabSheet, PageTab)
 
+  // Leaves its notebook while still a page, so that the notebook can take itself back from it.
+  ~TTabSheet() override;
+
   // The caption is the text of the page's tab.
   const std::string& Caption() const { return caption_; }
   std::string AccessibleName() const override { return caption_; }

@@ -37,6 +37,8 @@ test_packages=(
   # tests: a braille display on the screen (BRLTTY's X driver) with BrlAPI for the screen reader, and
   # the BrlAPI client that reads back the cells it shows
   brltty brltty-x11 python3-brlapi
+  # tests: a minimal Debian 13 system with its newer Orca (scripts/trixie_reader_root.sh)
+  debootstrap
 )
 
 case "${1:-all}" in

@@ -7,6 +7,8 @@
 # targets and the fuzzing are built and run at the lowest priority from the start, one after the
 # other, while the plain tree is built and tested, so that they take only the CPU the rest leaves idle
 # (a link of the plain tree takes one core, a test waiting for the program none).
+# The Orca tests run again under Debian 13's Orca 48, in a system made (once, and then reused) in the
+# background beside the plain tree's build (scripts/trixie_reader_root.sh).
 # The package tests start the installed program on $DISPLAY: when it is unset, a private Xvfb is
 # started for the run and stopped afterwards. The exit code is non-zero if any of the three fails;
 # the last line counts all of them the way ctest does.
@@ -19,6 +21,12 @@ stage_done() { echo "test: $1 after $SECONDS s"; }
 bash scripts/setup.sh
 stage_done "set up"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIZ_TESTS=ON -DQUIZ_BENCHMARKS=ON
+
+# Debian 13's system for the Orca 48 tests (scripts/trixie_reader_root.sh), made beside the build when
+# missing, reused when there: a minute of downloads and package work, most of it waiting.
+trixie_log=build/trixie.log
+bash scripts/trixie_reader_root.sh make >"$trixie_log" 2>&1 &
+trixie=$!
 
 source scripts/private_xvfb.sh
 if [[ -z "${DISPLAY:-}" ]]; then
@@ -132,6 +140,15 @@ background=$!
 
 cmake --build build -j2
 stage_done "built build/"
+if wait "$trixie"; then
+  cat "$trixie_log"
+  stage_done "Debian 13's system ready"
+else
+  echo "test: Debian 13's system for the Orca 48 tests was not made; its log:" >&2
+  tail -n 30 "$trixie_log" >&2
+  failed=$((failed + 1))  # its tests are skipped, but that is a failure of the run
+  status=1
+fi
 run_ctest build
 stage_done "tests in build/ done"
 

@@ -19,7 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kBrltty[] = "/usr/sbin/brltty";
+// Debian 12 installs BRLTTY in /usr/sbin, Debian 13 in /usr/bin.
+const char* Brltty() { return access("/usr/sbin/brltty", X_OK) == 0 ? "/usr/sbin/brltty" : "/usr/bin/brltty"; }
 constexpr char kTranslate[] = "/usr/bin/brltty-trtxt";
 constexpr int kBrlapiPort = 4101;  // BrlAPI's host "127.0.0.1:N" is this port plus N
 
@@ -113,7 +114,7 @@ class OrcaBrailleTest : public OrcaTest {
                     "-A", "host=127.0.0.1:" + std::to_string(*n) + ",auth=none"};
     options.capture_stderr = true;
     std::string error;
-    brltty_ = ChildProcess::Launch(kBrltty, options, &error);
+    brltty_ = ChildProcess::Launch(Brltty(), options, &error);
     ASSERT_TRUE(brltty_) << error;
     ASSERT_TRUE(WaitUntil([&] {
       return !brltty_->Running() || (brltty_->CapturedStderr().find("Braille Driver: xw") != std::string::npos &&
@@ -158,7 +159,7 @@ class OrcaBrailleTest : public OrcaTest {
 };
 
 TEST_F(OrcaBrailleTest, BrlttyShowsTheRewardOfRightAndWrongAnswersWithTheTilesNumber) {
-  if (!OrcaInstalled() || access(kBrltty, X_OK) != 0 || access(kTranslate, X_OK) != 0)
+  if (!OrcaInstalled() || access(Brltty(), X_OK) != 0 || access(kTranslate, X_OK) != 0)
     GTEST_SKIP() << "Orca or BRLTTY is not installed (scripts/setup.sh installs them)";
   dir_ = fs::temp_directory_path() / ("quiz-brltty-" + std::to_string(getpid()));
   fs::create_directories(dir_);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -67,16 +68,56 @@ void OrcaTest::StartOrca(const std::string& customizations,
   // Braille on (Orca's default); with no display to drive, Orca still logs each line it would show.
   options.args = {"--replace", "--debug-file=" + (home_ / "orca.log").string(), "-u", (home_ / "orca").string()};
   options.capture_stdout = options.capture_stderr = true;
+  orca_version_ = OrcaVersion();
   orca_ = ChildProcess::Launch(kOrca, options, &error);
   ASSERT_TRUE(orca_) << error;
   size_t at = 0;
   ASSERT_TRUE(Says("Screen reader on", at));
+  // Orca 48 says so before it listens: a program starting now would be told of nobody to tell.
+  if (orca_version_ >= 48) {
+    ASSERT_TRUE(WaitUntil([&] { return TimesLogged("ORCA: Starting Atspi main event loop") > 0; }))
+        << "Orca 48 did not start listening";
+  }
 }
 
 void OrcaTest::StartQuizForOrca() {
   LaunchOptions quiz;
   quiz.env = bus_->Environment();
   ASSERT_NO_FATAL_FAILURE(StartQuiz(quiz));
+  // As a user waits to hear where they are before pressing a key: Orca 48 takes a key that comes
+  // before the window's focus has reached it as moving its focus silently, and then says nothing of
+  // the control the key moved to.
+  ASSERT_TRUE(Xdotool({"windowfocus", "--sync", std::to_string(window_)}));
+  size_t at = 0;
+  ASSERT_TRUE(Says("Вопрос 1 page tab", at));
+}
+
+int OrcaTest::OrcaVersion() {
+  LaunchOptions options;
+  options.args = {"--version"};
+  options.capture_stdout = true;
+  std::string error;
+  auto orca = ChildProcess::Launch(kOrca, options, &error);
+  if (!orca || !orca->WaitForExit(kDeadline)) return 0;
+  // "43.1" from Orca 43, "Orca version 48.1, AT-SPI2 version: 2.56.2" from Orca 48.
+  std::string said = orca->CapturedStdout();
+  size_t digits = said.find_first_of("0123456789");
+  return digits == std::string::npos ? 0 : std::atoi(said.c_str() + digits);
+}
+
+size_t OrcaTest::TimesLogged(const std::string& text) {
+  size_t n = 0;
+  std::ifstream log(home_ / "orca.log");
+  for (std::string line; std::getline(log, line);) n += line.find(text) != std::string::npos ? 1 : 0;
+  return n;
+}
+
+testing::AssertionResult OrcaTest::ForgetsDescriptions() {
+  if (orca_version_ < 48) return testing::AssertionSuccess();
+  constexpr char kCleared[] = "GENERATOR: Clearing cache.";
+  size_t before = TimesLogged(kCleared);
+  if (WaitUntil([&] { return TimesLogged(kCleared) > before; })) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "Orca did not log \"" << kCleared << "\"";
 }
 
 std::vector<std::string> OrcaTest::Spoken(bool braille) {
@@ -85,8 +126,10 @@ std::vector<std::string> OrcaTest::Spoken(bool braille) {
   const std::string mark = braille ? "BRAILLE LINE:  '" : "SPEECH OUTPUT: '";
   for (std::string line; std::getline(log, line);)
     if (auto at = line.find(mark); at != std::string::npos) {
+      // Orca 48 follows the quoted words with the voice they were given: "'words' {'established': ...}".
       std::string said = line.substr(at + mark.size());
-      lines.push_back(said.substr(0, said.rfind('\'')));
+      size_t end = said.find("' {");
+      lines.push_back(said.substr(0, end != std::string::npos ? end : said.rfind('\'')));
     }
   return lines;
 }

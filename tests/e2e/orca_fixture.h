@@ -22,12 +22,14 @@ class OrcaTest : public QuizTest {
   void TearDown() override;
 
   static bool OrcaInstalled();
+  // Orca's major version (43 on Debian 12, 48 on Debian 13); 0 if it does not say.
+  static int OrcaVersion();
   // Starts Orca with braille on and waits until it speaks; a fatal failure otherwise. `customizations`
   // are Python lines run as it starts (its orca-customizations.py, where `orca.settings` may be
   // changed; `HOME` there is its home); `env` goes into its environment.
   void StartOrca(const std::string& customizations = "",
                  const std::map<std::string, std::optional<std::string>>& env = {});
-  // The quiz on the same accessibility bus.
+  // The quiz on the same accessibility bus, its window focused, once Orca has said the focused tab.
   void StartQuizForOrca();
 
   // What Orca has spoken so far, one utterance a line, in order (or, with `braille`, the lines it
@@ -38,10 +40,17 @@ class OrcaTest : public QuizTest {
   testing::AssertionResult Says(const std::string& words, size_t& from, bool braille = false);
   // How often Orca has said `words` so far.
   size_t TimesSaid(const std::string& words);
+  // How many lines of Orca's debug log hold `text` so far.
+  size_t TimesLogged(const std::string& text);
+  // Waits until Orca has dropped what it keeps of the objects it presented: Orca 48 keeps each one's
+  // description for up to 2 s, so a control presented again sooner is read with the description it
+  // had before. Orca 43 reads it anew each time: no wait.
+  testing::AssertionResult ForgetsDescriptions();
 
   std::unique_ptr<AccessibilityBus> bus_;
   std::optional<ChildProcess> orca_;
   std::filesystem::path home_;
+  int orca_version_ = 0;  // OrcaVersion() of the one started
 };
 
 }  // namespace e2e

@@ -30,14 +30,19 @@ TEST_F(OrcaMouseReviewTest, PointingAtATileSpeaksItsNumberAndWhereOneHasGoneTheP
   if (!OrcaInstalled() || access("/usr/bin/openbox", X_OK) != 0)
     GTEST_SKIP() << "Orca or openbox is not installed (scripts/setup.sh installs them)";
   ASSERT_TRUE(StartWindowManager(&wm_));
+  // The pointer rests off the window. Orca 48, pointed from a question's option to a tile, says
+  // nothing: the empty words for leaving the question's panel stand in for the tile's name.
+  ASSERT_TRUE(Xdotool({"mousemove", "0", "0"}));
   ASSERT_NO_FATAL_FAILURE(StartOrca("import orca.settings\norca.settings.enableMouseReview = True\n"));
   ASSERT_NO_FATAL_FAILURE(StartQuizForOrca());
   auto layout = testing_support::BuildQuizForm();
   size_t at = 0;
 
+  // Orca 43 reads the tile as an object, Orca 48 reads the line of its text under the pointer.
+  const std::string panel = orca_version_ < 48 ? " panel" : "";
   for (int tile : {5, 12, 20}) {
     ASSERT_TRUE(PointAt(testing_support::Tile(*layout, tile)->RectInForm()));
-    ASSERT_TRUE(Says(std::to_string(tile) + " panel", at)) << "pointing at tile " << tile;
+    ASSERT_TRUE(Says(std::to_string(tile) + panel, at)) << "pointing at tile " << tile;
   }
 
   // Question 1, right, by keyboard: tile 1 goes, and the picture shows where it lay.
@@ -49,7 +54,7 @@ TEST_F(OrcaMouseReviewTest, PointingAtATileSpeaksItsNumberAndWhereOneHasGoneTheP
   ASSERT_TRUE(Says(Words(kPictureWords, 1) + " image", at)) << "pointing where tile 1 lay";
   // And back on a tile, the tile again.
   ASSERT_TRUE(PointAt(testing_support::Tile(*layout, 5)->RectInForm()));
-  ASSERT_TRUE(Says("5 panel", at)) << "pointing at tile 5 again";
+  ASSERT_TRUE(Says("5" + panel, at)) << "pointing at tile 5 again";
 }
 
 }  // namespace

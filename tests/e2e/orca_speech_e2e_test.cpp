@@ -35,7 +35,9 @@ TEST_F(OrcaTest, OrcaSpeaksTheRewardOfRightAndWrongAnswersAndAgainOnReturning) {
   ASSERT_TRUE(Says(Words(kWrongAnswerWords, 2), at));
   ASSERT_TRUE(Says(Words(kWrongAnswerWords, 2), shown, true));
 
-  // Back to question 1: what became of its tile is said again.
+  // Back to question 1, as a pupil does after listening, not within Orca 48's two seconds: what
+  // became of its tile is said again.
+  ASSERT_TRUE(ForgetsDescriptions());
   ASSERT_TRUE(PressKeys(window_, "ctrl+shift+Tab"));
   ASSERT_TRUE(Says("Вопрос 1 page tab", at));
   EXPECT_EQ(TimesSaid(Words(kWrongAnswerWords, 2)), 1u) << "the words of an answer said more than once";
@@ -52,6 +54,35 @@ TEST_F(OrcaTest, OrcaSpeaksTheRewardOfRightAndWrongAnswersAndAgainOnReturning) {
   ASSERT_TRUE(Says(kQuizTitle, at));
   ASSERT_TRUE(PressKeys(window_, "ctrl+Tab"));
   ASSERT_TRUE(Says("Вопрос 2 page tab", at));
+}
+
+// "Where am I" (KP_Enter) says a control's place in its whole set: each page tab among all twenty,
+// though only some show in the scrolled row, and an option among its question's three.
+TEST_F(OrcaTest, WhereAmISaysThePlaceOfATabAmongAllTwentyAndOfAnOptionAmongItsThree) {
+  if (!OrcaInstalled()) GTEST_SKIP() << "Orca is not installed (scripts/setup.sh installs it)";
+  ASSERT_NO_FATAL_FAILURE(StartOrca());
+  ASSERT_NO_FATAL_FAILURE(StartQuizForOrca());
+  size_t at = 0;
+
+  ASSERT_TRUE(PressKeys(window_, "KP_Enter"));
+  ASSERT_TRUE(Says("1 of 20", at)) << "where am I on tab 1";
+  ASSERT_TRUE(PressKeys(window_, "Tab"));
+  ASSERT_TRUE(Says("это наука о формах и способах мышления", at));
+  ASSERT_TRUE(PressKeys(window_, "KP_Enter"));
+  ASSERT_TRUE(Says("1 of 3", at)) << "where am I on the first option";
+
+  // Back to the tabs, on to tab 10, then tab 20; "a" first, or KP_Enter would count as pressed twice.
+  ASSERT_TRUE(PressKeys(window_, "shift+Tab"));
+  ASSERT_TRUE(Says("Вопрос 1 page tab", at));
+  for (auto [from, to] : {std::pair{1, 10}, std::pair{10, 20}}) {
+    std::vector<std::string> keys{"windowfocus", "--sync", std::to_string(window_), "key", "--window",
+                                  std::to_string(window_), "a"};
+    for (int tab = from; tab < to; ++tab) keys.push_back("ctrl+Tab");
+    ASSERT_TRUE(Xdotool(keys));
+    ASSERT_TRUE(Says("Вопрос " + std::to_string(to) + " page tab", at));
+    ASSERT_TRUE(PressKeys(window_, "KP_Enter"));
+    ASSERT_TRUE(Says(std::to_string(to) + " of 20", at)) << "where am I on tab " << to;
+  }
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ bool FloorFrameComplete(testing_support::XClient& x, testing_support::WindowId w
   if (x.Pixel(w, 725, 300) != kBackground) return false;
   for (auto [px, py] : {std::pair{740, 100}, std::pair{1100, 430}}) {
     auto c = x.Pixel(w, px, py);
-    if (!c || c->r != c->g || c->g != c->b) return false;  // the grey picture, not the background
+    if (!c || c->r != c->g || c->g != c->b) return false;  // the gray picture, not the background
   }
   return true;
 }

@@ -36,7 +36,7 @@ std::optional<std::uint64_t> Digest(testing_support::XClient& x, testing_support
 // The first complete frame of the quiz: the background at a bare spot, the exit button's face,
 // a tile's face, and the tab row drawn.
 bool QuizFrameComplete(testing_support::XClient& x, testing_support::WindowId w);
-// The floor's: the background at the same spot and the picture (grey) where the first tile lies.
+// The floor's: the background at the same spot and the picture (gray) where the first tile lies.
 bool FloorFrameComplete(testing_support::XClient& x, testing_support::WindowId w);
 
 // Covers the window with another of the same size and takes that away again, over a connection of its

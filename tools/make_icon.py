@@ -2,7 +2,7 @@
 """Draws the program's icon and writes resources/icon-32.png and resources/icon-128.png.
 
 The design: a 2 x 2 mosaic of numbered tiles ("1", "0", "1") where the fourth tile has been
-taken away, uncovering a bit of the grey picture beneath and a green check mark - the quiz in
+taken away, uncovering a bit of the gray picture beneath and a green check mark - the quiz in
 one glance. Drawn pixel by pixel on a 32 x 32 grid in the sixteen classic VGA colours and saved
 as a 4-bit indexed PNG; the 128 px copy is the same pixels scaled up four times for menus.
 
@@ -23,7 +23,7 @@ PALETTE = [
     (0x55, 0x55, 0x55), (0x55, 0x55, 0xFF), (0x55, 0xFF, 0x55), (0x55, 0xFF, 0xFF),
     (0xFF, 0x55, 0x55), (0xFF, 0x55, 0xFF), (0xFF, 0xFF, 0x55), (0xFF, 0xFF, 0xFF),
 ]
-BLACK, BLUE, GREEN, LIGHT_GREY, DARK_GREY, LIGHT_BLUE, LIGHT_GREEN, YELLOW, WHITE = 0, 1, 2, 7, 8, 9, 10, 14, 15
+BLACK, BLUE, GREEN, LIGHT_GRAY, DARK_GRAY, LIGHT_BLUE, LIGHT_GREEN, YELLOW, WHITE = 0, 1, 2, 7, 8, 9, 10, 14, 15
 
 DIGITS = {
     "0": [".###.",
@@ -80,19 +80,19 @@ def distance_to_segment(px, py, ax, ay, bx, by):
 
 
 def draw_uncovered_tile(img, left, top):
-    """The hole left by a removed tile: a grey landscape with a sun, and a check mark over it."""
+    """The hole left by a removed tile: a gray landscape with a sun, and a check mark over it."""
     right, bottom = left + TILE - 1, top + TILE - 1
-    fill(img, left, top, right, bottom, LIGHT_GREY)
+    fill(img, left, top, right, bottom, LIGHT_GRAY)
     for x in range(left, right + 1):  # rolling hills along the bottom
         crest = bottom - 4 - round(2 * math.sin((x - left) / 2.5))
-        fill(img, x, crest, x, bottom, DARK_GREY)
+        fill(img, x, crest, x, bottom, DARK_GRAY)
     for y in range(top, bottom + 1):  # the sun
         for x in range(left, right + 1):
             if math.hypot(x - (left + 4), y - (top + 4)) <= 2.3:
                 img[y][x] = WHITE
     # The hole is sunk into the mosaic: its top and left edges are in shadow.
-    fill(img, left, top, right, top, DARK_GREY)
-    fill(img, left, top, left, bottom, DARK_GREY)
+    fill(img, left, top, right, top, DARK_GRAY)
+    fill(img, left, top, left, bottom, DARK_GRAY)
     stroke = [(left + 3, top + 8), (left + 6, top + 11), (left + 12, top + 3)]
     for y in range(top + 1, bottom + 1):
         for x in range(left + 1, right + 1):

@@ -49,7 +49,7 @@ long IndexOf(const std::vector<Placed>& nodes, const Node& current) {
 }
 
 // The matches among `nodes`, in the order given, up to the count; then in the order asked for.
-std::vector<Node*> Take(const std::vector<Placed>& nodes, bool children_only, const Search& s) {
+std::vector<Node*> Matching(const std::vector<Placed>& nodes, bool children_only, const Search& s) {
   std::vector<Node*> out;
   if (s.sort != kSortCanonical && s.sort != kSortReverseCanonical) return out;
   for (const Placed& p : nodes) {
@@ -139,19 +139,19 @@ bool Matches(const MatchRule& rule, const Node& node, InterfacesOf interfaces) {
 }
 
 std::vector<Node*> MatchesUnder(Node& collection, const Search& s) {
-  return Take(Flatten(collection), !s.traverse, s);
+  return Matching(Flatten(collection), !s.traverse, s);
 }
 
 std::vector<Node*> MatchesFrom(Node& collection, Node& current, std::uint32_t tree, const Search& s) {
   if (!Inside(current, collection)) return {};
   Node* parent = current.Parent();
   switch (tree) {
-    case kRestrictChildren: return Take(Flatten(current), !s.traverse, s);
+    case kRestrictChildren: return Matching(Flatten(current), !s.traverse, s);
     case kRestrictSibling:
-      return parent && &current != &collection ? Take(After(Flatten(*parent), current), !s.traverse, s)
+      return parent && &current != &collection ? Matching(After(Flatten(*parent), current), !s.traverse, s)
                                                 : std::vector<Node*>{};
     case kInOrder:
-      return Take(&current == &collection ? Flatten(collection) : After(Flatten(collection), current), false, s);
+      return Matching(&current == &collection ? Flatten(collection) : After(Flatten(collection), current), false, s);
     default: return {};
   }
 }
@@ -160,11 +160,11 @@ std::vector<Node*> MatchesTo(Node& collection, Node& current, std::uint32_t tree
                              const Search& s) {
   if (!Inside(current, collection) || &current == &collection) return {};
   switch (tree) {
-    case kInOrder: return Take(Before(Flatten(collection), current), false, s);
+    case kInOrder: return Matching(Before(Flatten(collection), current), false, s);
     case kRestrictChildren:
     case kRestrictSibling: {
       Node& scope = limit_scope ? *current.Parent() : collection;
-      return Take(Before(Flatten(scope), current), !s.traverse, s);
+      return Matching(Before(Flatten(scope), current), !s.traverse, s);
     }
     default: return {};
   }

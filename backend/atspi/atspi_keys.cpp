@@ -71,7 +71,7 @@ bool AtspiKeys::Take(const tk::KeyInput& key) {
   if (!listened_ && order_.Empty()) return false;
   // Behind keys still waiting, a key nobody hears waits for them, so that keys act in order.
   order_.Add(key, listened_ ? Send(key) : 0);
-  order_.Release([this](const tk::KeyInput& k) { host_.KeyLeft(k); });
+  order_.Release([this](const tk::KeyInput& k) { host_.KeyUnclaimed(k); });
   return true;
 }
 
@@ -103,13 +103,13 @@ int AtspiKeys::OnAnswer(sd_bus_message* m, void* self_ptr, sd_bus_error*) {
   if (sd_bus_message_get_reply_cookie(m, &call) < 0) return 0;
   if (!sd_bus_message_is_method_error(m, nullptr) && sd_bus_message_read(m, "b", &consumed) <= 0) consumed = 0;
   self->order_.Answered(call, consumed != 0);
-  self->order_.Release([self](const tk::KeyInput& k) { self->host_.KeyLeft(k); });
+  self->order_.Release([self](const tk::KeyInput& k) { self->host_.KeyUnclaimed(k); });
   return 0;
 }
 
 void AtspiKeys::Drop() {
   listened_ = false;
-  order_.ReleaseAll([this](const tk::KeyInput& k) { host_.KeyLeft(k); });
+  order_.ReleaseAll([this](const tk::KeyInput& k) { host_.KeyUnclaimed(k); });
 }
 
 }  // namespace atspi

@@ -14,15 +14,15 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view word) {
 }
 
 // Surfaces in `ground`, everything drawn on them in `ink`. Text and focus marks then stand at 21:1
-// against whatever lies behind them; grey text (which nothing shows today) keeps over 7:1.
-tk::SystemColorTable TwoColours(tk::Rgb ground, tk::Rgb ink, tk::Rgb grey_text) {
+// against whatever lies behind them; gray text (which nothing shows today) keeps over 7:1.
+tk::SystemColorTable TwoColours(tk::Rgb ground, tk::Rgb ink, tk::Rgb gray_text) {
   tk::SystemColorTable t = tk::SystemColorTable::Standard();
   for (tk::TColor surface : {tk::clGradientActiveCaption, tk::clBtnFace, tk::clWindow}) t.Set(surface, ground);
   // Bevels become plain edges: lit and shadowed sides alike.
   for (tk::TColor edge : {tk::clWindowText, tk::clBtnShadow, tk::clBtnHighlight, tk::cl3DDkShadow, tk::cl3DLight,
                           tk::clHighlight})
     t.Set(edge, ink);
-  t.Set(tk::clGrayText, grey_text);
+  t.Set(tk::clGrayText, gray_text);
   return t;
 }
 

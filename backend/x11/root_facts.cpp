@@ -20,14 +20,14 @@ RootFacts::RootFacts(Display* display, const X11Atoms& atoms)
 }
 
 RootFacts::~RootFacts() {
-  if (taken_) return;
+  if (awaited_) return;
   xcb_discard_reply(connection_, work_area_.sequence);
   xcb_discard_reply(connection_, wm_check_.sequence);
 }
 
-const RootFacts::Facts& RootFacts::Take() {
-  if (taken_) return facts_;
-  taken_ = true;
+const RootFacts::Facts& RootFacts::Await() {
+  if (awaited_) return facts_;
+  awaited_ = true;
   int screen = DefaultScreen(display_);
   tk::Rect whole{0, 0, DisplayWidth(display_, screen), DisplayHeight(display_, screen)};
   Facts& facts = facts_;

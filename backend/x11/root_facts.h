@@ -26,13 +26,13 @@ class RootFacts {
     bool window_manager = false;
   };
   // The replies, waited for the first time if they have not come yet.
-  const Facts& Take();
+  const Facts& Await();
 
  private:
   Display* display_;
   xcb_connection_t* connection_;
   xcb_get_property_cookie_t work_area_{}, wm_check_{};
-  bool taken_ = false;
+  bool awaited_ = false;
   Facts facts_;
 };
 

@@ -15,11 +15,11 @@ struct FreeReply {
 };
 
 // One GetProperty, asked through the connection's xcb side: an error (a window gone meanwhile) comes
-// back with the reply instead of going to the error handler, and reads as no value. `take` sees the
+// back with the reply instead of going to the error handler, and reads as no value. `unpack` sees the
 // value only when there is one.
-template <class Take>
-auto ReadProperty(Display* display, Window window, Atom property, Atom type, long longs, Take take)
-    -> decltype(take(Atom{}, 0, nullptr, 0ul, 0ul)) {
+template <class Unpack>
+auto ReadProperty(Display* display, Window window, Atom property, Atom type, long longs, Unpack unpack)
+    -> decltype(unpack(Atom{}, 0, nullptr, 0ul, 0ul)) {
   xcb_connection_t* connection = XGetXCBConnection(display);
   xcb_get_property_cookie_t cookie =
       xcb_get_property(connection, 0, static_cast<xcb_window_t>(window), static_cast<xcb_atom_t>(property),
@@ -28,7 +28,7 @@ auto ReadProperty(Display* display, Window window, Atom property, Atom type, lon
   std::unique_ptr<xcb_get_property_reply_t, FreeReply> reply(xcb_get_property_reply(connection, cookie, &error));
   std::free(error);
   if (!reply || reply->type == XCB_NONE) return {};
-  return take(reply->type, reply->format, static_cast<unsigned char*>(xcb_get_property_value(reply.get())),
+  return unpack(reply->type, reply->format, static_cast<unsigned char*>(xcb_get_property_value(reply.get())),
               static_cast<unsigned long>(reply->value_len), static_cast<unsigned long>(reply->bytes_after));
 }
 

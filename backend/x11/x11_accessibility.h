@@ -44,9 +44,9 @@ class X11Accessibility : public tk::a11y::Host, public tk::FrameAccessibility {
   // Keys go to the readers that listen for keys first, through the bridge.
   bool TakeKey(const tk::KeyInput& key) override { return bridge_ && bridge_->TakeKey(key); }
   // Where a key taken and not consumed goes on to.
-  void OnKeyLeft(std::function<void(const tk::KeyInput&)> act) { key_left_ = std::move(act); }
-  void KeyLeft(const tk::KeyInput& key) override {
-    if (key_left_) key_left_(key);
+  void OnKeyUnclaimed(std::function<void(const tk::KeyInput&)> act) { key_unclaimed_ = std::move(act); }
+  void KeyUnclaimed(const tk::KeyInput& key) override {
+    if (key_unclaimed_) key_unclaimed_(key);
   }
   // A property of the root window changed.
   void RootPropertyChanged(const XPropertyEvent& event);
@@ -70,7 +70,7 @@ class X11Accessibility : public tk::a11y::Host, public tk::FrameAccessibility {
   Atom bus_property_ = None;
   tk::a11y::Bridge* bridge_ = nullptr;
   std::optional<tk::Point> origin_;
-  std::function<void(const tk::KeyInput&)> key_left_;
+  std::function<void(const tk::KeyInput&)> key_unclaimed_;
 };
 
 }  // namespace backend

@@ -82,7 +82,7 @@ X11Desktop::~X11Desktop() = default;
 
 void X11Desktop::Run(tk::TForm& form, tk::TApplication& application) {
   Display* display = connection_->display;
-  X11Window window(display, form, application.Name(), *atoms_, root_facts_->Take().window_manager,
+  X11Window window(display, form, application.Name(), *atoms_, root_facts_->Await().window_manager,
                    screen_->Screen().work_area);
   Reached(Stage::kWindowCreated);
   // Mapped first: the server shows the window while the loop's first frame paints it into the buffer,

@@ -13,7 +13,7 @@
 // into a back buffer on the server that Expose events are served from; an event loop that blocks
 // while nothing happens; a clear message and a prompt exit when the display connection is lost.
 // Any TrueColor or DirectColor default visual (16, 24, 30 bits, any channel order) is drawn on to its
-// precision; other visuals (8-bit PseudoColor, grey) are refused in one line. Few round trips for a
+// precision; other visuals (8-bit PseudoColor, gray) are refused in one line. Few round trips for a
 // remote display: before the first frame only the connection's own, one for every atom, one for the
 // root window's facts, and cairo's pipelined queries; none for an answer, a key or a repaint (the
 // keyboard map is fetched once the first frame is up; Xlib's keyboard extension is left unused).

@@ -15,7 +15,7 @@ X11Frame::X11Frame(Display* display, tk::TForm& form, X11Window& window, X11Acce
       screen_(screen),
       facts_{window.Id(), DefaultRootWindow(display), window.DeleteAtom(), &KeysymOfPress},
       loop_(form, *this, accessibility) {
-  accessibility_.OnKeyLeft([this](const tk::KeyInput& key) { tk::ActOnKey(form_, key); });
+  accessibility_.OnKeyUnclaimed([this](const tk::KeyInput& key) { tk::ActOnKey(form_, key); });
   // A theme and a density published together: one relayout, and everything painted once.
   settings_.OnChanged([this] {
     if (UseThemeColors(settings_)) window_.ColorsChanged();
@@ -25,7 +25,7 @@ X11Frame::X11Frame(Display* display, tk::TForm& form, X11Window& window, X11Acce
 
 X11Frame::~X11Frame() {
   settings_.OnChanged({});
-  accessibility_.OnKeyLeft({});
+  accessibility_.OnKeyUnclaimed({});
 }
 
 void X11Frame::ScreenChanged() {
@@ -54,8 +54,8 @@ bool X11Frame::Wait(bool block) {
 void X11Frame::HandleInput() {
   XEvent event;
   XNextEvent(display_, &event);
-  if (screen_.Take(event)) ScreenChanged();  // left for the others too
-  if (settings_.Take(event)) return;         // the desktop's settings changing
+  if (screen_.Follow(event)) ScreenChanged();  // left for the others too
+  if (settings_.Take(event)) return;           // the desktop's settings changing
   Apply(TranslateEvent(event, facts_), event);
 }
 

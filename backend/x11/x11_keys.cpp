@@ -30,7 +30,6 @@ tk::Key KeyFromKeysym(KeySym keysym) {
     case XK_KP_Tab: return tk::Key::Tab;
     case XK_Return:
     case XK_KP_Enter: return tk::Key::Enter;
-    case XK_Escape: return tk::Key::Escape;
     case XK_space:
     case XK_KP_Space: return tk::Key::Space;
     case XK_Left:
@@ -41,14 +40,6 @@ tk::Key KeyFromKeysym(KeySym keysym) {
     case XK_KP_Up: return tk::Key::Up;
     case XK_Down:
     case XK_KP_Down: return tk::Key::Down;
-    case XK_Home:
-    case XK_KP_Home: return tk::Key::Home;
-    case XK_End:
-    case XK_KP_End: return tk::Key::End;
-    case XK_Prior:
-    case XK_KP_Prior: return tk::Key::PageUp;
-    case XK_Next:
-    case XK_KP_Next: return tk::Key::PageDown;
     case XK_F4: return tk::Key::F4;
     default: return tk::Key::Other;
   }

@@ -55,7 +55,7 @@ X11ScreenWatch::X11ScreenWatch(Display* display, const X11SettingsWatch& setting
   int screen = DefaultScreen(display);
   size_ = {DisplayWidth(display, screen), DisplayHeight(display, screen)};
   work_area_atom_ = atoms[AtomName::kNetWorkArea];
-  work_area_ = root.Take().work_area;
+  work_area_ = root.Await().work_area;
   resource_ppi_ = DensityOfResources(XResourceManagerString(display), std::nullopt);
   Update();
 }
@@ -69,7 +69,7 @@ bool X11ScreenWatch::Update() {
   return true;
 }
 
-bool X11ScreenWatch::Take(const XEvent& event) {
+bool X11ScreenWatch::Follow(const XEvent& event) {
   if (event.xany.window != root_) return false;
   if (event.type == ConfigureNotify) {
     size_ = {event.xconfigure.width, event.xconfigure.height};

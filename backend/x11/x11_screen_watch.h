@@ -30,8 +30,9 @@ class X11ScreenWatch {
 
   const tk::ScreenInfo& Screen() const { return screen_; }
 
-  // Looks at any event: true when it changed what Screen() says (the event is left for others too).
-  bool Take(const XEvent& event);
+  // Follows what any event says of the root window: true when that changed what Screen() says. The
+  // event is left for others too.
+  bool Follow(const XEvent& event);
   // The settings manager published anew: true when that changed what Screen() says.
   bool SettingsChanged();
 

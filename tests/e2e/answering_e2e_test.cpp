@@ -119,7 +119,7 @@ TEST_F(AnsweringTest, AllRightUncoversTheWholePictureUnscaled) {
   size_t differing = 0;
   for (int y = 0; y < kFrame.h; ++y)
     for (int x = 0; x < kFrame.w; ++x)
-      if (shot->At(kFrame.x + x, kFrame.y + y) != GreyAt(*picture, x, y)) ++differing;
+      if (shot->At(kFrame.x + x, kFrame.y + y) != GrayAt(*picture, x, y)) ++differing;
   EXPECT_EQ(differing, 0u) << "the frame must show the top-left 377 x 353 of the picture, pixel for pixel";
 
   ASSERT_NO_FATAL_FAILURE(ExitWithButton());

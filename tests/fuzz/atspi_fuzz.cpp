@@ -104,7 +104,7 @@ class Host : public tk::a11y::Host {
  public:
   Node& Root() override { return root; }
   tk::Point ClientOriginOnScreen(const Node&) override { return {100, 50}; }
-  void KeyLeft(const tk::KeyInput&) override {}
+  void KeyUnclaimed(const tk::KeyInput&) override {}
   ::Root root;
 };
 

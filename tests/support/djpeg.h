@@ -1,6 +1,6 @@
 #pragma once
 // The quiz's picture as an independent decoder sees it: djpeg (libjpeg-turbo-progs) decoding to
-// grey, read from its binary PGM output. Tests compare our decoder and our screen against it.
+// gray, read from its binary PGM output. Tests compare our decoder and our screen against it.
 #include <optional>
 #include <string>
 
@@ -17,7 +17,7 @@ bool DjpegAvailable();
 // something other than an 8-bit PGM of the picture's size.
 std::optional<tk::GrayImage> DecodeWithDjpeg(const std::string& path);
 
-inline tk::Rgb GreyAt(const tk::GrayImage& image, int x, int y) {
+inline tk::Rgb GrayAt(const tk::GrayImage& image, int x, int y) {
   unsigned char g = image.pixels[static_cast<std::size_t>(y) * image.stride + x];
   return {g, g, g};
 }

@@ -14,7 +14,7 @@ namespace {
 using tk::a11y::Change;
 using tk::a11y::Diff;
 using tk::a11y::Snapshot;
-using tk::a11y::Take;
+using tk::a11y::SnapshotOf;
 namespace a = tk::a11y;
 
 // A node that says whatever the test sets; a hidden child leaves its parent's list, as our controls do.
@@ -121,27 +121,27 @@ TEST(AccessibilityDiff, EachDifferenceOfOneNodeIsOneEventInTheOrderAReaderMustHe
   };
   for (const Case& c : cases) {
     Sample sample(c.role);
-    Snapshot was = Take(sample.node, {100, 50});
+    Snapshot was = SnapshotOf(sample.node, {100, 50});
     c.change(sample);
-    EXPECT_EQ(Diff(was, Take(sample.node, {100, 50}), c.role), c.expected(sample)) << c.what;
+    EXPECT_EQ(Diff(was, SnapshotOf(sample.node, {100, 50}), c.role), c.expected(sample)) << c.what;
   }
   // And back to the background.
   Sample window(a::Role::Frame);
   window.node.states |= a::kActive;
-  Snapshot was = Take(window.node, {});
+  Snapshot was = SnapshotOf(window.node, {});
   window.node.states &= ~a::kActive;
-  EXPECT_EQ(Diff(was, Take(window.node, {}), a::Role::Frame),
+  EXPECT_EQ(Diff(was, SnapshotOf(window.node, {}), a::Role::Frame),
             (std::vector<Change>{State(a::kActive, false), {Change::kDeactivate}}));
 }
 
 TEST(AccessibilityDiff, AWindowMovingOnTheScreenIsToldOnlyForTheWindow) {
   FakeNode frame(a::Role::Frame), tile(a::Role::Panel, "3");
   frame.Add(tile);
-  Snapshot frame_was = Take(frame, {100, 50}), tile_was = Take(tile, {100, 50});
-  EXPECT_EQ(Diff(frame_was, Take(frame, {130, 50}), a::Role::Frame), std::vector<Change>{{Change::kBounds}});
-  EXPECT_TRUE(Diff(tile_was, Take(tile, {130, 50}), a::Role::Panel).empty());
+  Snapshot frame_was = SnapshotOf(frame, {100, 50}), tile_was = SnapshotOf(tile, {100, 50});
+  EXPECT_EQ(Diff(frame_was, SnapshotOf(frame, {130, 50}), a::Role::Frame), std::vector<Change>{{Change::kBounds}});
+  EXPECT_TRUE(Diff(tile_was, SnapshotOf(tile, {130, 50}), a::Role::Panel).empty());
   // Where the window's client area lies is part of what was told.
-  EXPECT_EQ(Take(frame, {130, 50}).origin, (tk::Point{130, 50}));
+  EXPECT_EQ(SnapshotOf(frame, {130, 50}).origin, (tk::Point{130, 50}));
 }
 
 // What the bridge does on each flush, on a small question page: snapshots of every node, one change
@@ -154,7 +154,7 @@ TEST(AccessibilityDiff, HidingAGroupIsToldByTheGroupItsOptionsAndItsPage) {
   group.Add(wrong);
   std::vector<FakeNode*> all = {&page, &group, &right, &wrong};
   std::vector<Snapshot> told;
-  for (FakeNode* n : all) told.push_back(Take(*n, {}));
+  for (FakeNode* n : all) told.push_back(SnapshotOf(*n, {}));
   EXPECT_EQ(told[0].children, std::vector<std::uint64_t>{group.Id()});
   EXPECT_EQ(told[0].selected, -1);  // no selection of its own
 
@@ -169,10 +169,10 @@ TEST(AccessibilityDiff, HidingAGroupIsToldByTheGroupItsOptionsAndItsPage) {
       {State(a::kShowing, false)},
   };
   for (size_t i = 0; i < all.size(); ++i) {
-    Snapshot now = Take(*all[i], {});
+    Snapshot now = SnapshotOf(*all[i], {});
     EXPECT_EQ(Diff(told[i], now, all[i]->GetRole()), expected[i]) << all[i]->Name();
     // Told once: the next comparison finds nothing.
-    EXPECT_TRUE(Diff(now, Take(*all[i], {}), all[i]->GetRole()).empty()) << all[i]->Name();
+    EXPECT_TRUE(Diff(now, SnapshotOf(*all[i], {}), all[i]->GetRole()).empty()) << all[i]->Name();
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "tests/support/canvas_clip.h"
 #include "tests/support/picture.h"
 #include "tests/support/quiz_harness.h"
 #include "toolkit/graphics/canvas.h"
@@ -19,7 +20,7 @@ TEST(CanvasClip, KnowsWhatARepaintOfTwoRectanglesTouches) {
   cairo_t* cr = cairo_create(surface);
   {
     tk::TCanvas canvas(cr, {{10, 10, 10, 10}, {60, 60, 20, 20}});
-    EXPECT_EQ(canvas.ClipBounds(), (Rect{10, 10, 70, 70}));
+    EXPECT_EQ(testing_support::ClipBounds(canvas), (Rect{10, 10, 70, 70}));
     struct Case {
       Rect r;
       bool touches;
@@ -34,18 +35,18 @@ TEST(CanvasClip, KnowsWhatARepaintOfTwoRectanglesTouches) {
     canvas.Save();
     canvas.SetOrigin({50, 50});
     canvas.ClipTo({0, 0, 20, 20});
-    EXPECT_EQ(canvas.ClipBounds(), (Rect{10, 10, 10, 10}));
+    EXPECT_EQ(testing_support::ClipBounds(canvas), (Rect{10, 10, 10, 10}));
     EXPECT_TRUE(canvas.Touches({15, 15, 1, 1}));
     EXPECT_FALSE(canvas.Touches({-40, -40, 10, 10})) << "the first rectangle lies outside the narrowed clip";
     {
       tk::ScopedClip none(canvas, {0, 0, 5, 5});
-      EXPECT_TRUE(canvas.ClipBounds().Empty());
+      EXPECT_TRUE(testing_support::ClipBounds(canvas).Empty());
       EXPECT_FALSE(canvas.Touches({0, 0, 20, 20}));
       canvas.FillRect({0, 0, 50, 50}, tk::clBlack);  // clipped away whole
     }
     EXPECT_TRUE(canvas.Touches({15, 15, 1, 1})) << "the scope gave the clip back";
     canvas.Restore();
-    EXPECT_EQ(canvas.ClipBounds(), (Rect{10, 10, 70, 70}));
+    EXPECT_EQ(testing_support::ClipBounds(canvas), (Rect{10, 10, 70, 70}));
   }
   cairo_destroy(cr);
   testing_support::RgbImage pixels = testing_support::FromSurface(surface);

@@ -106,7 +106,7 @@ TEST_P(Density, AllRightAnswersUncoverTheWholeFrame) {
   int wrong = 0;
   for (int y = 0; y < std::min(frame.h, picture->height); ++y)
     for (int x = 0; x < std::min(frame.w, picture->width); ++x)
-      if (w.Pixel(frame.x + x, frame.y + y) != testing_support::GreyAt(*picture, x, y) && wrong++ < 3)
+      if (w.Pixel(frame.x + x, frame.y + y) != testing_support::GrayAt(*picture, x, y) && wrong++ < 3)
         ADD_FAILURE() << "frame pixel (" << x << ", " << y << ") is not the picture's";
   EXPECT_EQ(wrong, 0);
 }

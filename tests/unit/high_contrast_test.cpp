@@ -67,7 +67,7 @@ double ContrastRatio(tk::Rgb a, tk::Rgb b) {
 TEST(DesktopTheme, EveryTextAndFocusMarkStandsAtLeastSevenToOneAgainstWhatIsBehindIt) {
   for (ThemeContrast contrast : {ThemeContrast::HighLight, ThemeContrast::HighInverse}) {
     tk::SystemColorTable t = SystemColorsFor(contrast);
-    // Text and focus marks are drawn in clWindowText (grey text in clGrayText) on the window, the
+    // Text and focus marks are drawn in clWindowText (gray text in clGrayText) on the window, the
     // tiles and buttons, and the inside of a radio circle.
     for (tk::TColor ink : {tk::clWindowText, tk::clGrayText})
       for (tk::TColor surface : {tk::clGradientActiveCaption, tk::clBtnFace, tk::clWindow})
@@ -80,7 +80,7 @@ struct Polarity {
   const char* theme;
   tk::Rgb ground;  // every surface
   tk::Rgb ink;     // every text, edge and focus mark
-  tk::Rgb grey;    // what cannot be used now
+  tk::Rgb gray;    // what cannot be used now
 };
 
 void PrintTo(const Polarity& p, std::ostream* os) { *os << p.theme; }
@@ -154,7 +154,7 @@ TEST_P(HighContrastWindow, SurfacesAreTheGroundAndEdgesTheInk) {
     add("a scroll arrow's face", {r.x + 2, r.y + 2}, p.ground);
     // At the start the row can move forward only.
     add(forward ? "the live scroll arrow's triangle" : "the dead scroll arrow's triangle", {r.x + r.w / 2, r.y + r.h / 2},
-        forward ? p.ink : p.grey);
+        forward ? p.ink : p.gray);
   }
 
   const tk::TRadioGroup& group = *form->RadioGroup1;
@@ -205,7 +205,7 @@ TEST_P(HighContrastWindow, FocusMarksAreInkOnTheGround) {
 }
 
 // The two polarities are each other's negative outside the picture (text's antialiasing included),
-// and everything there is grey; the picture is the same in every theme. In every state of every
+// and everything there is gray; the picture is the same in every theme. In every state of every
 // control: focused, checked, pressed, scrolled, answered.
 class HighContrastPolarities : public ColorsRestored {};
 
@@ -256,7 +256,7 @@ TEST_F(HighContrastPolarities, AreEachOthersNegativeAndLeaveThePictureAlone) {
     enter();
     RgbImage standard = look(ThemeContrast::Standard), light = look(ThemeContrast::HighLight),
              inverse = look(ThemeContrast::HighInverse);
-    int not_grey = 0, not_negative = 0, picture_changed = 0;
+    int not_gray = 0, not_negative = 0, picture_changed = 0;
     for (int y = 0; y < light.height; ++y) {
       for (int x = 0; x < light.width; ++x) {
         tk::Rgb l = light.At(x, y), i = inverse.At(x, y);
@@ -266,13 +266,13 @@ TEST_F(HighContrastPolarities, AreEachOthersNegativeAndLeaveThePictureAlone) {
           if (l != standard.At(x, y) || i != standard.At(x, y)) ++picture_changed;
           continue;
         }
-        if (l.r != l.g || l.g != l.b) ++not_grey;
+        if (l.r != l.g || l.g != l.b) ++not_gray;
         tk::Rgb negative{static_cast<uint8_t>(255 - l.r), static_cast<uint8_t>(255 - l.g),
                          static_cast<uint8_t>(255 - l.b)};
         if (!testing_support::Near(i, negative, 1)) ++not_negative;
       }
     }
-    EXPECT_EQ(not_grey, 0) << "pixels outside the picture in colour";
+    EXPECT_EQ(not_gray, 0) << "pixels outside the picture in colour";
     EXPECT_EQ(not_negative, 0) << "pixels outside the picture that do not swap between the polarities";
     EXPECT_EQ(picture_changed, 0) << "pixels of the picture changed by the theme";
   }

@@ -68,10 +68,8 @@ class Storm {
   }
 
   void Event() {
-    static constexpr tk::Key kKeys[] = {tk::Key::Tab,  tk::Key::Left,   tk::Key::Right,  tk::Key::Up,
-                                        tk::Key::Down, tk::Key::Space,  tk::Key::Enter,  tk::Key::Escape,
-                                        tk::Key::Home, tk::Key::End,    tk::Key::PageUp, tk::Key::PageDown,
-                                        tk::Key::F4,   tk::Key::Other};
+    static constexpr tk::Key kKeys[] = {tk::Key::Tab,  tk::Key::Left,  tk::Key::Right, tk::Key::Up, tk::Key::Down,
+                                        tk::Key::Space, tk::Key::Enter, tk::Key::F4,    tk::Key::Other};
     int kind = Uniform(0, 99);
     if (kind < 40) {
       tk::Point p = AnyPoint();

@@ -1,4 +1,4 @@
-// The grey-scale JPEG decoder: the quiz's picture comes out exactly as an independent decoder sees
+// The gray-scale JPEG decoder: the quiz's picture comes out exactly as an independent decoder sees
 // it, and damaged or oversized input is refused with an error naming the picture, never shown.
 #include "backend/jpeg/jpeg_decoder.h"
 

@@ -16,7 +16,7 @@ using testing_support::kBackground;
 using testing_support::kButtonFace;
 using testing_support::kExitButton;
 
-// Counts the pixels of `area` darker than mid-grey: the ink of text drawn there.
+// Counts the pixels of `area` darker than mid-gray: the ink of text drawn there.
 int InkIn(const backend::HeadlessWindow& w, tk::Rect area) {
   int ink = 0;
   for (int y = area.y; y < area.Bottom(); ++y)
@@ -92,7 +92,8 @@ TEST_F(MainWindow, ExitButtonClosesTheWindowOnClickAndOnlyOnARealClick) {
 }
 
 // Space and Enter press the focused button, as on every desktop; it is neither the default nor the
-// cancel button, so Enter elsewhere and Escape anywhere leave it alone.
+// cancel button, so Enter elsewhere and Escape anywhere leave it alone (Escape comes to the controls
+// as a key none of them takes, Other).
 TEST(ExitButtonKeys, OnlySpaceOrEnterOnTheFocusedButtonPressIt) {
   struct Case {
     const char* focus;
@@ -102,9 +103,9 @@ TEST(ExitButtonKeys, OnlySpaceOrEnterOnTheFocusedButtonPressIt) {
   };
   const Case cases[] = {
       {"Button1", tk::Key::Space, 0, true},         {"Button1", tk::Key::Enter, 0, true},
-      {"Button1", tk::Key::Escape, 0, false},       {"Button1", tk::Key::Enter, tk::kCtrl, false},
+      {"Button1", tk::Key::Other, 0, false},       {"Button1", tk::Key::Enter, tk::kCtrl, false},
       {"PageControl1", tk::Key::Enter, 0, false},   {"RadioGroup1", tk::Key::Enter, 0, false},
-      {"PageControl1", tk::Key::Escape, 0, false},
+      {"PageControl1", tk::Key::Other, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.focus) + " key " + std::to_string(static_cast<int>(c.key)));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backend/headless/headless_window.h"
+#include "tests/support/canvas_clip.h"
 #include "tests/support/quiz_harness.h"
 #include "toolkit/controls/panel.h"
 #include "toolkit/graphics/canvas.h"
@@ -28,7 +29,7 @@ class CountingContainer : public tk::TWinControl {
   std::string_view ClassName() const override { return "TCountingContainer"; }
   void Paint(tk::TCanvas& canvas) override {
     ++paints;
-    clip = canvas.ClipBounds();
+    clip = testing_support::ClipBounds(canvas);
   }
   int paints = 0;
   Rect clip;

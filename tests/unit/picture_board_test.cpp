@@ -47,7 +47,7 @@ class PictureBoard : public ::testing::Test {
 
   // The picture pixel that should show at window position (x, y) once nothing covers it.
   tk::Rgb PictureAt(int x, int y) const {
-    return testing_support::GreyAt(*Reference(), x - kFrame.x, y - kFrame.y);
+    return testing_support::GrayAt(*Reference(), x - kFrame.x, y - kFrame.y);
   }
 
   std::unique_ptr<TForm1> form = testing_support::BuildQuizForm();

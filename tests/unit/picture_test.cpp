@@ -49,7 +49,7 @@ TEST_F(Pictures, StartUpRegistersJpegUnderBothExtensionsInAnyCase) {
   for (const char* extension : {"jpg", "jpeg", "JPG", "Jpeg"}) {
     const tk::PictureFileFormat* format = tk::TPicture::FindFileFormat(extension);
     ASSERT_NE(format, nullptr) << extension;
-    EXPECT_EQ(format->description, "JPEG Image File");
+    EXPECT_NE(dynamic_cast<tk::TJPEGImage*>(format->create().get()), nullptr) << extension;
   }
   EXPECT_EQ(tk::TPicture::FindFileFormat("xyz"), nullptr);
 }

@@ -211,9 +211,10 @@ void PrintTo(const KeyCase& c, std::ostream* os) {
 }
 
 void Type(GroupWindow& w, const std::string& keys) {
+  // Home is a key no control takes: the controls get it as Other.
   static const std::pair<const char*, Key> kNames[] = {{"Tab", Key::Tab},     {"Down", Key::Down},   {"Up", Key::Up},
                                                        {"Left", Key::Left},   {"Right", Key::Right}, {"Space", Key::Space},
-                                                       {"Enter", Key::Enter}, {"Home", Key::Home}};
+                                                       {"Enter", Key::Enter}, {"Home", Key::Other}};
   std::istringstream words(keys);
   for (std::string word; words >> word;) {
     unsigned modifiers = 0;

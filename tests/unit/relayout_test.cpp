@@ -195,10 +195,10 @@ TEST(Relayout, TheAccessibleNodesStayAndTellTheirNewPlaces) {
     std::vector<std::pair<tk::a11y::Node*, tk::a11y::Snapshot>> was;
     for (tk::TControl* c : {static_cast<tk::TControl*>(testing_support::Tile(*form, 20)),
                             static_cast<tk::TControl*>(form->Button1), static_cast<tk::TControl*>(form->PageControl1)})
-      was.emplace_back(&c->Accessible(), tk::a11y::Take(c->Accessible(), {}));
+      was.emplace_back(&c->Accessible(), tk::a11y::SnapshotOf(c->Accessible(), {}));
     ASSERT_TRUE(window.ScreenChanged(s));
     for (auto& [node, snapshot] : was) {
-      std::vector<tk::a11y::Change> changes = tk::a11y::Diff(snapshot, tk::a11y::Take(*node, {}), node->GetRole());
+      std::vector<tk::a11y::Change> changes = tk::a11y::Diff(snapshot, tk::a11y::SnapshotOf(*node, {}), node->GetRole());
       EXPECT_EQ(changes, (std::vector<tk::a11y::Change>{{tk::a11y::Change::kBounds}})) << node->Name();
     }
     tk::Rect tile = testing_support::Tile(*form, 20)->RectInForm();

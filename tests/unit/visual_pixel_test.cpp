@@ -31,7 +31,7 @@ TEST(VisualPixelTest, EachChannelIsRoundedToItsMaskAndPutInItsPlace) {
       {"16-bit button face", {0xD4, 0xD0, 0xC8}, k565, (26ul << 11) | (51ul << 5) | 24},
       {"30-bit white", {255, 255, 255}, k101010, 0x3FFFFFFF},
       // each 8-bit step is 1023 / 255 ten-bit steps: 0x80 = 128 -> 513.5 -> 514
-      {"30-bit mid grey", {0x80, 0x80, 0x80}, k101010, (514ul << 20) | (514ul << 10) | 514},
+      {"30-bit mid gray", {0x80, 0x80, 0x80}, k101010, (514ul << 20) | (514ul << 10) | 514},
   };
   for (const Case& c : cases) EXPECT_EQ(backend::PixelOf(c.colour, c.masks), c.pixel) << c.what;
 }

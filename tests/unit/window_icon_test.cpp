@@ -25,7 +25,7 @@ std::vector<unsigned long> Icon(const std::string& file, const char* name = "ico
 }
 
 TEST(WindowIcon, PamPixelsPremultipliedInRowOrder) {
-  // Opaque red, half-transparent white, fully transparent green, opaque grey: 2 x 2.
+  // Opaque red, half-transparent white, fully transparent green, opaque gray: 2 x 2.
   std::string pixels = std::string("\xFF\x00\x00\xFF", 4) + std::string("\xFF\xFF\xFF\x80", 4) +
                        std::string("\x00\xFF\x00\x00", 4) + std::string("\x80\x80\x80\xFF", 4);
   std::vector<unsigned long> expected{2, 2, 0xFFFF0000, 0x80808080, 0, 0xFF808080};
@@ -86,7 +86,7 @@ TEST(WindowIcon, DamagedOrForeignFilesGiveNoIcon) {
       {"cut short", Pam(2, 1, pixel)},
       {"no end of header", Pam(1, 1, pixel).substr(0, 20)},
       {"not a PAM", "P6\n1 1\n255\n" + pixel},
-      {"grey with alpha", Pam(1, 1, pixel, "GRAYSCALE_ALPHA")},
+      {"gray with alpha", Pam(1, 1, pixel, "GRAYSCALE_ALPHA")},
       {"a width that is no number", "P7\nWIDTH x1\nHEIGHT 1\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n" + pixel},
       {"no size", "P7\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n" + pixel},
       {"a PNG cut short", std::string("\x89PNG\r\n\x1a\n", 8)},

@@ -156,7 +156,7 @@ TEST(X11EventTranslation, KeysPressedAndReleased) {
       {Key(KeyPress, XK_Tab, 0), true, tk::Key::Tab, 0, "Tab"},
       {Key(KeyPress, XK_ISO_Left_Tab, ShiftMask), true, tk::Key::Tab, tk::kShift, "ISO_Left_Tab"},
       {Key(KeyPress, XK_KP_Enter, Mod2Mask), true, tk::Key::Enter, 0, "KP_Enter"},
-      {Key(KeyRelease, XK_Next, ControlMask), false, tk::Key::PageDown, tk::kCtrl, "Next"},
+      {Key(KeyRelease, XK_Next, ControlMask), false, tk::Key::Other, tk::kCtrl, "Next"},
       {Key(KeyPress, XK_F4, Mod1Mask), true, tk::Key::F4, tk::kAlt, "F4"},
       {Key(KeyPress, XK_Insert, 0), true, tk::Key::Other, 0, "Insert"},
       {Key(KeyRelease, XK_a, 0), false, tk::Key::Other, 0, "a"},

@@ -22,7 +22,7 @@ class Host {
   // Where the client area of the window holding `node` lies on the screen.
   virtual Point ClientOriginOnScreen(const Node& node) = 0;
   // A key the bridge took (Bridge::TakeKey) that no reader consumed: it acts now, in its turn.
-  virtual void KeyLeft(const KeyInput& key) = 0;
+  virtual void KeyUnclaimed(const KeyInput& key) = 0;
 };
 
 class Bridge : public Observer {
@@ -39,7 +39,7 @@ class Bridge : public Observer {
   // on); -1: none.
   virtual int Timeout() = 0;
   // Takes a key, pressed or released, before the window acts on it, to send it to the readers that
-  // listen for keys; it comes back through Host::KeyLeft unless a reader consumed it. False, with
+  // listen for keys; it comes back through Host::KeyUnclaimed unless a reader consumed it. False, with
   // nothing done, while none listens: the key acts at once.
   virtual bool TakeKey(const KeyInput& key) = 0;
   // Called before the loop blocks: tells listeners what changed since the last call.

@@ -4,7 +4,7 @@
 
 namespace tk::a11y {
 
-Snapshot Take(const Node& node, tk::Point origin) {
+Snapshot SnapshotOf(const Node& node, tk::Point origin) {
   Snapshot s;
   s.states = node.GetStates() & ~kFocused;
   s.name = node.Name();

@@ -22,7 +22,7 @@ struct Snapshot {
 };
 
 // What the node says now; `origin` is where its window's client area lies on the screen.
-Snapshot Take(const Node& node, tk::Point origin);
+Snapshot SnapshotOf(const Node& node, tk::Point origin);
 
 struct Change {
   enum Kind { kName, kDescription, kState, kActivate, kDeactivate, kChildRemoved, kChildAdded, kBounds, kSelection };

@@ -52,7 +52,7 @@ struct Telling::Round {
 Telling::Entry& Telling::Remember(Node& node, Point origin) {
   auto [it, added] = known_.try_emplace(node.Id());
   if (added) {
-    it->second = {&node, Take(node, origin)};
+    it->second = {&node, SnapshotOf(node, origin)};
     Meet(node);
   }
   return it->second;
@@ -131,7 +131,7 @@ void Telling::TellAll(Round& round) {
 
 void Telling::Tell(Round& round, Entry& entry, bool releasing) {
   Node& node = *entry.node;
-  Snapshot now = Take(node, round.now.origin(node));
+  Snapshot now = SnapshotOf(node, round.now.origin(node));
   for (const Change& c : Diff(entry.told, now, node.GetRole())) {
     switch (c.kind) {
       case Change::kName:

@@ -17,8 +17,9 @@ struct MouseEvent {
   unsigned modifiers = 0;
 };
 
+// The keys some control takes; every other key is Other (a screen reader still gets it whole).
 enum class Key {
-  Other, Tab, Enter, Escape, Space, Left, Right, Up, Down, Home, End, PageUp, PageDown, F4,
+  Other, Tab, Enter, Space, Left, Right, Up, Down, F4,
 };
 
 struct KeyEvent {

@@ -148,7 +148,7 @@ Rect TPageControl::DisplayRect() const {
 
 const std::vector<int>& TPageControl::TabWidths() const {
   const TFont& font = Font();
-  bool same_font = tab_widths_font_ == font && tab_widths_fonts_ == Fonts::Provider();
+  bool same_font = measured_font_ == font && measured_by_ == Fonts::Provider();
   if (tab_widths_.size() == static_cast<size_t>(PageCount()) && same_font) return tab_widths_;
   if (!same_font) caption_widths_.clear();
   caption_widths_.resize(PageCount(), {std::string(), -1});
@@ -161,8 +161,8 @@ const std::vector<int>& TPageControl::TabWidths() const {
     }
     tab_widths_.push_back(width + 2 * Scaled(kTabPadding));
   }
-  tab_widths_font_ = font;
-  tab_widths_fonts_ = Fonts::Provider();
+  measured_font_ = font;
+  measured_by_ = Fonts::Provider();
   return tab_widths_;
 }
 
@@ -374,9 +374,9 @@ void TPageControl::PaintScrollButton(TCanvas& canvas, bool forward) {
   Rect face = canvas.DrawBevel(pressed ? BevelKind::ArrowPressed : BevelKind::ArrowButton, r);
   canvas.FillRect(face, clBtnFace);
 
-  // A small solid triangle pointing the way the row moves, n columns deep; etched grey when it cannot
+  // A small solid triangle pointing the way the row moves, n columns deep; etched gray when it cannot
   // move. A desktop that draws every edge in one ink (high contrast) has no etch to show: there it is
-  // in grey text, which such a desktop keeps apart from its ink.
+  // in gray text, which such a desktop keeps apart from its ink.
   int shift = pressed ? Scaled(1) : 0;
   int cx = r.x + r.w / 2 + shift, cy = r.y + r.h / 2 + shift;
   int n = Scaled(4);

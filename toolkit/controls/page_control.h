@@ -101,8 +101,9 @@ class TPageControl : public TWinControl, private PageHost {
   // (twenty times while a description is read) measures that one again, not the whole row.
   mutable std::vector<int> tab_widths_;
   mutable std::vector<std::pair<std::string, int>> caption_widths_;
-  mutable TFont tab_widths_font_;
-  mutable const void* tab_widths_fonts_ = nullptr;
+  // What they were measured with: the font, and the font service that measured it.
+  mutable TFont measured_font_;
+  mutable const void* measured_by_ = nullptr;
   int pressed_button_ = 0;   // -1 left arrow, +1 right arrow, 0 none, while the mouse holds it
 };
 

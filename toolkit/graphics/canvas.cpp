@@ -128,12 +128,6 @@ bool TCanvas::Touches(Rect r) const {
   return false;
 }
 
-Rect TCanvas::ClipBounds() const {
-  Rect bounds;
-  for (const Rect& c : clip_) bounds = bounds.Union(c);
-  return bounds.Empty() ? Rect{} : bounds.Offset(-origin_.x, -origin_.y);
-}
-
 void TCanvas::SetColor(TColor color) {
   Rgb c = ColorToRgb(color);
   cairo_set_source_rgb(cr_, c.r / 255.0, c.g / 255.0, c.b / 255.0);
@@ -234,7 +228,7 @@ int TCanvas::TextWidth(const TFont& font, std::string_view utf8) const { return 
 
 int TCanvas::TextHeight(const TFont& font) const { return Fonts::Metrics(font).Height(); }
 
-void TCanvas::DrawGreyLevels(cairo_surface_t* levels, int w, int h, Point at) {
+void TCanvas::DrawGrayLevels(cairo_surface_t* levels, int w, int h, Point at) {
   ScopedClip picture(*this, {at.x, at.y, w, h});
   // White added to black through a coverage of g/255 comes out as exactly (g, g, g): pixman rounds
   // 255 * g / 255 back to g. Adding costs about half what blending over does, for the same pixels.

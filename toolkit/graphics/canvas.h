@@ -1,7 +1,7 @@
 #pragma once
 // What controls paint on, and the only way they paint: a cairo context with whole-pixel helpers, an
 // origin at the control's top-left corner, a clip that knows which rectangles are being painted (so
-// that a control can skip what lies outside them), bevels by kind, text in our fonts, and grey
+// that a control can skip what lies outside them), bevels by kind, text in our fonts, and gray
 // pictures.
 #include <cairo.h>
 
@@ -54,8 +54,6 @@ class TCanvas {
 
   // Whether anything painted inside `r` (current coordinates) can show: it meets the clip.
   bool Touches(Rect r) const;
-  // The smallest rectangle holding the clip, in current coordinates; empty when nothing can show.
-  Rect ClipBounds() const;
 
   void FillRect(Rect r, TColor color);
   // Rectangles in one colour filled at once, as one path: the same pixels as one FillRect each when
@@ -76,9 +74,9 @@ class TCanvas {
   int TextWidth(const TFont& font, std::string_view utf8) const;
   int TextHeight(const TFont& font) const;
 
-  // A grey picture w by h pixels: a surface of grey levels (alpha only), each level g painted as the
+  // A gray picture w by h pixels: a surface of gray levels (alpha only), each level g painted as the
   // colour (g, g, g), with its top-left corner at `at`, at its natural size.
-  void DrawGreyLevels(cairo_surface_t* levels, int w, int h, Point at);
+  void DrawGrayLevels(cairo_surface_t* levels, int w, int h, Point at);
   // The surface painted on: what a picture is kept like, so that drawing it costs no conversion.
   cairo_surface_t* Target() const { return cairo_get_target(cr_); }
 

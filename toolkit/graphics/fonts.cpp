@@ -11,7 +11,7 @@
 namespace tk {
 namespace {
 
-// Text is hinted to whole pixels and antialiased in grey, so that glyphs sit on the pixel grid. The
+// Text is hinted to whole pixels and antialiased in gray, so that glyphs sit on the pixel grid. The
 // rest as a surface adds them when drawing (glyph positions rounded): then the font text is measured
 // with is the one it is drawn with, and each glyph is loaded and hinted for both at once.
 FontOptionsPtr MakeOptions() {

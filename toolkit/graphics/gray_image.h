@@ -1,5 +1,5 @@
 #pragma once
-// Pictures decoded to grey levels, and the decoder the platform gives the toolkit for JPEG: the
+// Pictures decoded to gray levels, and the decoder the platform gives the toolkit for JPEG: the
 // toolkit decides when a picture is read and where its rows go, the platform how it is read (and
 // what it loads to do it).
 #include <cstddef>
@@ -11,7 +11,7 @@
 
 namespace tk {
 
-// A whole picture's grey levels in memory.
+// A whole picture's gray levels in memory.
 struct GrayImage {
   int width = 0;
   int height = 0;
@@ -38,7 +38,7 @@ class GrayRows {
   ~GrayRows() = default;
 };
 
-// Reads a JPEG at full scale (1:1) as grey levels, colour pictures converted, into `rows`; a file
+// Reads a JPEG at full scale (1:1) as gray levels, colour pictures converted, into `rows`; a file
 // that does not end as a JPEG does is refused even when the header alone is read. `name` says which
 // picture in errors. Throws PictureError, and what `rows` throws.
 using JpegDecoder = void (*)(Bytes bytes, std::string_view name, GrayRows& rows);

@@ -110,13 +110,12 @@ void TJPEGImage::Release() {
 }
 
 void TJPEGImage::Draw(TCanvas& canvas, Point at) const {
-  if (levels_) canvas.DrawGreyLevels(levels_.get(), width_, height_, at);
+  if (levels_) canvas.DrawGrayLevels(levels_.get(), width_, height_, at);
 }
 
 void RegisterJpegFormat(JpegDecoder decode) {
   for (const char* extension : {"jpeg", "jpg"})
-    TPicture::RegisterFileFormat(extension, "JPEG Image File",
-                                 [decode] { return std::make_unique<TJPEGImage>(decode); });
+    TPicture::RegisterFileFormat(extension, [decode] { return std::make_unique<TJPEGImage>(decode); });
 }
 
 }  // namespace tk

@@ -1,6 +1,6 @@
 #pragma once
-// JPEG pictures, shown in grey: decoded at full scale and kept at one byte a pixel (an 8-bit alpha
-// surface, a quarter of a colour copy); each grey level g is painted as the colour (g, g, g).
+// JPEG pictures, shown in gray: decoded at full scale and kept at one byte a pixel (an 8-bit alpha
+// surface, a quarter of a colour copy); each gray level g is painted as the colour (g, g, g).
 // Loading reads the header alone; preparing decodes, once the window's first frame is on the screen
 // (so that a picture still covered then costs the start nothing), and reports damage inside. Drawing
 // never decodes and never fails: before it is prepared, the picture draws nothing. Prepared for a
@@ -32,7 +32,7 @@ class TJPEGImage : public TGraphic {
   void Prepare(cairo_surface_t* target) override;
   void Release() override;
 
-  // The grey levels drawn: an A8 image surface, or once prepared for a `target` of another kind, a
+  // The gray levels drawn: an A8 image surface, or once prepared for a `target` of another kind, a
   // surface like it holding alpha alone. Null until prepared, and after Release.
   cairo_surface_t* Surface() const { return levels_.get(); }
 

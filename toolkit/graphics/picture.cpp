@@ -27,9 +27,9 @@ std::string_view ExtensionOf(std::string_view name) {
 
 }  // namespace
 
-void TPicture::RegisterFileFormat(std::string_view extension, std::string description, GraphicFactory create) {
+void TPicture::RegisterFileFormat(std::string_view extension, GraphicFactory create) {
   std::string key = Lower(extension);
-  Formats()[key] = PictureFileFormat{key, std::move(description), std::move(create)};
+  Formats()[key] = PictureFileFormat{key, std::move(create)};
 }
 
 const PictureFileFormat* TPicture::FindFileFormat(std::string_view extension) {

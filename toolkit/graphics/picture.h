@@ -46,14 +46,13 @@ using GraphicFactory = std::function<std::unique_ptr<TGraphic>()>;
 
 struct PictureFileFormat {
   std::string extension;  // lower case, without the dot
-  std::string description;
   GraphicFactory create;
 };
 
 class TPicture {
  public:
   // Registering an extension again replaces its format. Extensions match case-insensitively.
-  static void RegisterFileFormat(std::string_view extension, std::string description, GraphicFactory create);
+  static void RegisterFileFormat(std::string_view extension, GraphicFactory create);
   // Null when no format is registered for that extension.
   static const PictureFileFormat* FindFileFormat(std::string_view extension);
 

@@ -107,6 +107,10 @@ class Node {
   virtual int SelectedChild() const { return -1; }
   virtual bool SelectChild(int /*index*/) { return false; }
 
+  // What the program calls it (a component's name), for tools that find a control by it; empty for
+  // none.
+  virtual std::string Identifier() const { return {}; }
+
  private:
   std::uint64_t id_;
 };

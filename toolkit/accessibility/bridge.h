@@ -12,7 +12,7 @@
 namespace tk::a11y {
 
 // Raised whenever these interfaces change, so that a module from another build is refused.
-inline constexpr int kBridgeVersion = 4;
+inline constexpr int kBridgeVersion = 5;
 
 class Host {
  public:

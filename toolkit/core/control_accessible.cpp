@@ -70,4 +70,6 @@ bool ControlNode::GrabFocus() {
   return true;
 }
 
+std::string ControlNode::Identifier() const { return control_.Name(); }
+
 }  // namespace tk::a11y

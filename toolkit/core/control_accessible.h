@@ -32,6 +32,8 @@ class ControlNode : public Node {
   int ChildCount() const override;
   Node* Child(int index) const override;
   bool GrabFocus() override;
+  // The control's name.
+  std::string Identifier() const override;
 
  protected:
   TControl& control_;

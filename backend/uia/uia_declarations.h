@@ -1,6 +1,6 @@
 #pragma once
 // What UI Automation's providers need beyond the MinGW-w64 headers Debian 12 has: the pattern
-// interfaces, the control type and event ids, the notification enums, and the types of the entry
+// interfaces, the ids (uia_ids.h), and the types of the entry
 // points we look up in uiautomationcore.dll when a client first asks. Written from Microsoft's
 // documentation of the interfaces. uiautomationcoreapi.h is never included: it names a parameter
 // `new`, which C++ cannot compile.
@@ -9,6 +9,8 @@
 
 #include <uiautomationclient.h>
 #include <uiautomationcore.h>
+
+#include "backend/uia/uia_ids.h"
 
 namespace backend::uia {
 
@@ -24,53 +26,6 @@ inline constexpr HRESULT kTimedOut = static_cast<HRESULT>(0x80131505);
 inline constexpr LONG kRootObjectId = -25;
 // The first element of a runtime id whose host window gives the rest of its uniqueness.
 inline constexpr int kAppendRuntimeId = 3;
-
-enum ControlType : int {
-  kButtonControl = 50000,
-  kImageControl = 50006,
-  kRadioButtonControl = 50013,
-  kTabControl = 50018,
-  kTabItemControl = 50019,
-  kTextControl = 50020,
-  kGroupControl = 50026,
-  kWindowControl = 50032,
-  kPaneControl = 50033,
-};
-
-enum EventId : int {
-  kStructureChangedEvent = 20002,
-  kFocusChangedEvent = 20005,
-  kElementSelectedEvent = 20012,
-  kSelectionInvalidatedEvent = 20013,
-  kLiveRegionChangedEvent = 20024,
-  kNotificationEvent = 20035,
-};
-
-// Properties newer than the headers' list.
-inline constexpr PROPERTYID kSelectionItemIsSelectedProperty = 30079;
-inline constexpr PROPERTYID kLiveSettingProperty = 30135;
-inline constexpr PROPERTYID kPositionInSetProperty = 30152;
-inline constexpr PROPERTYID kSizeOfSetProperty = 30153;
-
-enum LiveSetting { kLiveOff = 0, kLivePolite = 1, kLiveAssertive = 2 };
-
-enum StructureChangeType {
-  kChildAdded = 0,
-  kChildRemoved = 1,
-  kChildrenInvalidated = 2,
-  kChildrenBulkAdded = 3,
-  kChildrenBulkRemoved = 4,
-  kChildrenReordered = 5,
-};
-
-enum NotificationKind { kNotifyItemAdded = 0, kNotifyItemRemoved = 1, kNotifyActionCompleted = 2, kNotifyActionAborted = 3, kNotifyOther = 4 };
-enum NotificationProcessing {
-  kProcessImportantAll = 0,
-  kProcessImportantMostRecent = 1,
-  kProcessAll = 2,
-  kProcessMostRecent = 3,
-  kProcessCurrentThenMostRecent = 4,
-};
 
 // [SECTION] Pattern interfaces (uiautomationcore.idl's, method for method, in vtable order)
 

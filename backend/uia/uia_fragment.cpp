@@ -47,7 +47,7 @@ HRESULT NodeProvider::Navigate(NavigateDirection direction, IRawElementProviderF
   *out = nullptr;
   if (direction < NavigateDirection_Parent || direction > NavigateDirection_LastChild) return E_INVALIDARG;
   return OnNode([&](Node& node) {
-    const Node* found = nullptr;
+    Node* found = nullptr;
     Node* parent = root_ ? nullptr : node.Parent();  // the window's neighbours are its host's to say
     switch (direction) {
       case NavigateDirection_Parent: found = parent; break;

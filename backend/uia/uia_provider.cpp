@@ -27,8 +27,9 @@ int NumberAttribute(const Node& node, const char* name) {
 
 }  // namespace
 
-NodeProvider* NodeProvider::Create(std::shared_ptr<UiaTree> tree, const Node& node) {
+NodeProvider* NodeProvider::Create(std::shared_ptr<UiaTree> tree, Node& node) {
   bool root = tree->Root() == &node;
+  tree->Handed(node);
   return new NodeProvider(std::move(tree), node.Id(), root);
 }
 
@@ -36,13 +37,13 @@ NodeProvider::NodeProvider(std::shared_ptr<UiaTree> tree, std::uint64_t id, bool
     : tree_(std::move(tree)), id_(id), root_(root) {}
 
 template <class Out>
-Out* NodeProvider::ProviderFor(const Node* node) const {
+Out* NodeProvider::ProviderFor(Node* node) const {
   if (!node) return nullptr;
   return static_cast<Out*>(Create(tree_, *node));
 }
-template IRawElementProviderSimple* NodeProvider::ProviderFor(const Node*) const;
-template IRawElementProviderFragment* NodeProvider::ProviderFor(const Node*) const;
-template IRawElementProviderFragmentRoot* NodeProvider::ProviderFor(const Node*) const;
+template IRawElementProviderSimple* NodeProvider::ProviderFor(Node*) const;
+template IRawElementProviderFragment* NodeProvider::ProviderFor(Node*) const;
+template IRawElementProviderFragmentRoot* NodeProvider::ProviderFor(Node*) const;
 
 HRESULT NodeProvider::OnNode(const std::function<HRESULT(Node&)>& work) {
   return tree_->OnWindowThread([&]() -> HRESULT {
@@ -69,8 +70,16 @@ HRESULT NodeProvider::QueryInterface(REFIID iid, void** out) {
     *out = static_cast<IRawElementProviderFragment*>(this);
   else if (iid == IID_IRawElementProviderFragmentRoot && root_)
     *out = static_cast<IRawElementProviderFragmentRoot*>(this);
+  // The core asks the object GetPatternProvider gave for the pattern's interface; each of its methods
+  // checks that the node has the pattern.
+  else if (iid == kIIDInvokeProvider)
+    *out = static_cast<IInvokeProvider*>(this);
+  else if (iid == kIIDSelectionProvider)
+    *out = static_cast<ISelectionProvider*>(this);
+  else if (iid == kIIDSelectionItemProvider)
+    *out = static_cast<ISelectionItemProvider*>(this);
   else
-    return E_NOINTERFACE;  // patterns are reached through GetPatternProvider, for the nodes that have them
+    return E_NOINTERFACE;
   AddRef();
   return S_OK;
 }

@@ -24,7 +24,7 @@ class NodeProvider final : public IRawElementProviderSimple,
                            public ISelectionItemProvider {
  public:
   // With one reference, the caller's.
-  static NodeProvider* Create(std::shared_ptr<UiaTree> tree, const tk::a11y::Node& node);
+  static NodeProvider* Create(std::shared_ptr<UiaTree> tree, tk::a11y::Node& node);
 
   // IUnknown
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
@@ -75,7 +75,7 @@ class NodeProvider final : public IRawElementProviderSimple,
   HRESULT OnNode(const std::function<HRESULT(tk::a11y::Node&)>& work);
   // A new provider for `node` of this tree, as the interface `Out`, or null for null.
   template <class Out>
-  Out* ProviderFor(const tk::a11y::Node* node) const;
+  Out* ProviderFor(tk::a11y::Node* node) const;
   HRESULT Property(tk::a11y::Node& node, PROPERTYID id, VARIANT* out) const;
   bool IsSelected(const tk::a11y::Node& node) const;
 

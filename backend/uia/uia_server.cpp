@@ -20,7 +20,31 @@ bool UiaServer::Start() {
     return false;
   }
   tree_ = std::make_shared<UiaTree>(window_, root_, core);
+  tree_->OnHanded([this](tk::a11y::Node& node) { telling_.Know(node, tree_->ClientOrigin()); });
   return true;
+}
+
+void UiaServer::FocusChanged(tk::a11y::Node* focused) {
+  focus_ = focused;
+  telling_.FocusMoved();
+}
+
+void UiaServer::NodeDestroyed(tk::a11y::Node& node) {
+  if (focus_ == &node) focus_ = nullptr;
+  telling_.Forget(node);
+}
+
+tk::a11y::TreeNow UiaServer::Now() {
+  // The policy looks for the active window among the application's windows.
+  tk::a11y::Node* application = root_.Parent();
+  return {application ? *application : root_, focus_, [this](const tk::a11y::Node&) { return tree_->ClientOrigin(); }};
+}
+
+void UiaServer::Flush() {
+  const UiaCore* core = tree_ ? &tree_->Core() : nullptr;
+  if (!core || (core->clients_are_listening && !core->clients_are_listening())) return telling_.Skip();
+  for (const tk::a11y::Event& event : telling_.Update(Now()))
+    for (const backend::uia::Raise& raise : Translate(event)) RaiseOne(raise);
 }
 
 IRawElementProviderSimple* UiaServer::RootProvider() {

@@ -4,20 +4,26 @@
 // each message first (Handle), and the server answers the ones that are its own.
 //
 // Implemented: providers for every accessible node (uia_provider.h), their control types and patterns
-// (uia_control_types.h), calls carried to the window's thread (uia_tree.h).
-// Missing: events (focus, selection, names and states, structure, the notice).
+// (uia_control_types.h), calls carried to the window's thread (uia_tree.h); the events of the one
+// policy of what readers are told (toolkit/accessibility/telling.h), raised at each frame (Flush) as
+// uia_event_translation.h says, the verdict as a notification where the system has them.
+// Missing: a live region for the verdict on systems without notifications (it goes to the focused
+// element's help text there).
 #include <memory>
+#include <string>
 
+#include "backend/uia/uia_event_translation.h"
 #include "backend/uia/uia_tree.h"
+#include "toolkit/accessibility/telling.h"
 
 namespace backend::uia {
 
-class UiaServer {
+class UiaServer final : public tk::a11y::Observer {
  public:
   // `root` is the window's accessible node; it outlives the server.
   UiaServer(HWND window, tk::a11y::Node& root) : window_(window), root_(root) {}
   // Every provider a client still holds finds its node gone from then on.
-  ~UiaServer();
+  ~UiaServer() override;
   UiaServer(const UiaServer&) = delete;
   UiaServer& operator=(const UiaServer&) = delete;
 
@@ -28,12 +34,26 @@ class UiaServer {
   IRawElementProviderSimple* RootProvider();
   bool Serving() const { return tree_ != nullptr; }
 
+  // What the toolkit says may have changed, where the focus went, what is going.
+  void Changed() override { telling_.Changed(); }
+  void FocusChanged(tk::a11y::Node* focused) override;
+  void NodeDestroyed(tk::a11y::Node& node) override;
+  // Before the loop waits: raises what changed since the last call, once a client has asked and while
+  // one listens; nothing is kept to tell before that but the focus.
+  void Flush();
+
  private:
   bool Start();
+  tk::a11y::TreeNow Now();
+  void RaiseOne(const backend::uia::Raise& raise);
+  void RaiseProperty(IRawElementProviderSimple* provider, int id, int value, const std::string& text);
+  void Notify(IRawElementProviderSimple* window, const std::string& words);
 
   HWND window_;
   tk::a11y::Node& root_;
   std::shared_ptr<UiaTree> tree_;
+  tk::a11y::Telling telling_;
+  tk::a11y::Node* focus_ = nullptr;
   bool failed_ = false;  // the core could not be loaded: not tried again
 };
 

@@ -45,6 +45,11 @@ class UiaTree {
   tk::Point ClientOrigin() const;
   // Whether `node` is ours: the root or under it.
   bool Holds(const tk::a11y::Node& node) const;
+  // A client is handed a provider for `node`: from now on it can hear of it.
+  void Handed(tk::a11y::Node& node) {
+    if (on_handed_) on_handed_(node);
+  }
+  void OnHanded(std::function<void(tk::a11y::Node&)> f) { on_handed_ = std::move(f); }
 
  private:
   struct Call;
@@ -54,6 +59,7 @@ class UiaTree {
   UINT call_message_;
   tk::a11y::Node* root_;
   UiaCore core_;
+  std::function<void(tk::a11y::Node&)> on_handed_;
   std::mutex pending_mutex_;
   std::unordered_set<Call*> waited_;  // calls carried here and not taken yet
   std::unordered_set<void*> posted_;  // work posted and not run yet

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "backend/headless/headless_window.h"
+#include "backend/uia/uia_event_translation.h"
 #include "tests/support/quiz_facts.h"
 #include "tests/support/quiz_harness.h"
 #include "toolkit/accessibility/telling.h"
@@ -267,6 +268,100 @@ TEST_F(TellingTest, ARemovedNodeIsKnownWhenItsRemovalIsTold) {
   EXPECT_NE(std::find(told.begin(), told.end(), "removed 5"), told.end());
   EXPECT_EQ(listener_.telling.Known(tile.Id()), &tile);
   EXPECT_FALSE(tile.GetStates() & a::kShowing);
+}
+
+// What UI Automation raises for `events`, as short lines ("selected <option>", "removed 5 from <window>").
+Lines UiaLines(const std::vector<Event>& events, const a::Telling& telling) {
+  namespace u = backend::uia;
+  Lines lines;
+  for (const Event& e : events)
+    for (const u::Raise& r : u::Translate(e)) {
+      std::string name = r.node ? r.node->Name() : "?";
+      switch (r.kind) {
+        case u::Raise::kEvent:
+          lines.push_back((r.id == u::kFocusChangedEvent ? "focus " : r.id == u::kElementSelectedEvent ? "selected " : "event ") + name);
+          break;
+        case u::Raise::kPropertyChanged:
+          if (r.id == u::kSelectionItemIsSelectedProperty) lines.push_back((r.value ? "is-selected " : "not-selected ") + name);
+          else if (r.id == u::kIsOffscreenProperty) lines.push_back((r.value ? "offscreen " : "onscreen ") + name);
+          else if (r.id == u::kHelpTextProperty) lines.push_back("help " + name);
+          else lines.push_back("property " + name);
+          break;
+        case u::Raise::kStructureChanged: {
+          Node* child = telling.Known(r.child);
+          lines.push_back((r.id == u::kChildRemoved ? "removed " : "added ") + (child ? child->Name() : "?") + " from " + name);
+          break;
+        }
+        case u::Raise::kNotification: lines.push_back("notification " + r.text); break;
+      }
+    }
+  return lines;
+}
+
+// What UI Automation raises for the same steps (backend/uia/uia_event_translation.h): the policy's
+// events, in its order, as the module's calls.
+TEST_F(TellingTest, UiAutomationRaisesWhatThePolicyTellsInItsOrder) {
+  auto step = [&](const std::function<void()>& act) {
+    act();
+    Application application(form_->Accessible());
+    return UiaLines(listener_.telling.Update({application, listener_.focus, [](const Node&) { return tk::Point{}; }}),
+                    listener_.telling);
+  };
+  const int right3 = kRightOption[2];
+  const std::string words = Words(testing_support::kRightAnswerWords, 3);
+
+  struct Case {
+    const char* what;
+    std::function<void()> before, act;
+    std::function<std::vector<Lines>()> in_order;
+    std::function<Lines()> never;
+  } cases[] = {
+      // The option is selected while it shows, its group goes from its page, the focus moves to the
+      // tab, and the verdict is one notification.
+      {"answer by key",
+       [&] {
+         ToPage(3);
+         view_->Key(tk::Key::Tab);
+         view_->Key(tk::Key::Down);
+       },
+       [&] { view_->Key(tk::Key::Space); },
+       [&] {
+         std::string option = Option(3, right3).Name();
+         return std::vector<Lines>{{"is-selected " + option, "selected " + option, "offscreen " + option,
+                                    "removed " + Question(3) + " from Вопрос 3", "focus Вопрос 3",
+                                    "notification " + words}};
+       },
+       [&] { return Lines{"help Вопрос 3"}; }},
+      {"page switch", [] {}, [&] { view_->Key(tk::Key::Tab, tk::kCtrl); },
+       [&] {
+         return std::vector<Lines>{{"is-selected Вопрос 2", "selected Вопрос 2", "focus Вопрос 2"},
+                                   {"not-selected Вопрос 1", "focus Вопрос 2"}};
+       },
+       [] { return Lines{"selected Вопрос 1"}; }},
+      // No focus event for a window in the background; it is raised again as the window comes back.
+      {"window deactivated", [] {},
+       [&] {
+         form_->SetActive(false);
+         view_->Key(tk::Key::Tab, tk::kCtrl);
+       },
+       [&] { return std::vector<Lines>{{"is-selected Вопрос 2"}}; }, [] { return Lines{"focus Вопрос 2"}; }},
+      {"and back", [&] { form_->SetActive(false); }, [&] { form_->SetActive(true); },
+       [&] { return std::vector<Lines>{{"focus Вопрос 1"}}; }, [] { return Lines{}; }},
+      // A tile removed by an answer goes from the window while a client can still ask what it was.
+      {"a tile removed", [&] { ToPage(5); }, [&] { Option(5, kRightOption[4]).DoAction(0); },
+       [&] { return std::vector<Lines>{{"removed 5 from " + form_->Accessible().Name()}}; }, [] { return Lines{}; }},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    step(c.before);
+    Lines told = step(c.act);
+    ExpectTold(told, c.in_order(), c.never(), c.what);
+    if (HasFailure()) {
+      for (const std::string& line : told) ADD_FAILURE() << c.what << " raised: " << line;
+      return;
+    }
+    TearDown();
+  }
 }
 
 }  // namespace

@@ -209,7 +209,14 @@ void Patterns(FakeQuiz& quiz, Element& root) {
                             {UIA_ValuePatternId, false}}) {
       IUnknown* p = e.Get<IUnknown>(id);
       CHECK_IN((p != nullptr) == want, (what + " pattern " + std::to_string(id)).c_str());
-      if (p) p->Release();
+      if (!p) continue;
+      // The core asks the pattern object for the pattern's own interface.
+      const IID& iid = id == UIA_InvokePatternId ? kIIDInvokeProvider
+                       : id == UIA_SelectionPatternId ? kIIDSelectionProvider : kIIDSelectionItemProvider;
+      IUnknown* pattern = nullptr;
+      CHECK_IN(p->QueryInterface(iid, reinterpret_cast<void**>(&pattern)) == S_OK && pattern, what.c_str());
+      if (pattern) pattern->Release();
+      p->Release();
     }
   }
 }
@@ -243,8 +250,10 @@ void InvokeAndSelect(FakeQuiz& quiz, Element& root) {
   CHECK(second->get_SelectionContainer(&container) == S_OK && container == nullptr);  // as Windows' own
   second->Release();
   third->Release();
+}
 
-  // The notebook's selection is its shown page; choosing a page, even one scrolled away, shows it.
+// The notebook's selection is its shown page; choosing a page, even one scrolled away, shows it.
+void NotebookSelection(FakeQuiz& quiz, Element& root) {
   ISelectionProvider* notebook = Find(root, quiz.notebook->Id()).Get<ISelectionProvider>(UIA_SelectionPatternId);
   auto shown = [&] {
     SAFEARRAY* pages = nullptr;
@@ -407,9 +416,15 @@ int main() {
   StatesAndPlaces(quiz, root, window);
   Patterns(quiz, root);
   InvokeAndSelect(quiz, root);
+  NotebookSelection(quiz, root);
   WhatIsAtAPoint(quiz, root, window);
   GoneAndBadArguments(quiz, root);
   OtherThreads(quiz, root, window);
+  // What changed is raised through the core (whose raising Wine 8 only stubs): nothing may fail.
+  std::unique_ptr<FakeNode> tile3 = quiz.form->Remove(*quiz.tiles[2]);
+  server.Changed();
+  server.FocusChanged(quiz.button);
+  server.Flush();
   g_server = nullptr;
   DestroyWindow(window);
   std::printf("%d failures\n", wine_test::Failures());

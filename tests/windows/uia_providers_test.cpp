@@ -396,7 +396,7 @@ void OtherThreads(FakeQuiz& quiz, Element& root, HWND window) {
 }
 }  // namespace
 
-int main() {
+int wmain() {
   FakeQuiz quiz;
   HWND window = MakeWindow();
   UiaServer server(window, *quiz.form);

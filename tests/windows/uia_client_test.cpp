@@ -1,0 +1,189 @@
+// A UI Automation client in another process, as a screen reader is one: it finds the window's element
+// through the core's flat node functions (UiaNodeFromHandle, UiaNavigate, UiaGetPropertyValue) and
+// walks down the tree that a server process (this program, started again with "serve") serves from
+// a tree shaped as the quiz's window. Run under Wine.
+#include <cstdio>
+#include <string>
+
+#include "backend/uia/uia_server.h"
+#include "tests/windows/fake_tree.h"
+#include "tests/windows/wine_check.h"
+
+namespace {
+
+constexpr wchar_t kClass[] = L"UiaClientTestServer";
+constexpr wchar_t kReady[] = L"Local\\logic-quiz-uia-client-test-ready";
+
+backend::uia::UiaServer* g_server = nullptr;
+
+LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  LRESULT result = 0;
+  if (g_server && g_server->Handle(message, wparam, lparam, &result)) return result;
+  if (message == WM_CLOSE) PostQuitMessage(0);
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+// The server: the window, its tree, and the message loop until it is closed.
+int Serve() {
+  wine_test::FakeQuiz quiz;
+  WNDCLASSW c{};
+  c.lpfnWndProc = Procedure;
+  c.hInstance = GetModuleHandleW(nullptr);
+  c.lpszClassName = kClass;
+  RegisterClassW(&c);
+  HWND window = CreateWindowExW(0, kClass, L"Тест", WS_OVERLAPPEDWINDOW, 100, 80, 640, 480, nullptr, nullptr, c.hInstance, nullptr);
+  ShowWindow(window, SW_SHOWNORMAL);
+  backend::uia::UiaServer server(window, *quiz.form);
+  g_server = &server;
+  HANDLE ready = OpenEventW(EVENT_MODIFY_STATE, FALSE, kReady);
+  if (ready) SetEvent(ready);
+  MSG m;
+  while (GetMessageW(&m, nullptr, 0, 0) > 0) DispatchMessageW(&m);
+  g_server = nullptr;
+  DestroyWindow(window);
+  return 0;
+}
+
+// [SECTION] The client's side: the core's flat functions, declared from their documentation.
+
+DECLARE_HANDLE(HUIANODE);
+struct UiaCondition {
+  int condition_type;  // ConditionType_True: 0
+};
+struct UiaCacheRequest {
+  UiaCondition* view_condition;
+  int scope;  // TreeScope_Element: 1
+  PROPERTYID* properties;
+  int property_count;
+  PATTERNID* patterns;
+  int pattern_count;
+  int element_mode;  // AutomationElementMode_Full: 1
+};
+using NodeFromHandleFn = HRESULT(WINAPI*)(HWND, HUIANODE*);
+using GetPropertyValueFn = HRESULT(WINAPI*)(HUIANODE, PROPERTYID, VARIANT*);
+using NavigateFn = HRESULT(WINAPI*)(HUIANODE, NavigateDirection, UiaCondition*, UiaCacheRequest*, SAFEARRAY**, BSTR*);
+using NodeReleaseFn = BOOL(WINAPI*)(HUIANODE);
+
+struct Client {
+  NodeFromHandleFn node_from_handle;
+  GetPropertyValueFn get_property_value;
+  NavigateFn navigate;
+  NodeReleaseFn node_release;
+
+  std::wstring Text(HUIANODE node, PROPERTYID id) const {
+    VARIANT v;
+    VariantInit(&v);
+    if (FAILED(get_property_value(node, id, &v)) || v.vt != VT_BSTR) return L"<none>";
+    std::wstring s(v.bstrVal, SysStringLen(v.bstrVal));
+    VariantClear(&v);
+    return s;
+  }
+  int Int(HUIANODE node, PROPERTYID id) const {
+    VARIANT v;
+    VariantInit(&v);
+    if (FAILED(get_property_value(node, id, &v))) return -1;
+    return v.vt == VT_I4 ? v.lVal : v.vt == VT_BOOL ? (v.boolVal ? 1 : 0) : -1;
+  }
+  // The node in `direction` from `node`, or null; the core hands it back as the first of its data.
+  HUIANODE Go(HUIANODE node, NavigateDirection direction) const {
+    UiaCondition all{0};
+    UiaCacheRequest request{&all, 1, nullptr, 0, nullptr, 0, 1};
+    SAFEARRAY* data = nullptr;
+    BSTR structure = nullptr;
+    HUIANODE found = nullptr;
+    if (SUCCEEDED(navigate(node, direction, &all, &request, &data, &structure)) && data) {
+      VARIANT v;
+      VariantInit(&v);
+      LONG at[2] = {0, 0};
+      if (SUCCEEDED(SafeArrayGetElement(data, at, &v))) {
+        if (v.vt == VT_I4) found = reinterpret_cast<HUIANODE>(static_cast<INT_PTR>(v.lVal));
+        if (v.vt == VT_I8) found = reinterpret_cast<HUIANODE>(static_cast<INT_PTR>(v.llVal));
+      }
+      SafeArrayDestroy(data);
+    }
+    SysFreeString(structure);
+    return found;
+  }
+};
+
+std::string Narrow(const std::wstring& w) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
+  std::string s(n, '\0');
+  WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), s.data(), n, nullptr, nullptr);
+  return s;
+}
+
+template <class Fn>
+void Find(HMODULE core, const char* name, Fn& fn) {
+  fn = reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(core, name)));
+}
+
+// Walks what the server serves, element by element, against the tree it serves.
+void Walk(const Client& client, HWND window) {
+  wine_test::FakeQuiz quiz;  // the same tree as the server's, for the names
+  HUIANODE root = nullptr;
+  CHECK(SUCCEEDED(client.node_from_handle(window, &root)) && root);
+  if (!root) return;
+  CHECK(Narrow(client.Text(root, UIA_AutomationIdPropertyId)) == "Form1");  // ours, not only the host's
+  HUIANODE notebook = client.Go(root, NavigateDirection_FirstChild);
+  CHECK(notebook);
+  if (!notebook) return;
+  CHECK(Narrow(client.Text(notebook, UIA_AutomationIdPropertyId)) == "PageControl1");
+  CHECK(client.Int(notebook, UIA_ControlTypePropertyId) == backend::uia::kTabControl);
+  // The twenty pages, by their names exactly, one after the other.
+  int pages = 0;
+  for (HUIANODE tab = client.Go(notebook, NavigateDirection_FirstChild); tab;) {
+    ++pages;
+    CHECK_IN(Narrow(client.Text(tab, UIA_NamePropertyId)) == quiz.notebook->At(pages - 1).Name(), std::to_string(pages).c_str());
+    CHECK(client.Int(tab, UIA_ControlTypePropertyId) == backend::uia::kTabItemControl);
+    if (pages == 1) {
+      // The open question's group and its options, by their words.
+      HUIANODE group = client.Go(tab, NavigateDirection_FirstChild);
+      CHECK(group && client.Int(group, UIA_ControlTypePropertyId) == backend::uia::kGroupControl);
+      HUIANODE option = group ? client.Go(client.Go(group, NavigateDirection_FirstChild), NavigateDirection_NextSibling) : nullptr;
+      CHECK(option && Narrow(client.Text(option, UIA_NamePropertyId)) == quiz.options[0]->Name());
+      CHECK(option && client.Int(option, UIA_ControlTypePropertyId) == backend::uia::kRadioButtonControl);
+    }
+    HUIANODE next = client.Go(tab, NavigateDirection_NextSibling);
+    client.node_release(tab);
+    tab = next;
+  }
+  CHECK(pages == 20);
+  HUIANODE last = client.Go(root, NavigateDirection_LastChild);
+  CHECK(last && Narrow(client.Text(last, UIA_NamePropertyId)) == quiz.author->Name());
+  HUIANODE button = last ? client.Go(last, NavigateDirection_PreviousSibling) : nullptr;
+  CHECK(button && client.Int(button, UIA_ControlTypePropertyId) == backend::uia::kButtonControl);
+  client.node_release(notebook);
+  client.node_release(root);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc > 1 && std::wstring(argv[1]) == L"serve") return Serve();
+
+  HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, kReady);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION server{};
+  std::wstring command = L"\"" + std::wstring(argv[0]) + L"\" serve";
+  CHECK(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &server));
+  HANDLE either[2] = {ready, server.hProcess};
+  CHECK(WaitForMultipleObjects(2, either, FALSE, 30000) == WAIT_OBJECT_0);
+  HWND window = FindWindowW(kClass, nullptr);
+  CHECK(window);
+
+  HMODULE core = LoadLibraryW(L"uiautomationcore.dll");
+  Client client{};
+  Find(core, "UiaNodeFromHandle", client.node_from_handle);
+  Find(core, "UiaGetPropertyValue", client.get_property_value);
+  Find(core, "UiaNavigate", client.navigate);
+  Find(core, "UiaNodeRelease", client.node_release);
+  CHECK(client.node_from_handle && client.get_property_value && client.navigate && client.node_release);
+  if (window && client.navigate) Walk(client, window);
+
+  if (window) PostMessageW(window, WM_CLOSE, 0, 0);
+  CHECK(WaitForSingleObject(server.hProcess, 30000) == WAIT_OBJECT_0);
+  std::printf("%d failures\n", wine_test::Failures());
+  return wine_test::Failures() == 0 ? 0 : 1;
+}

@@ -33,6 +33,7 @@ class FakeNode : public Node {
     return out;
   }
   FakeNode& At(int i) const { return *children_.at(i); }
+  void SetName(std::string name) { name_ = std::move(name); }
 
   Role GetRole() const override { return role_; }
   std::string Name() const override { return name_; }

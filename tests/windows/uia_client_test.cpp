@@ -3,7 +3,9 @@
 // walks down the tree that a server process (this program, started again with "serve") serves from
 // a tree shaped as the quiz's window. Run under Wine.
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "backend/uia/uia_server.h"
 #include "tests/windows/fake_tree.h"
@@ -14,12 +16,23 @@ namespace {
 constexpr wchar_t kClass[] = L"UiaClientTestServer";
 constexpr wchar_t kReady[] = L"Local\\logic-quiz-uia-client-test-ready";
 
+// Sent by the client: the first question is answered (its group goes) and a tile is removed.
+constexpr UINT kAnswer = WM_APP + 1;
+
 backend::uia::UiaServer* g_server = nullptr;
+wine_test::FakeQuiz* g_quiz = nullptr;
+std::vector<std::unique_ptr<wine_test::FakeNode>> g_gone;
 
 LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   LRESULT result = 0;
   if (g_server && g_server->Handle(message, wparam, lparam, &result)) return result;
   if (message == WM_CLOSE) PostQuitMessage(0);
+  if (message == kAnswer && g_quiz) {
+    g_gone.push_back(g_quiz->notebook->At(0).Remove(*g_quiz->group));
+    g_gone.push_back(g_quiz->form->Remove(*g_quiz->tiles[11]));
+    g_quiz->picture->SetName("Картинка: открыто 1 из 20");
+    return 1;
+  }
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
@@ -35,11 +48,13 @@ int Serve() {
   ShowWindow(window, SW_SHOWNORMAL);
   backend::uia::UiaServer server(window, *quiz.form);
   g_server = &server;
+  g_quiz = &quiz;
   HANDLE ready = OpenEventW(EVENT_MODIFY_STATE, FALSE, kReady);
   if (ready) SetEvent(ready);
   MSG m;
   while (GetMessageW(&m, nullptr, 0, 0) > 0) DispatchMessageW(&m);
   g_server = nullptr;
+  g_quiz = nullptr;
   DestroyWindow(window);
   return 0;
 }
@@ -157,6 +172,33 @@ void Walk(const Client& client, HWND window) {
   client.node_release(root);
 }
 
+// After an answer the tree is read as it is now: the group gone from its page, the picture's new
+// name, one tile fewer.
+void WalkAfterAnswer(const Client& client, HWND window) {
+  CHECK(SendMessageW(window, kAnswer, 0, 0) == 1);
+  HUIANODE root = nullptr;
+  CHECK(SUCCEEDED(client.node_from_handle(window, &root)) && root);
+  if (!root) return;
+  HUIANODE notebook = client.Go(root, NavigateDirection_FirstChild);
+  CHECK(notebook);
+  if (!notebook) return;
+  HUIANODE first_page = client.Go(notebook, NavigateDirection_FirstChild);
+  CHECK(first_page && !client.Go(first_page, NavigateDirection_FirstChild));
+  if (first_page) client.node_release(first_page);
+  int tiles = 0;
+  for (HUIANODE e = client.Go(notebook, NavigateDirection_NextSibling); e;) {
+    int type = client.Int(e, UIA_ControlTypePropertyId);
+    if (type == backend::uia::kImageControl) CHECK(Narrow(client.Text(e, UIA_NamePropertyId)) == "Картинка: открыто 1 из 20");
+    if (type == backend::uia::kPaneControl) ++tiles;
+    CHECK(Narrow(client.Text(e, UIA_AutomationIdPropertyId)) != "Panel12");
+    HUIANODE next = client.Go(e, NavigateDirection_NextSibling);
+    client.node_release(e);
+    e = next;
+  }
+  CHECK(tiles == 19);
+  client.node_release(root);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -180,7 +222,10 @@ int wmain(int argc, wchar_t** argv) {
   Find(core, "UiaNavigate", client.navigate);
   Find(core, "UiaNodeRelease", client.node_release);
   CHECK(client.node_from_handle && client.get_property_value && client.navigate && client.node_release);
-  if (window && client.navigate) Walk(client, window);
+  if (window && client.navigate) {
+    Walk(client, window);
+    WalkAfterAnswer(client, window);
+  }
 
   if (window) PostMessageW(window, WM_CLOSE, 0, 0);
   CHECK(WaitForSingleObject(server.hProcess, 30000) == WAIT_OBJECT_0);

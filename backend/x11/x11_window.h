@@ -68,7 +68,9 @@ class X11Window {
   Pixmap pixmap_ = 0;  // the back buffer, kept by the server
   cairo_surface_t* buffer_ = nullptr;
   int buffer_w_ = 0, buffer_h_ = 0;
-  bool exposed_ = false;  // until the first Expose, the server would drop what we put
+  // Until the first Expose the server would drop what we put. The one record that the server shows
+  // the window: the loop reads it as its platform's Shown.
+  bool exposed_ = false;
 };
 
 }  // namespace backend

@@ -25,7 +25,8 @@ class FramePlatform {
   virtual void Paint() = 0;
   // Sends what is queued for the display.
   virtual void Flush() = 0;
-  // The window is on the screen, so that what is put on it is seen.
+  // The window is on the screen, so that what is put on it is seen: the display's record (X11's
+  // exposure), not the form's IsShown, which the loop's Show sets before the display has the window.
   virtual bool Shown() = 0;
   // Waits until the display has handled all that was sent; false when input arrived meanwhile.
   virtual bool Settle() = 0;
@@ -80,7 +81,9 @@ class FrameLoop {
   FramePlatform& platform_;
   FrameAccessibility& accessibility_;
   // Where the loop is with the first frame: not yet on the screen; on it, with the first-frame work
-  // still to do (the display had not caught up); that work done.
+  // still to do (the display had not caught up); that work done. Not the platform's Shown read again:
+  // the display shows the window while input is handled (an exposure is input), and the first frame
+  // is on the screen once a frame has been sent after that, so that frame never waits for the work.
   enum class Phase { kBeforeScreen, kOnScreen, kPrepared };
   Phase phase_ = Phase::kBeforeScreen;
 };

@@ -80,6 +80,9 @@ class TForm : public TWinControl {
   void Show();
   void Close() { closed_ = true; }
   bool Closed() const { return closed_; }
+  // The program has shown the form, and readers are told it shows. Whether the display has put the
+  // window on the screen yet is another fact, the platform's own: the form is shown before its first
+  // frame is painted, and headless there is no display at all.
   bool IsShown() const { return shown_; }
   // Whether the desktop sends the keyboard to this window.
   bool Active() const { return active_window_; }

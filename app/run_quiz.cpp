@@ -1,9 +1,6 @@
 #include "app/run_quiz.h"
 
-#include <errno.h>
-#include <unistd.h>
-
-#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <stdexcept>
 
@@ -15,8 +12,8 @@
 namespace app {
 namespace {
 
-// The last resort, for an exception where none may go (out of a destructor, say): one line and a
-// failure code in place of an abort and a core dump.
+// The last resort, for an exception where none may go (out of a destructor, say): the cause said once
+// and a failure code in place of an abort and a core dump.
 [[noreturn]] void OnTerminate() {
   const char* what = "an exception that nothing could catch";
   try {
@@ -25,9 +22,8 @@ namespace {
     what = e.what();
   } catch (...) {
   }
-  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, what);
-  std::fflush(stderr);
-  _exit(1);
+  SayFailure(what);
+  std::_Exit(1);
 }
 
 int Run(const RunHooks& hooks) {

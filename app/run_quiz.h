@@ -3,7 +3,7 @@
 // tests' build of the program runs it with hooks that throw at the stages of a run.
 #include <functional>
 
-#include "backend/x11/x11_desktop.h"
+#include "toolkit/app/application.h"
 
 class TForm1;
 
@@ -13,11 +13,11 @@ namespace app {
 struct RunHooks {
   std::function<void()> at_start;                // before the desktop is opened
   std::function<void(TForm1&)> with_form;        // once the main form is read, before it shows
-  backend::X11Desktop::StageObserver at_stage;   // window created, first paint, closing
+  tk::RunStageObserver at_stage;                 // window created, first paint, closing
 };
 
 // Runs the quiz until its window closes and returns the exit code. Whatever escapes the run ends it
-// with one line on standard error and exit code 1, never with an abort; an exception in an event
+// with its cause said once (app/startup.h's SayFailure) and exit code 1, never with an abort; an exception in an event
 // handler is reported by the form and the run goes on.
 int RunQuiz(const RunHooks& hooks = {});
 

@@ -1,7 +1,5 @@
 #include "app/startup.h"
 
-#include <errno.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -10,24 +8,29 @@
 #include "backend/jpeg/loader/jpeg_loader.h"
 #include "backend/x11/x11_desktop.h"
 #include "resources/built_in.h"
-#include "toolkit/app/application.h"
 #include "toolkit/app/builtins.h"
+#include "toolkit/base/program_name.h"
 
 namespace app {
 
-bool StartPlatform(backend::X11Desktop::StageObserver observe) {
+bool StartPlatform(tk::RunStageObserver observe) {
   // First: the font service loads its configuration in the background while we connect.
   auto fonts = std::make_unique<backend::FontconfigFonts>();
   std::string error;
   auto desktop = backend::X11Desktop::Open(&error, std::move(observe));
   if (!desktop) {
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
+    SayFailure(error);
     return false;
   }
   tk::RegisterBuiltins(std::move(fonts), jpeg::DecodeByModule);
   tk::Application->SetDesktop(std::move(desktop));
   tk::Application->SetResources(&quiz::BuiltInResources());
   return true;
+}
+
+void SayFailure(const std::string& what) {
+  std::fprintf(stderr, "%s: %s\n", tk::ProgramName(), what.c_str());
+  std::fflush(stderr);
 }
 
 }  // namespace app

@@ -2,7 +2,8 @@
 # Sets the machine up, builds everything in build/ and runs every test with ctest; then runs the tests
 # of our compiled code again on a tree built in build-sanitize/ with AddressSanitizer,
 # UndefinedBehaviorSanitizer and LeakSanitizer, the end-to-end ones on the sanitized program; then runs
-# each fuzz target, built with clang in build-fuzz/, for a bounded time (tests/fuzz/run.sh).
+# each fuzz target, built with clang in build-fuzz/, for a bounded time (tests/fuzz/run.sh); and builds
+# the Windows program in build-windows/ (scripts/build-windows.sh) and runs its tests under Wine.
 # Tests run side by side (each end-to-end test on an X server of its own); the sanitized tree, the fuzz
 # targets and the fuzzing are built and run at the lowest priority from the start, one after the
 # other, while the plain tree is built and tested, so that they take only the CPU the rest leaves idle
@@ -138,6 +139,18 @@ exec {sanitize_built}< <(
 )
 background=$!
 
+# In the background too, at the lowest priority, from the start: the Windows program and its
+# installer (scripts/build-windows.sh: the libraries beneath it once, then the program, the tests'
+# Windows helpers and the Windows backend's unit tests), whose tests under Wine run once the plain
+# tree's are done. Its exit code comes back on a pipe as the sanitized build's does.
+mkdir -p build-windows
+exec {windows_built}< <(
+  code=0
+  JOBS=2 QUIZ_WINDOWS_TESTS=ON nice -n 19 bash scripts/build-windows.sh >build-windows/build.log 2>&1 || code=$?
+  echo "$code"
+  stage_done "built build-windows/" >&2
+)
+
 cmake --build build -j2
 stage_done "built build/"
 if wait "$trixie"; then
@@ -149,8 +162,21 @@ else
   failed=$((failed + 1))  # its tests are skipped, but that is a failure of the run
   status=1
 fi
-run_ctest build
+run_ctest build -LE wine
 stage_done "tests in build/ done"
+
+windows_code=1
+read -r -u "$windows_built" windows_code || true
+if ((windows_code == 0)); then
+  run_ctest build -L wine
+  run_ctest build-windows/quiz
+  stage_done "tests under Wine done"
+else
+  echo "test: the Windows build failed; its log:" >&2
+  tail -n 60 build-windows/build.log >&2
+  failed=$((failed + 1))
+  status=1
+fi
 
 sanitize_code=1
 read -r -u "$sanitize_built" sanitize_code || true
@@ -184,6 +210,6 @@ fi
 stage_done "all done"
 total=$((passed + failed))
 echo
-echo "test: build/ and build-sanitize/ with ctest, then the fuzz targets"
+echo "test: build/ and build-sanitize/ with ctest, the Windows program under Wine, then the fuzz targets"
 echo "$((total > 0 ? passed * 100 / total : 0))% tests passed, $failed tests failed out of $total"
 exit "$status"

@@ -53,15 +53,6 @@ class HeadlessWindow : private tk::FramePlatform {
   bool SavePng(const std::string& path) const;
 
  private:
-  // Nothing to tell and nobody to take a key.
-  struct NoAccessibility final : tk::FrameAccessibility {
-    void Flush() override {}
-    void Start() override {}
-    bool Pending() override { return false; }
-    void Dispatch() override {}
-    bool TakeKey(const tk::KeyInput&) override { return false; }
-  };
-
   void Mouse(tk::MouseEvent::Type type, int x, int y);
   // Queues what `handle` does as the next input and turns the loop until it is handled and the frame
   // after it drawn.
@@ -81,7 +72,7 @@ class HeadlessWindow : private tk::FramePlatform {
   tk::TForm& form_;
   tk::SurfacePtr surface_;
   std::function<void()> input_;  // the one input being delivered, empty when none
-  NoAccessibility accessibility_;
+  tk::NoFrameAccessibility accessibility_;
   tk::FrameLoop loop_;
 };
 

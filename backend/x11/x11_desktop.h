@@ -35,10 +35,8 @@ class X11SettingsWatch;
 
 class X11Desktop : public tk::Desktop {
  public:
-  // The points of a run an observer is told of, in this order. The program observes nothing; its
-  // fault tests' build throws there, to see each fault end in one line and the right exit code.
-  enum class Stage { kWindowCreated, kFirstPaint, kClosing };
-  using StageObserver = std::function<void(Stage)>;
+  using Stage = tk::RunStage;
+  using StageObserver = tk::RunStageObserver;
 
   // Null, with `error` set to one clear line, when no display can be opened.
   static std::unique_ptr<X11Desktop> Open(std::string* error, StageObserver observe = {});

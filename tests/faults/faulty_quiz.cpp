@@ -14,7 +14,7 @@
 
 namespace {
 
-using Stage = backend::X11Desktop::Stage;
+using Stage = tk::RunStage;
 
 [[noreturn]] void Fail(const std::string& stage) { throw std::runtime_error("injected fault at " + stage); }
 

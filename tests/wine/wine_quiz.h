@@ -9,12 +9,9 @@
 #include <vector>
 #include "tests/e2e/private_x_server.h"
 #include "tests/e2e/x_session.h"
+#include "tests/support/quiz_harness.h"  // rectangles in the tests' messages
 #include "wine_prefix.h"
 
-namespace tk {
-// For the tests' messages.
-inline void PrintTo(const Rect& r, std::ostream* os) { *os << r.x << "," << r.y << " " << r.w << " x " << r.h; }
-}  // namespace tk
 
 namespace wine {
 using e2e::XSession;

@@ -1,10 +1,9 @@
 #include "toolkit/app/application.h"
 
-#include <errno.h>
-
 #include <cstdio>
 #include <exception>
 
+#include "toolkit/base/program_name.h"
 #include "toolkit/core/exceptions.h"
 #include "toolkit/core/form_layout.h"
 #include "toolkit/reader/form_reader.h"
@@ -40,7 +39,7 @@ void TApplication::Run() {
 }
 
 std::string TApplication::NameOfProgram() {
-  std::string name = program_invocation_short_name;
+  std::string name = ProgramName();
   return name.substr(0, name.find('.'));
 }
 

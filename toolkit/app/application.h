@@ -1,5 +1,6 @@
 #pragma once
 // The application object: it owns the forms, knows the desktop beneath, and runs the event loop.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,12 @@
 namespace tk {
 
 class TApplication;
+
+// The points of a desktop's run an observer is told of, in this order, on every desktop. The program
+// observes nothing; its fault tests' build throws there, to see each fault end in one line and the
+// right exit code.
+enum class RunStage { kWindowCreated, kFirstPaint, kClosing };
+using RunStageObserver = std::function<void(RunStage)>;
 
 // What the application needs of the desktop it runs on. The backend implements it.
 class Desktop {

@@ -55,6 +55,16 @@ class FrameAccessibility {
   virtual bool TakeKey(const KeyInput& key) = 0;
 };
 
+// Where no screen reader can be: nothing to tell, and every key goes to the form.
+class NoFrameAccessibility final : public FrameAccessibility {
+ public:
+  void Flush() override {}
+  void Start() override {}
+  bool Pending() override { return false; }
+  void Dispatch() override {}
+  bool TakeKey(const KeyInput&) override { return false; }
+};
+
 // A key no reader took acts on the form: a press as a command, a release not at all.
 void ActOnKey(TForm& form, const KeyInput& key);
 

@@ -1,9 +1,9 @@
 #include "toolkit/core/exceptions.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <typeinfo>
 
+#include "toolkit/base/program_name.h"
 #include "toolkit/core/core_state.h"
 
 namespace tk {
@@ -14,7 +14,7 @@ void ReportException(const std::exception& e) {
     core->exception_reporter(e);
     return;
   }
-  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, e.what());
+  std::fprintf(stderr, "%s: %s\n", ProgramName(), e.what());
 }
 
 ExceptionReporter SetExceptionReporter(ExceptionReporter reporter) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "backend/fonts/fontconfig_fonts.h"
-#include "backend/jpeg/loader/jpeg_loader.h"
+#include "backend/jpeg/jpeg_decoder.h"
 #include "backend/x11/x11_desktop.h"
 #include "resources/built_in.h"
 #include "toolkit/app/builtins.h"
@@ -22,7 +22,7 @@ bool StartPlatform(tk::RunStageObserver observe) {
     SayFailure(error);
     return false;
   }
-  tk::RegisterBuiltins(std::move(fonts), jpeg::DecodeByModule);
+  tk::RegisterBuiltins(std::move(fonts), jpeg::Decode);
   tk::Application->SetDesktop(std::move(desktop));
   tk::Application->SetResources(&quiz::BuiltInResources());
   return true;

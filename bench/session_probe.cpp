@@ -1,8 +1,19 @@
 // A whole session of the real program, driven as a user drives it (xdotool: real XTEST input):
-// the CPU it uses while idle after its first frame and after an answer, and the peak resident memory
-// of a run that answers all twenty questions by keyboard and ends with the exit button.
+// the CPU it uses while idle after its first frame and after an answer, and the memory of a run that
+// answers all twenty questions by keyboard and ends with the exit button: its peak resident size,
+// and, with all answered, what it holds privately and its proportional share (bench/process_memory.h).
+// With --floor, the floor (bench/floor.cpp) is shown in turn with each session, and its memory read
+// once its frame is complete; with --other-quiz, another build of the quiz runs the same sessions in
+// turn, for an A/B.
 //
-//   session_probe --quiz PATH [--runs N]
+//   session_probe --quiz PATH [--floor PATH] [--other-quiz PATH] [--runs N]
+//
+// The programs' file systems are synced first: the pages of a file just written (a fresh build) stay
+// dirty in the page cache until written back, and a process mapping them alone counts them as its
+// private dirty memory.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +22,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/process_memory.h"
 #include "bench/x_probe.h"
 #include "tests/support/quiz_facts.h"
 
@@ -39,6 +51,7 @@ struct Session {
   // The kernel keeps RSS in per-CPU counters and ru_maxrss comes from a quick read of them, which can
   // fall short of the exact sum VmHWM is read from (by some 0.2 MiB here); the higher one counts.
   double PeakMib() const { return std::max(max_rss_mib, vm_hwm_mib); }
+  bench::ProcessMemory answered;  // read with all answered, before the exit click
 };
 
 bool Fail(const char* what) {
@@ -75,6 +88,14 @@ bool MeasureIdle(pid_t pid, Idle* idle) {
   return true;
 }
 
+// Writes back whatever of the file system holding `path` is still only in memory.
+void SyncFileSystemOf(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  syncfs(fd);
+  close(fd);
+}
+
 double VmHwmMib(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);)
@@ -103,6 +124,9 @@ bool RunSession(XClient& probe, const std::string& quiz, Session* s) {
   }
 
   s->vm_hwm_mib = VmHwmMib(child->pid());
+  auto memory = bench::ReadProcessMemory(child->pid());
+  if (!memory) return Fail("cannot read the quiz's memory");
+  s->answered = *memory;
   std::string id = std::to_string(w);
   tk::Point exit = testing_support::kExitButtonCentre;
   if (!bench::RunTool({"xdotool", "mousemove", "--sync", "--window", id, std::to_string(exit.x),
@@ -115,17 +139,106 @@ bool RunSession(XClient& probe, const std::string& quiz, Session* s) {
   return true;
 }
 
+// The floor shows its frame, is read and is closed.
+bool ShowFloor(XClient& probe, const std::string& floor, Session* s) {
+  probe.WatchRoot();
+  std::string error;
+  auto child = ChildProcess::Launch(floor, {}, &error);
+  if (!child) return Fail(error.c_str());
+  WindowId w = probe.WaitForMappedWindow(testing_support::kQuizTitle, *child, Clock::now() + 20s);
+  if (!w) return Fail("the floor showed no window");
+  auto deadline = Clock::now() + 20s;
+  while (!bench::FloorFrameComplete(probe, w))
+    if (Clock::now() > deadline) return Fail("the floor never showed its frame");
+  s->vm_hwm_mib = VmHwmMib(child->pid());
+  auto memory = bench::ReadProcessMemory(child->pid());
+  if (!memory) return Fail("cannot read the floor's memory");
+  s->answered = *memory;
+  probe.SendDeleteWindow(w);
+  auto status = child->WaitForExit(10s);
+  if (!status || !status->Succeeded()) return Fail("the floor did not end cleanly on WM_DELETE_WINDOW");
+  s->max_rss_mib = status->max_rss_kib / 1024.0;
+  return true;
+}
+
+// One program's sessions, and their medians.
+struct Runs {
+  std::vector<Session> sessions;
+  double MedianOf(double (*field)(const Session&)) const {
+    std::vector<double> values;
+    for (const Session& s : sessions) values.push_back(field(s));
+    return bench::Median(values);
+  }
+  double Peak() const { return MedianOf([](const Session& s) { return s.PeakMib(); }); }
+  double Private() const { return MedianOf([](const Session& s) { return s.answered.private_mib; }); }
+  double PrivateDirty() const { return MedianOf([](const Session& s) { return s.answered.private_dirty_mib; }); }
+  double Pss() const { return MedianOf([](const Session& s) { return s.answered.pss_mib; }); }
+};
+
+void PrintSession(int run, const Session& s) {
+  std::printf("session %d: idle 2 s after the first frame: %.0f ms CPU (exactly %.3f ms), %ld wakeups; after an "
+              "answer: %.0f ms (%.3f ms), %ld wakeups; peak RSS %.2f MiB (ru_maxrss %.2f, VmHWM before exit %.2f); "
+              "all answered: private %.2f MiB (dirty %.2f), PSS %.2f MiB\n",
+              run, s.after_frame.cpu_ms, s.after_frame.run_ms, s.after_frame.wakeups, s.after_answer.cpu_ms,
+              s.after_answer.run_ms, s.after_answer.wakeups, s.PeakMib(), s.max_rss_mib, s.vm_hwm_mib,
+              s.answered.private_mib, s.answered.private_dirty_mib, s.answered.pss_mib);
+}
+
+void PrintFloor(int run, const Session& s) {
+  std::printf("floor %d: peak RSS %.2f MiB (ru_maxrss %.2f, VmHWM %.2f); its frame shown: private %.2f MiB "
+              "(dirty %.2f), PSS %.2f MiB\n",
+              run, s.PeakMib(), s.max_rss_mib, s.vm_hwm_mib, s.answered.private_mib, s.answered.private_dirty_mib,
+              s.answered.pss_mib);
+}
+
+// "RESULT" keys of a program's memory, each after `prefix`.
+void PrintMemoryResult(const char* prefix, const Runs& runs) {
+  std::printf(" %srss_mib=%.2f %sprivate_mib=%.2f %sprivate_dirty_mib=%.2f %spss_mib=%.2f", prefix, runs.Peak(),
+              prefix, runs.Private(), prefix, runs.PrivateDirty(), prefix, runs.Pss());
+}
+
+void PrintSummary(const Runs& quiz, const Runs* floor, const Runs* other) {
+  auto line = [](const char* who, const Runs& r) {
+    std::printf("median of %zu, %s: peak RSS %.2f MiB, private %.2f MiB (dirty %.2f), PSS %.2f MiB\n",
+                r.sessions.size(), who, r.Peak(), r.Private(), r.PrivateDirty(), r.Pss());
+  };
+  line("the quiz, all answered", quiz);
+  if (floor) line("the floor, its frame shown", *floor);
+  if (other) line("the other quiz, all answered", *other);
+  const double idle_frame = quiz.MedianOf([](const Session& s) { return s.after_frame.cpu_ms; });
+  const double idle_answer = quiz.MedianOf([](const Session& s) { return s.after_answer.cpu_ms; });
+  std::printf("idle CPU in 2 s: %.0f ms after the first frame, %.0f ms after an answer\n", idle_frame, idle_answer);
+  std::printf("RESULT idle_frame_ms=%.0f idle_frame_run_ms=%.3f idle_frame_wakeups=%.0f idle_answer_ms=%.0f "
+              "idle_answer_run_ms=%.3f idle_answer_wakeups=%.0f",
+              idle_frame, quiz.MedianOf([](const Session& s) { return s.after_frame.run_ms; }),
+              quiz.MedianOf([](const Session& s) { return static_cast<double>(s.after_frame.wakeups); }), idle_answer,
+              quiz.MedianOf([](const Session& s) { return s.after_answer.run_ms; }),
+              quiz.MedianOf([](const Session& s) { return static_cast<double>(s.after_answer.wakeups); }));
+  PrintMemoryResult("", quiz);
+  if (floor) {
+    PrintMemoryResult("floor_", *floor);
+    std::printf(" private_dirty_ratio=%.2f", quiz.PrivateDirty() / floor->PrivateDirty());
+  }
+  if (other) {
+    PrintMemoryResult("other_", *other);
+    std::printf(" other_private_dirty_ratio=%.2f", quiz.PrivateDirty() / other->PrivateDirty());
+  }
+  std::printf("\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string quiz;
+  std::string quiz, floor, other;
   int runs = 3;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!std::strcmp(argv[i], "--quiz")) quiz = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--floor")) floor = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--other-quiz")) other = argv[i + 1];
     else if (!std::strcmp(argv[i], "--runs")) runs = std::atoi(argv[i + 1]);
   }
   if (quiz.empty() || runs < 1) {
-    std::fprintf(stderr, "usage: session_probe --quiz PATH [--runs N]\n");
+    std::fprintf(stderr, "usage: session_probe --quiz PATH [--floor PATH] [--other-quiz PATH] [--runs N]\n");
     return 2;
   }
   XClient probe;
@@ -133,28 +246,26 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "session_probe: cannot open the display\n");
     return 1;
   }
-  std::vector<double> frame_ms, frame_run, frame_wakeups, answer_ms, answer_run, answer_wakeups, rss;
-  for (int i = 0; i < runs; ++i) {
-    Session s;
+  for (const std::string* program : {&quiz, &floor, &other})
+    if (!program->empty()) SyncFileSystemOf(*program);
+  Runs of_quiz, of_floor, of_other;
+  for (int i = 1; i <= runs; ++i) {
+    Session s, f, o;
     if (!RunSession(probe, quiz, &s)) return 1;
-    std::printf("session %d: idle 2 s after the first frame: %.0f ms CPU (exactly %.3f ms), %ld wakeups; after an "
-                "answer: %.0f ms (%.3f ms), %ld wakeups; peak RSS %.2f MiB (ru_maxrss %.2f, VmHWM before exit %.2f)\n",
-                i + 1, s.after_frame.cpu_ms, s.after_frame.run_ms, s.after_frame.wakeups, s.after_answer.cpu_ms,
-                s.after_answer.run_ms, s.after_answer.wakeups, s.PeakMib(), s.max_rss_mib, s.vm_hwm_mib);
-    frame_ms.push_back(s.after_frame.cpu_ms);
-    frame_run.push_back(s.after_frame.run_ms);
-    frame_wakeups.push_back(static_cast<double>(s.after_frame.wakeups));
-    answer_ms.push_back(s.after_answer.cpu_ms);
-    answer_run.push_back(s.after_answer.run_ms);
-    answer_wakeups.push_back(static_cast<double>(s.after_answer.wakeups));
-    rss.push_back(s.PeakMib());
+    PrintSession(i, s);
+    of_quiz.sessions.push_back(s);
+    if (!other.empty()) {
+      if (!RunSession(probe, other, &o)) return 1;
+      std::printf("other ");
+      PrintSession(i, o);
+      of_other.sessions.push_back(o);
+    }
+    if (!floor.empty()) {
+      if (!ShowFloor(probe, floor, &f)) return 1;
+      PrintFloor(i, f);
+      of_floor.sessions.push_back(f);
+    }
   }
-  std::printf("median of %d sessions answering all %d questions: peak RSS %.2f MiB; idle CPU in 2 s: %.0f ms after "
-              "the first frame, %.0f ms after an answer\n",
-              runs, kQuestions, bench::Median(rss), bench::Median(frame_ms), bench::Median(answer_ms));
-  std::printf("RESULT rss_mib=%.2f idle_frame_ms=%.0f idle_frame_run_ms=%.3f idle_frame_wakeups=%.0f "
-              "idle_answer_ms=%.0f idle_answer_run_ms=%.3f idle_answer_wakeups=%.0f\n",
-              bench::Median(rss), bench::Median(frame_ms), bench::Median(frame_run), bench::Median(frame_wakeups),
-              bench::Median(answer_ms), bench::Median(answer_run), bench::Median(answer_wakeups));
+  PrintSummary(of_quiz, floor.empty() ? nullptr : &of_floor, other.empty() ? nullptr : &of_other);
   return 0;
 }

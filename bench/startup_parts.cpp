@@ -60,7 +60,7 @@ int Child(long long forked_at) {
   auto fonts = std::make_unique<backend::FontconfigFonts>();
   mark(kParts[2]);
   tk::CreateContext();
-  tk::RegisterBuiltins(std::move(fonts), jpeg::DecodeLinkedIn);
+  tk::RegisterBuiltins(std::move(fonts), jpeg::Decode);
   mark(kParts[3]);
   TForm1 form;
   tk::ReadForm(form, quiz::BuiltInResources());

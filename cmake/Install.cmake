@@ -87,7 +87,7 @@ endfunction()
 # only of executable ELF files (dpkg-shlibdeps reads every one). CMake on Debian would install a
 # module without the bit, as Debian wants its shared libraries; for a private module lintian does
 # not mind.
-set(QUIZ_INSTALLED_TARGETS logic-quiz quiz_atspi quiz_jpeg)
+set(QUIZ_INSTALLED_TARGETS logic-quiz quiz_atspi)
 set(CMAKE_INSTALL_SO_NO_EXE OFF)
 quiz_install(TARGETS ${QUIZ_INSTALLED_TARGETS}
              RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}

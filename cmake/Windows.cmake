@@ -22,7 +22,8 @@ add_library(toolkit STATIC ${TOOLKIT_SOURCES})
 target_include_directories(toolkit PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(toolkit PUBLIC win_cairo PRIVATE nlohmann_json::nlohmann_json)
 
-add_library(backend_jpeg STATIC backend/jpeg/jpeg_decoder.cpp backend/jpeg/jpeg_linked.cpp backend/jpeg/decode_with.cpp)
+file(GLOB JPEG_SOURCES CONFIGURE_DEPENDS backend/jpeg/*.cpp)
+add_library(backend_jpeg STATIC ${JPEG_SOURCES})
 target_link_libraries(backend_jpeg PUBLIC toolkit JPEG::JPEG)
 
 file(GLOB WIN32_SOURCES CONFIGURE_DEPENDS backend/win32/*.cpp)

@@ -8,6 +8,9 @@
 # otherwise the programs' own files are evicted), as after a school computer boots. Both programs
 # are started once more over a simulated network link (10 ms each way, on the loopback), which counts
 # the round trips to the display before the first frame and for each answer, key and repaint.
+# Memory is read as the system pays it (/proc/PID/smaps_rollup): what the quiz holds privately with
+# all twenty answered, and its dirty part alone, against the floor's with its frame shown, and the
+# proportional share (PSS); peak RSS, which also counts the shared pages of libraries, is reported.
 # The last lines print every target with its figure and the machine it was measured on.
 #   bash scripts/bench.sh            everything (about a minute)
 set -euo pipefail
@@ -36,14 +39,16 @@ echo "bench: start-up over a network link, 20 ms round trip..."
 echo "bench: start-up parts..."
 "$build/bench/startup_parts" --runs 15 | tee "$out/parts.txt"
 echo "bench: whole sessions (memory, idle CPU)..."
-"$build/bench/session_probe" --quiz "$build/logic-quiz" --runs 3 | tee "$out/session.txt"
+"$build/bench/session_probe" --quiz "$build/logic-quiz" --floor "$build/bench/quiz_floor" --runs 3 |
+  tee "$out/session.txt"
 source scripts/private_a11y_bus.sh
 echo "bench: start-up and whole sessions with an accessibility bus..."
 trap 'stop_private_a11y_bus; stop_xvfb' EXIT
 start_private_a11y_bus
 "$build/bench/startup_probe" --quiz "$build/logic-quiz" --floor "$build/bench/quiz_floor" --runs 15 |
   tee "$out/a11y-startup.txt"
-"$build/bench/session_probe" --quiz "$build/logic-quiz" --runs 3 | tee "$out/a11y-session.txt"
+"$build/bench/session_probe" --quiz "$build/logic-quiz" --floor "$build/bench/quiz_floor" --runs 3 |
+  tee "$out/a11y-session.txt"
 stop_private_a11y_bus
 trap stop_xvfb EXIT
 echo "bench: in-process timings..."
@@ -92,8 +97,18 @@ printf '  %-45s click %s, key %s, page %s, by key %s, Expose %s\n' "  round trip
   "$(result link_answer_key_trips)" "$(result link_expose_trips)"
 printf '  %-45s quiz %s, floor %s\n' "page faults by the first frame, reported" \
   "$(result faults_quiz)" "$(result faults_floor)"
-printf '  %-45s %s MiB\n' "peak RSS, all 20 answered <= 8 MiB" "$(result rss_mib)"
-printf '  %-45s %s MiB\n' "  with an accessibility bus <= 10 MiB" "$(a11y_result rss_mib)"
+printf '  %-45s quiz %s MiB, floor %s MiB, ratio %s\n' "private dirty, all 20 answered <= 1.3 x the floor" \
+  "$(result private_dirty_mib)" "$(result floor_private_dirty_mib)" "$(result private_dirty_ratio)"
+printf '  %-45s quiz %s MiB, floor %s MiB, ratio %s\n' "  with an accessibility bus <= 1.3 x" \
+  "$(a11y_result private_dirty_mib)" "$(a11y_result floor_private_dirty_mib)" "$(a11y_result private_dirty_ratio)"
+# Reported, not targets: the quiz and the floor, then the same with an accessibility bus.
+memory_line() {
+  printf '  %-45s quiz %s MiB, floor %s MiB; with a bus quiz %s MiB, floor %s MiB\n' "$1" \
+    "$(result "$2")" "$(result "floor_$2")" "$(a11y_result "$2")" "$(a11y_result "floor_$2")"
+}
+memory_line "  private (clean + dirty), reported" private_mib
+memory_line "  PSS, reported" pss_mib
+memory_line "  peak RSS, reported" rss_mib
 printf '  %-45s %s, painted %s (group %s + tile %s)\n' "answer by click, right <= 0.3 ms" \
   "$(ms "$(median BM_AnswerRightLaterByClick real_time)")" "$(kpx "$(median BM_AnswerRightLaterByClick painted_px)")" \
   "$(kpx "$(median BM_AnswerRightLaterByClick group_px)")" "$(kpx "$(median BM_AnswerRightLaterByClick tile_px)")"

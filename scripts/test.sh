@@ -98,8 +98,8 @@ build_quietly() {
 # matching them needs whole stacks through those libraries, hence the slow unwinder.
 # intercept_tls_get_addr=0: GCC 12's sanitizer runtime takes a thread-local block that happens to
 # begin 16 bytes into a page for one with an old glibc header, reads garbage as its bounds, and its
-# leak checker then dies at exit ("Tracer caught signal 11"), a test having passed. libjpeg keeps a
-# thread-local block, and we load and unload it. Without the interception those blocks are ordinary
+# leak checker then dies at exit ("Tracer caught signal 11"), a test having passed. A library we load
+# and unload keeps such a block. Without the interception those blocks are ordinary
 # heap blocks to the leak checker, reached from the thread's own records.
 sanitizer_env=(
   ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:intercept_tls_get_addr=0

@@ -12,9 +12,10 @@
 # Above the toolkit: backend/ knows nothing of the quiz (ui/, resources/), and the accessibility module
 # (backend/atspi) and UI Automation's providers (backend/uia) see only the module's interface, its
 # loader (backend/atspi/loader, linked into the program and called by the X11 backend) only the
-# module's entry and no D-Bus; the JPEG module (backend/jpeg) and its loader likewise; the Windows
-# backend (backend/win32) stands on the toolkit alone; the toolkit knows nothing of X11, D-Bus, Win32
-# or UI Automation, and its plain values and core headers nothing of cairo.
+# module's entry and no D-Bus; the JPEG decoder (backend/jpeg) only the toolkit's pictures and nothing
+# of a platform, since every backend calls it; the Windows backend (backend/win32) stands on the
+# toolkit alone; the toolkit knows nothing of X11, D-Bus, Win32 or UI Automation, and its plain values
+# and core headers nothing of cairo.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")
@@ -32,23 +33,23 @@ set(below_backend_headless backend/fonts backend/jpeg toolkit)
 set(below_backend_theme toolkit/base)
 set(below_backend_xsettings)
 set(below_backend_win32 toolkit)
-set(below_backend_x11 backend/fonts backend/theme backend/xsettings backend/atspi/loader backend/jpeg/loader toolkit)
+set(below_backend_x11 backend/fonts backend/theme backend/xsettings backend/atspi/loader toolkit)
 set(below_backend_atspi toolkit/accessibility toolkit/base)
 set(below_backend_uia toolkit/accessibility toolkit/base)
 set(below_backend_atspi_loader backend/atspi backend/modules toolkit/accessibility toolkit/base)
 set(below_backend_modules)
 set(below_backend_jpeg toolkit/graphics toolkit/base)
-set(below_backend_jpeg_loader backend/jpeg backend/modules toolkit/graphics toolkit/base)
 set(below_ui toolkit resources)
 
 set(forbidden_toolkit "<X11/" "<systemd/" "<dbus/" "<windows.h>" "<windowsx.h>" "<cairo-win32.h>" "<uiautomation")
 set(forbidden_toolkit_base "<cairo")
 set(forbidden_toolkit_core_headers "<cairo")
 set(forbidden_backend_atspi_loader "<systemd/" "<dbus/")
+set(forbidden_backend_jpeg "<X11/" "<dlfcn.h>" "<unistd.h>" "<sys/" "<windows.h>")
 
 set(folders toolkit/base toolkit/accessibility toolkit/graphics toolkit/core toolkit/controls toolkit/reader
             toolkit/app backend/fonts backend/theme backend/xsettings backend/headless backend/x11 backend/win32 backend/atspi
-            backend/atspi/loader backend/uia backend/modules backend/jpeg backend/jpeg/loader ui)
+            backend/atspi/loader backend/uia backend/modules backend/jpeg ui)
 
 set(faults "")
 set(headers "")

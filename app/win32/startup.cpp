@@ -27,7 +27,7 @@ bool StartPlatform(tk::RunStageObserver observe) {
     SayFailure(error);
     return false;
   }
-  tk::RegisterBuiltins(std::make_unique<backend::GdiFonts>(), jpeg::DecodeLinkedIn);
+  tk::RegisterBuiltins(std::make_unique<backend::GdiFonts>(), jpeg::Decode);
   tk::Application->SetDesktop(std::move(desktop));
   tk::Application->SetResources(&quiz::BuiltInResources());
   return true;

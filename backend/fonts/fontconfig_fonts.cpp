@@ -11,8 +11,6 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "backend/fonts/font_file_face.h"
-
 #include FT_MODULE_H  // the library's reference count
 
 namespace backend {
@@ -96,10 +94,10 @@ void Release(void* held) {
   delete h;
 }
 
-void KeepWithFace(cairo_font_face_t* face, FT_Face read, FT_Library library) {
+void KeepWithFace(cairo_font_face_t* face, FT_Face loaded, FT_Library library) {
   static const cairo_user_data_key_t kHeld{};  // only its address is used
   FT_Reference_Library(library);
-  auto* held = new HeldFace{read, library};
+  auto* held = new HeldFace{loaded, library};
   // (cairo could not even note it: the face is in error and never draws)
   if (cairo_font_face_set_user_data(face, &kHeld, held, Release) != CAIRO_STATUS_SUCCESS) Release(held);
 }
@@ -146,25 +144,28 @@ FcPattern* FontconfigFonts::Find(std::string_view family, bool bold) {
   return match;
 }
 
-FT_Face FontconfigFonts::ReadFace(FcPattern* match) {
+FT_Face FontconfigFonts::LoadFace(FcPattern* match) {
   FcChar8* file = nullptr;
   int index = 0;
   if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) return nullptr;
   FcPatternGetInteger(match, FC_INDEX, 0, &index);
   if (!library_ && FT_Init_FreeType(&library_) != 0) library_ = nullptr;
-  return library_ ? OpenFontFileFace(library_, reinterpret_cast<const char*>(file), index) : nullptr;
+  // FreeType maps the file: its pages are the page cache's, shared with every process using the font.
+  FT_Face face = nullptr;
+  if (library_ && FT_New_Face(library_, reinterpret_cast<const char*>(file), index, &face) != 0) return nullptr;
+  return face;
 }
 
 cairo_font_face_t* FontconfigFonts::Face(std::string_view family, bool bold) {
   auto key = std::make_tuple(std::string(family), bold);
   if (auto it = faces_.find(key); it != faces_.end()) return it->second.get();
   FcPattern* match = Find(family, bold);
-  // The face read from its file rather than mapped by cairo; where that fails, cairo opens it.
-  FT_Face read = ReadFace(match);
-  if (read) FcPatternAddFTFace(match, FC_FT_FACE, read);
+  // The face loaded into our own library rather than cairo's; where that fails, cairo opens it.
+  FT_Face loaded = LoadFace(match);
+  if (loaded) FcPatternAddFTFace(match, FC_FT_FACE, loaded);
   cairo_font_face_t* face = cairo_ft_font_face_create_for_pattern(match);
   FcPatternDestroy(match);
-  if (read) KeepWithFace(face, read, library_);
+  if (loaded) KeepWithFace(face, loaded, library_);
   faces_[key].reset(face);
   return face;
 }

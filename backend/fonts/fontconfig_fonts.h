@@ -31,7 +31,7 @@ class FontconfigFonts : public tk::FontProvider {
   // The pattern of the face to load, the caller's to destroy.
   FcPattern* Find(std::string_view family, bool bold);
   void WaitForConfiguration();
-  FT_Face ReadFace(FcPattern* match);
+  FT_Face LoadFace(FcPattern* match);
 
   // Ours alone: each service matches against its own configuration and loads into its own library.
   std::future<FcConfig*> loading_;

@@ -14,9 +14,9 @@ void StartHeadlessPlatform(FontChoice fonts) {
   if (!tk::CurrentContext()) tk::CreateContext();
   if (tk::Fonts::Provider()) return;
   if (fonts == FontChoice::kDesktop)
-    tk::RegisterBuiltins(std::make_unique<FontconfigFonts>(), jpeg::DecodeLinkedIn);
+    tk::RegisterBuiltins(std::make_unique<FontconfigFonts>(), jpeg::Decode);
   else
-    tk::RegisterBuiltins(std::make_unique<HeadlessFonts>(), jpeg::DecodeLinkedIn);
+    tk::RegisterBuiltins(std::make_unique<HeadlessFonts>(), jpeg::Decode);
 }
 
 }  // namespace backend

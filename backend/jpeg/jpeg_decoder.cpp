@@ -1,127 +1,60 @@
-// libjpeg reports fatal errors by calling error_exit, which must not return; ours longjmps back to
-// the function that started the step. A longjmp must never skip a destructor, so every libjpeg call
-// happens inside the two small steps below, which hold only plain locals and report failure by
-// returning false. Built into the JPEG module (with libjpeg linked to it) and into the tests.
-#include <csetjmp>
-#include <cstddef>
-#include <cstdio>
+#include <exception>
+#include <string>
 
-#include <jpeglib.h>  // after <cstdio>: it needs FILE and size_t declared first
+#include "backend/jpeg/jpeg_decoder.h"
+#include "backend/jpeg/libjpeg_gray.h"
 
-#include <jerror.h>
-
-#include "backend/jpeg/jpeg_entry.h"
-
+namespace jpeg {
 namespace {
 
-static_assert(sizeof(QuizGrayRows::message) >= JMSG_LENGTH_MAX);
+[[noreturn]] void Throw(std::string_view name, std::string_view problem) {
+  throw tk::PictureError("picture \"" + std::string(name) + "\": " + std::string(problem));
+}
 
-// Larger pictures are refused before their pixels are allocated: no picture of ours comes near.
-constexpr long kMaxSide = 16384;
-constexpr long kMaxPixels = 64L * 1024 * 1024;
+bool EndsAsAJpegDoes(tk::Bytes bytes) {
+  const std::size_t n = bytes.size();
+  return n >= 4 && bytes[n - 2] == 0xFF && bytes[n - 1] == 0xD9;
+}
 
-struct Decoder {
-  jpeg_decompress_struct info;
-  jpeg_error_mgr errors;
-  std::jmp_buf failed;
-  char* message;
+// Between libjpeg's frames and the caller's rows: nothing is thrown through libjpeg; what the rows
+// throw is kept and thrown once it has returned.
+struct Relay {
+  tk::GrayRows& rows;
+  std::exception_ptr failure;
 };
 
-Decoder& DecoderOf(j_common_ptr info) {
-  // Our error manager sits in the same Decoder as the decompressor; client_data points back to it.
-  return *static_cast<Decoder*>(info->client_data);
-}
-
-[[noreturn]] void FailWithLibjpegMessage(j_common_ptr info) {
-  Decoder& decoder = DecoderOf(info);
-  info->err->format_message(info, decoder.message);
-  std::longjmp(decoder.failed, 1);
-}
-
-// libjpeg only warns about corrupt data (a truncated file, a bad Huffman code, a misplaced marker)
-// and carries on with grey filler. A damaged picture must not be shown, so such warnings are fatal;
-// only the two harmless ones about unknown header revisions are let through.
-void OnMessage(j_common_ptr info, int level) {
-  if (level >= 0) return;  // trace output
-  const int code = info->err->msg_code;
-  if (code == JWRN_ADOBE_XFORM || code == JWRN_JFIF_MAJOR) {
-    info->err->num_warnings++;
-    return;
+unsigned char* RowsFor(void* context, int width, int height, std::size_t* stride, int* rows) {
+  auto& relay = *static_cast<Relay*>(context);
+  try {
+    return relay.rows.RowsFor(width, height, stride, rows);
+  } catch (...) {
+    relay.failure = std::current_exception();
+    return nullptr;
   }
-  FailWithLibjpegMessage(info);
 }
 
-bool Fail(Decoder& decoder, const char* problem) {
-  std::snprintf(decoder.message, sizeof QuizGrayRows::message, "%s", problem);
-  return false;
-}
-
-// Reads the header and chooses grey output at full scale.
-bool ReadHeader(Decoder& decoder, const unsigned char* bytes, std::size_t size) {
-  decoder.info.err = jpeg_std_error(&decoder.errors);
-  decoder.errors.error_exit = FailWithLibjpegMessage;
-  decoder.errors.emit_message = OnMessage;
-  decoder.info.client_data = &decoder;
-  if (setjmp(decoder.failed)) return false;
-
-  jpeg_create_decompress(&decoder.info);
-  jpeg_mem_src(&decoder.info, bytes, static_cast<unsigned long>(size));
-  jpeg_read_header(&decoder.info, TRUE);
-  decoder.info.out_color_space = JCS_GRAYSCALE;
-  decoder.info.scale_num = 1;
-  decoder.info.scale_denom = 1;
-  return true;
-}
-
-// Decodes every row into a strip of `strip_rows` rows at `pixels`, `stride` bytes apart, handing each
-// strip to the caller when it is full and at the end. The caller's strip_done runs between libjpeg's
-// calls, never inside one.
-bool ReadPixels(Decoder& decoder, unsigned char* pixels, std::size_t stride, unsigned strip_rows,
-                QuizGrayRows& out) {
-  if (setjmp(decoder.failed)) return false;
-
-  jpeg_decompress_struct& info = decoder.info;
-  jpeg_start_decompress(&info);
-  if (info.output_width != info.image_width || info.output_height != info.image_height ||
-      info.output_components != 1)
-    return Fail(decoder, "libjpeg did not produce one grey byte per pixel at full scale");
-  while (info.output_scanline < info.output_height) {
-    const unsigned in_strip = info.output_scanline % strip_rows;
-    JSAMPROW row = pixels + static_cast<std::size_t>(in_strip) * stride;
-    if (jpeg_read_scanlines(&info, &row, 1) != 1) return Fail(decoder, "libjpeg stopped delivering rows");
-    if ((in_strip + 1 == strip_rows || info.output_scanline == info.output_height) &&
-        !out.strip_done(out.context, static_cast<int>(info.output_scanline - in_strip - 1),
-                        static_cast<int>(in_strip + 1)))
-      return Fail(decoder, "stopped by the caller");
-  }
-  jpeg_finish_decompress(&info);
-  return true;
-}
-
-bool Decode(Decoder& decoder, const unsigned char* bytes, std::size_t size, QuizGrayRows& out) {
-  if (size == 0) return Fail(decoder, "the file is empty");
-  if (!ReadHeader(decoder, bytes, size)) return false;
-  const long width = decoder.info.image_width;
-  const long height = decoder.info.image_height;
-  if (width > kMaxSide || height > kMaxSide || width * height > kMaxPixels) {
-    std::snprintf(decoder.message, sizeof out.message, "%ld x %ld pixels is too large", width, height);
+bool StripDone(void* context, int first, int count) {
+  auto& relay = *static_cast<Relay*>(context);
+  try {
+    relay.rows.StripDone(first, count);
+    return true;
+  } catch (...) {
+    relay.failure = std::current_exception();
     return false;
   }
-  std::size_t stride = 0;
-  int rows = 0;
-  unsigned char* pixels = out.rows_for(out.context, static_cast<int>(width), static_cast<int>(height), &stride, &rows);
-  if (!pixels) return true;  // the caller's choice
-  if (stride < static_cast<std::size_t>(width) || rows < 1 || rows > height)
-    return Fail(decoder, "the rows given do not fit the picture");
-  return ReadPixels(decoder, pixels, stride, static_cast<unsigned>(rows), out);
 }
 
 }  // namespace
 
-bool QUIZ_JPEG_ENTRY(const unsigned char* bytes, std::size_t size, QuizGrayRows* out) {
-  Decoder decoder{};
-  decoder.message = out->message;
-  const bool decoded = Decode(decoder, bytes, size, *out);
-  jpeg_destroy_decompress(&decoder.info);  // safe on a zeroed or half-created decompressor
-  return decoded;
+void Decode(tk::Bytes bytes, std::string_view name, tk::GrayRows& rows) {
+  Relay relay{rows, nullptr};
+  RowSink out{RowsFor, StripDone, &relay, {}};
+  const bool cut_short = !bytes.empty() && !EndsAsAJpegDoes(bytes);
+  const bool read = DecodeWithLibjpeg(bytes.data(), bytes.size(), &out);
+  if (relay.failure) std::rethrow_exception(relay.failure);
+  if (!read) Throw(name, cut_short ? std::string("cut short: ") + out.message : std::string(out.message));
+  // The header alone does not show a file cut short; a missing end-of-image marker does.
+  if (cut_short) Throw(name, "cut short: the file does not end with the end-of-image marker");
 }
+
+}  // namespace jpeg

@@ -47,7 +47,7 @@ TEST_F(ContextTest, TwoContextsShareNothingAndSwitchingBackRestoresAll) {
   Silent listener;
 
   tk::SetCurrentContext(a);
-  tk::RegisterBuiltins(std::move(fonts), jpeg::DecodeLinkedIn);
+  tk::RegisterBuiltins(std::move(fonts), jpeg::Decode);
   tk::SetExceptionReporter([&](const std::exception& e) { reported_in_a.emplace_back(e.what()); });
   tk::a11y::SetObserver(&listener);
   EXPECT_EQ(tk::Application, &a->application);
@@ -111,14 +111,14 @@ TEST_F(ContextTest, EachContextHasItsOwnFontsAndEndingOneLeavesTheOtherDrawing) 
   tk::Context* a = tk::CreateContext();
   tk::Context* b = tk::CreateContext();
   tk::SetCurrentContext(a);
-  tk::RegisterBuiltins(std::make_unique<backend::FontconfigFonts>(), jpeg::DecodeLinkedIn);
+  tk::RegisterBuiltins(std::make_unique<backend::FontconfigFonts>(), jpeg::Decode);
   tk::FontProvider* fonts_of_a = tk::Fonts::Provider();
   // As cairo's own caches may: a sized font of a's, held past a's end.
   tk::ScaledFontPtr kept(cairo_scaled_font_reference(tk::Fonts::Scaled(font)));
   FT_Library library_of_a = LibraryOf(kept.get());
 
   tk::SetCurrentContext(b);
-  tk::RegisterBuiltins(std::make_unique<backend::FontconfigFonts>(), jpeg::DecodeLinkedIn);
+  tk::RegisterBuiltins(std::make_unique<backend::FontconfigFonts>(), jpeg::Decode);
   EXPECT_NE(tk::Fonts::Provider(), fonts_of_a);
   EXPECT_NE(LibraryOf(tk::Fonts::Scaled(font)), library_of_a) << "each font service loads into its own library";
   EXPECT_NE(cairo_scaled_font_get_font_face(tk::Fonts::Scaled(font)), cairo_scaled_font_get_font_face(kept.get()));
@@ -145,9 +145,9 @@ TEST_F(ContextTest, AFontServiceEndsWhenReplacedAndWithItsContext) {
   int ended = 0;
   tk::Context* context = tk::CreateContext();
   tk::SetCurrentContext(context);
-  tk::RegisterBuiltins(std::make_unique<Watched>(&ended), jpeg::DecodeLinkedIn);
+  tk::RegisterBuiltins(std::make_unique<Watched>(&ended), jpeg::Decode);
   EXPECT_GT(tk::Fonts::Metrics(tk::TFont{}).Height(), 0);
-  tk::RegisterBuiltins(std::make_unique<Watched>(&ended), jpeg::DecodeLinkedIn);
+  tk::RegisterBuiltins(std::make_unique<Watched>(&ended), jpeg::Decode);
   EXPECT_EQ(ended, 1) << "the replaced service";
   EXPECT_GT(tk::Fonts::Metrics(tk::TFont{}).Height(), 0) << "sized fonts of the old service were dropped";
   tk::DestroyContext(context);

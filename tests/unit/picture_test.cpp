@@ -132,7 +132,7 @@ TEST_F(Pictures, DamageInsideIsFoundWhenPreparedAndNothingIsDrawnBefore) {
   const tk::Bytes real = RealPicture();
   const std::vector<unsigned char> damaged = DamagedInside(real);
   const auto blank = Drawn([](tk::TCanvas&) {});
-  tk::TJPEGImage image(jpeg::DecodeLinkedIn);
+  tk::TJPEGImage image(jpeg::Decode);
   image.LoadFromBytes(damaged, "damaged.jpg");
   EXPECT_EQ(image.Width(), 604);
   try {
@@ -186,7 +186,7 @@ TEST_F(Pictures, KeptLikeAnotherKindOfSurfaceItDrawsTheSamePixels) {
   auto draw = [](const tk::TJPEGImage& image) {
     return Drawn([&](tk::TCanvas& canvas) { image.Draw(canvas, {5, 7}); });
   };
-  tk::TJPEGImage here(jpeg::DecodeLinkedIn), kept(jpeg::DecodeLinkedIn);
+  tk::TJPEGImage here(jpeg::Decode), kept(jpeg::Decode);
   here.LoadFromBytes(real, "picture.jpg");
   kept.LoadFromBytes(real, "picture.jpg");
   here.Prepare(nullptr);
@@ -206,7 +206,7 @@ TEST_F(Pictures, KeptLikeAnotherKindOfSurfaceItDrawsTheSamePixels) {
   EXPECT_TRUE(draw(kept) != draw(here)) << "a released picture draws nothing";
 
   // Damage found part way: the strips sent before it are dropped with the rest.
-  tk::TJPEGImage damaged(jpeg::DecodeLinkedIn);
+  tk::TJPEGImage damaged(jpeg::Decode);
   damaged.LoadFromBytes(DamagedInside(real), "damaged.jpg");
   EXPECT_THROW(damaged.Prepare(elsewhere), tk::PictureError);
   EXPECT_EQ(damaged.Surface(), nullptr);

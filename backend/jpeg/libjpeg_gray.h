@@ -1,14 +1,12 @@
 #pragma once
-// The JPEG module's one exported function, named here and nowhere else: jpeg_decoder.cpp defines it,
-// the loader looks it up by the same name. Plain C types only: nothing of the C++ runtime crosses,
-// and the module needs none.
+// The part of the JPEG decoder that calls libjpeg. libjpeg reports a failure by a longjmp through
+// these frames, which would skip any destructor on the way, so nothing of C++ crosses here: plain C
+// types, and callbacks that never throw (backend/jpeg/jpeg_decoder.cpp keeps what its rows throw).
 #include <cstddef>
 
-#define QUIZ_JPEG_ENTRY quiz_decode_jpeg_gray
-#define QUIZ_JPEG_NAME_OF(name) QUIZ_JPEG_SPELL(name)
-#define QUIZ_JPEG_SPELL(name) #name
+namespace jpeg {
 
-struct QuizGrayRows {
+struct RowSink {
   // Called once the header is read and the size checked: where the rows go, *stride bytes apart
   // (at least width), in a strip of *rows rows (1 to height) that they go round. Null ends the
   // reading there, successfully: the caller wanted the header alone, or failed (and says so itself).
@@ -24,10 +22,6 @@ struct QuizGrayRows {
 // anything damaged, truncated, unsupported or too large: libjpeg's warnings about corrupt data are
 // taken as failures, so a damaged picture is never shown half grey. Rows handed over before the
 // damage was found are the caller's to throw away.
-extern "C" __attribute__((visibility("default"))) bool QUIZ_JPEG_ENTRY(const unsigned char* bytes, std::size_t size,
-                                                                       QuizGrayRows* out);
+bool DecodeWithLibjpeg(const unsigned char* bytes, std::size_t size, RowSink* out);
 
-namespace jpeg {
-inline constexpr char kEntrySymbol[] = QUIZ_JPEG_NAME_OF(QUIZ_JPEG_ENTRY);
-using EntryFunction = decltype(&QUIZ_JPEG_ENTRY);
 }  // namespace jpeg

@@ -25,13 +25,9 @@ struct WholeImage final : tk::GrayRows {
 
 }  // namespace
 
-void DecodeLinkedIn(tk::Bytes bytes, std::string_view name, tk::GrayRows& rows) {
-  DecodeWith(QUIZ_JPEG_ENTRY, bytes, name, rows);
-}
-
 tk::GrayImage DecodeJpegGray(tk::Bytes bytes, std::string_view name, Read read) {
   WholeImage whole(read);
-  DecodeLinkedIn(bytes, name, whole);
+  Decode(bytes, name, whole);
   return std::move(whole.image);
 }
 

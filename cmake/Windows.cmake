@@ -26,9 +26,14 @@ file(GLOB JPEG_SOURCES CONFIGURE_DEPENDS backend/jpeg/*.cpp)
 add_library(backend_jpeg STATIC ${JPEG_SOURCES})
 target_link_libraries(backend_jpeg PUBLIC toolkit JPEG::JPEG)
 
+# UI Automation's providers: the core itself is loaded only once a client asks.
+file(GLOB UIA_SOURCES CONFIGURE_DEPENDS backend/uia/*.cpp)
+add_library(backend_uia STATIC ${UIA_SOURCES})
+target_link_libraries(backend_uia PUBLIC toolkit ole32 oleaut32 uuid)
+
 file(GLOB WIN32_SOURCES CONFIGURE_DEPENDS backend/win32/*.cpp)
 add_library(backend_win32 STATIC ${WIN32_SOURCES})
-target_link_libraries(backend_win32 PUBLIC toolkit user32 gdi32)
+target_link_libraries(backend_win32 PUBLIC toolkit backend_uia user32 gdi32)
 
 # The window description's compact form is made at build time by a tool that runs here, on the
 # machine that builds: compiled with its own compiler.

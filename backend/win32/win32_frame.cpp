@@ -7,7 +7,7 @@
 namespace backend {
 
 Win32Frame::Win32Frame(tk::TForm& form, Win32Window& window)
-    : form_(form), window_(window), loop_(form, *this, accessibility_) {
+    : form_(form), window_(window), accessibility_(form, window), loop_(form, *this, accessibility_) {
   window_.SetSink([this](const WinInput& input) { return Apply(input); });
 }
 

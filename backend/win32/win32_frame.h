@@ -4,6 +4,7 @@
 // one wait, MsgWaitForMultipleObjectsEx on the queue alone: no timer, no polling.
 #include <windows.h>
 
+#include "backend/win32/win32_accessibility.h"
 #include "backend/win32/win32_window.h"
 #include "toolkit/app/frame_step.h"
 
@@ -36,7 +37,7 @@ class Win32Frame final : public tk::FramePlatform {
 
   tk::TForm& form_;
   Win32Window& window_;
-  tk::NoFrameAccessibility accessibility_;  // screen readers on Windows: a later part
+  Win32Accessibility accessibility_;
   tk::FrameLoop loop_;
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "backend/uia/uia_server.h"
 #include "backend/win32/utf16.h"
 #include "backend/win32/window_class.h"
 #include "toolkit/base/placement.h"
@@ -53,6 +54,7 @@ Win32Window::Win32Window(tk::TForm& form, tk::Rect work_area) : form_(form) {
 
 Win32Window::~Win32Window() {
   form_.ReleaseDrawing();
+  uia_.reset();  // before the window: providers a client still holds find it gone
   sink_ = {};
   if (window_) {
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
@@ -82,6 +84,10 @@ LRESULT CALLBACK Win32Window::Procedure(HWND window, UINT message, WPARAM wparam
 }
 
 LRESULT Win32Window::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
+  // Nothing of UI Automation is made before something asks for an object of the window.
+  if (!uia_ && message == WM_GETOBJECT) uia_ = std::make_unique<uia::UiaServer>(window_, form_.Accessible());
+  LRESULT answer = 0;
+  if (uia_ && uia_->Handle(message, wparam, lparam, &answer)) return answer;
   switch (message) {
     case WM_PAINT: OnPaint(); return 0;
     case WM_ERASEBKGND: return 1;  // the buffer covers every pixel

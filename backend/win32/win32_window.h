@@ -5,11 +5,15 @@
 #include <cairo.h>
 
 #include <functional>
+#include <memory>
 
 #include "backend/win32/win32_message_translation.h"
 #include "toolkit/core/form.h"
 
 namespace backend {
+namespace uia {
+class UiaServer;
+}
 
 class Win32Window {
  public:
@@ -25,6 +29,9 @@ class Win32Window {
   Win32Window& operator=(const Win32Window&) = delete;
 
   HWND Handle() const { return window_; }
+  // UI Automation for the window, made at the first WM_GETOBJECT (null until then): it sees every
+  // message first from then on.
+  uia::UiaServer* Accessibility() { return uia_.get(); }
   void SetSink(Sink sink) { sink_ = std::move(sink); }
   // Whether Windows has asked for the window's first paint, so that what is put on it is seen.
   bool Exposed() const { return exposed_; }
@@ -49,6 +56,7 @@ class Win32Window {
 
   tk::TForm& form_;
   HWND window_ = nullptr;
+  std::unique_ptr<uia::UiaServer> uia_;
   Sink sink_;
   cairo_surface_t* buffer_ = nullptr;  // a DIB section of the client area's size
   int buffer_w_ = 0, buffer_h_ = 0;

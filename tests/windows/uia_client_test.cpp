@@ -1,7 +1,8 @@
 // A UI Automation client in another process, as a screen reader is one: it finds the window's element
 // through the core's flat node functions (UiaNodeFromHandle, UiaNavigate, UiaGetPropertyValue) and
 // walks down the tree that a server process (this program, started again with "serve") serves from
-// a tree shaped as the quiz's window. Run under Wine.
+// a tree shaped as the quiz's window; with "program PATH", the tree the quiz itself serves. Run under
+// Wine.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -199,10 +200,81 @@ void WalkAfterAnswer(const Client& client, HWND window) {
   client.node_release(root);
 }
 
+// The real program, started here: its tree as served, then closed as a user closes it, ending with 0.
+// Returns 77 (skipped) where the program is not built.
+int WalkProgram(const Client& client, const std::wstring& program) {
+  if (GetFileAttributesW(program.c_str()) == INVALID_FILE_ATTRIBUTES) return 77;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION quiz{};
+  std::wstring command = L"\"" + program + L"\"";
+  CHECK(CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &quiz));
+  if (!quiz.hProcess) return 1;
+  // Idle once it waits for its first input: its window is made by then.
+  CHECK(WaitForInputIdle(quiz.hProcess, 60000) == 0);
+  HWND window = FindWindowW(L"TForm", nullptr);
+  CHECK(window);
+  HUIANODE root = nullptr;
+  CHECK(window && SUCCEEDED(client.node_from_handle(window, &root)) && root);
+  if (root) {
+    CHECK(Narrow(client.Text(root, UIA_AutomationIdPropertyId)) == "Form1");
+    int pages = 0, options = 0;
+    bool button = false;
+    for (HUIANODE e = client.Go(root, NavigateDirection_FirstChild); e;) {
+      std::string id = Narrow(client.Text(e, UIA_AutomationIdPropertyId));
+      if (id == "Button1") button = client.Int(e, UIA_ControlTypePropertyId) == backend::uia::kButtonControl;
+      if (id == "PageControl1") {
+        CHECK(client.Int(e, UIA_ControlTypePropertyId) == backend::uia::kTabControl);
+        for (HUIANODE tab = client.Go(e, NavigateDirection_FirstChild); tab;) {
+          ++pages;
+          CHECK(client.Int(tab, UIA_ControlTypePropertyId) == backend::uia::kTabItemControl);
+          CHECK_IN(!Narrow(client.Text(tab, UIA_NamePropertyId)).empty(), std::to_string(pages).c_str());
+          HUIANODE group = pages == 1 ? client.Go(tab, NavigateDirection_FirstChild) : nullptr;
+          for (HUIANODE o = group ? client.Go(group, NavigateDirection_FirstChild) : nullptr; o;) {
+            options += client.Int(o, UIA_ControlTypePropertyId) == backend::uia::kRadioButtonControl;
+            HUIANODE next = client.Go(o, NavigateDirection_NextSibling);
+            client.node_release(o);
+            o = next;
+          }
+          if (group) client.node_release(group);
+          HUIANODE next = client.Go(tab, NavigateDirection_NextSibling);
+          client.node_release(tab);
+          tab = next;
+        }
+      }
+      HUIANODE next = client.Go(e, NavigateDirection_NextSibling);
+      client.node_release(e);
+      e = next;
+    }
+    CHECK(pages == 20);
+    CHECK(options >= 2);  // the open question's choices
+    CHECK(button);
+    client.node_release(root);
+  }
+  if (window) PostMessageW(window, WM_CLOSE, 0, 0);
+  CHECK(WaitForSingleObject(quiz.hProcess, 30000) == WAIT_OBJECT_0);
+  DWORD code = 1;
+  GetExitCodeProcess(quiz.hProcess, &code);
+  CHECK(code == 0);
+  CloseHandle(quiz.hThread);
+  CloseHandle(quiz.hProcess);
+  std::printf("%d failures\n", wine_test::Failures());
+  return wine_test::Failures() == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   if (argc > 1 && std::wstring(argv[1]) == L"serve") return Serve();
+  HMODULE core = LoadLibraryW(L"uiautomationcore.dll");
+  Client client{};
+  Find(core, "UiaNodeFromHandle", client.node_from_handle);
+  Find(core, "UiaGetPropertyValue", client.get_property_value);
+  Find(core, "UiaNavigate", client.navigate);
+  Find(core, "UiaNodeRelease", client.node_release);
+  CHECK(client.node_from_handle && client.get_property_value && client.navigate && client.node_release);
+  if (!client.navigate) return 1;
+  if (argc > 2 && std::wstring(argv[1]) == L"program") return WalkProgram(client, argv[2]);
 
   HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, kReady);
   STARTUPINFOW startup{};
@@ -214,15 +286,7 @@ int wmain(int argc, wchar_t** argv) {
   CHECK(WaitForMultipleObjects(2, either, FALSE, 30000) == WAIT_OBJECT_0);
   HWND window = FindWindowW(kClass, nullptr);
   CHECK(window);
-
-  HMODULE core = LoadLibraryW(L"uiautomationcore.dll");
-  Client client{};
-  Find(core, "UiaNodeFromHandle", client.node_from_handle);
-  Find(core, "UiaGetPropertyValue", client.get_property_value);
-  Find(core, "UiaNavigate", client.navigate);
-  Find(core, "UiaNodeRelease", client.node_release);
-  CHECK(client.node_from_handle && client.get_property_value && client.navigate && client.node_release);
-  if (window && client.navigate) {
+  if (window) {
     Walk(client, window);
     WalkAfterAnswer(client, window);
   }

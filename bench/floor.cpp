@@ -56,7 +56,7 @@ int main() {
   XFlush(d);
 
   // The server maps meanwhile.
-  tk::GrayImage gray = jpeg::DecodeJpegGray(quiz::BuiltInResources().Find("picture.jpg"), "picture.jpg");
+  jpeg::GrayImage gray = jpeg::DecodeJpegGray(quiz::BuiltInResources().Find("picture.jpg"), "picture.jpg");
   int pw = std::min(kPicture.w, gray.width), ph = std::min(kPicture.h, gray.height);
   std::vector<std::uint32_t> pixels(static_cast<size_t>(pw) * ph);
   for (int y = 0; y < ph; ++y)

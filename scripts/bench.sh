@@ -97,7 +97,7 @@ printf '  %-45s click %s, key %s, page %s, by key %s, Expose %s\n' "  round trip
   "$(result link_answer_key_trips)" "$(result link_expose_trips)"
 printf '  %-45s quiz %s, floor %s\n' "page faults by the first frame, reported" \
   "$(result faults_quiz)" "$(result faults_floor)"
-printf '  %-45s quiz %s MiB, floor %s MiB, ratio %s\n' "private dirty, all 20 answered <= 1.3 x the floor" \
+printf '  %-45s quiz %s MiB, floor %s MiB, ratio %s\n' "private dirty, all answered <= 1.3 x floor" \
   "$(result private_dirty_mib)" "$(result floor_private_dirty_mib)" "$(result private_dirty_ratio)"
 printf '  %-45s quiz %s MiB, floor %s MiB, ratio %s\n' "  with an accessibility bus <= 1.3 x" \
   "$(a11y_result private_dirty_mib)" "$(a11y_result floor_private_dirty_mib)" "$(a11y_result private_dirty_ratio)"

@@ -40,7 +40,7 @@ Decoder& DecoderOf(j_common_ptr info) {
 }
 
 // libjpeg only warns about corrupt data (a truncated file, a bad Huffman code, a misplaced marker)
-// and carries on with grey filler. A damaged picture must not be shown, so such warnings are fatal;
+// and carries on with gray filler. A damaged picture must not be shown, so such warnings are fatal;
 // only the two harmless ones about unknown header revisions are let through.
 void OnMessage(j_common_ptr info, int level) {
   if (level >= 0) return;  // trace output
@@ -57,7 +57,7 @@ bool Fail(Decoder& decoder, const char* problem) {
   return false;
 }
 
-// Reads the header and chooses grey output at full scale.
+// Reads the header and chooses gray output at full scale.
 bool ReadHeader(Decoder& decoder, const unsigned char* bytes, std::size_t size) {
   decoder.info.err = jpeg_std_error(&decoder.errors);
   decoder.errors.error_exit = FailWithLibjpegMessage;
@@ -85,7 +85,7 @@ bool ReadPixels(Decoder& decoder, unsigned char* pixels, std::size_t stride, uns
   jpeg_start_decompress(&info);
   if (info.output_width != info.image_width || info.output_height != info.image_height ||
       info.output_components != 1)
-    return Fail(decoder, "libjpeg did not produce one grey byte per pixel at full scale");
+    return Fail(decoder, "libjpeg did not produce one gray byte per pixel at full scale");
   while (info.output_scanline < info.output_height) {
     const unsigned in_strip = info.output_scanline % strip_rows;
     JSAMPROW row = pixels + static_cast<std::size_t>(in_strip) * stride;

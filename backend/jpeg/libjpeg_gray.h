@@ -18,9 +18,9 @@ struct RowSink {
   char message[200];  // why decoding failed (libjpeg's JMSG_LENGTH_MAX)
 };
 
-// Decodes `bytes` at full scale to one grey byte per pixel. False, with `out->message` set, for
+// Decodes `bytes` at full scale to one gray byte per pixel. False, with `out->message` set, for
 // anything damaged, truncated, unsupported or too large: libjpeg's warnings about corrupt data are
-// taken as failures, so a damaged picture is never shown half grey. Rows handed over before the
+// taken as failures, so a damaged picture is never shown half gray. Rows handed over before the
 // damage was found are the caller's to throw away.
 bool DecodeWithLibjpeg(const unsigned char* bytes, std::size_t size, RowSink* out);
 

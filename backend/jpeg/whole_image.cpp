@@ -7,7 +7,7 @@ namespace {
 
 // The whole picture in one strip, or the header alone.
 struct WholeImage final : tk::GrayRows {
-  tk::GrayImage image;
+  GrayImage image;
   Read read;
   explicit WholeImage(Read r) : read(r) {}
   unsigned char* RowsFor(int width, int height, std::size_t* stride, int* rows) override {
@@ -25,7 +25,7 @@ struct WholeImage final : tk::GrayRows {
 
 }  // namespace
 
-tk::GrayImage DecodeJpegGray(tk::Bytes bytes, std::string_view name, Read read) {
+GrayImage DecodeJpegGray(tk::Bytes bytes, std::string_view name, Read read) {
   WholeImage whole(read);
   Decode(bytes, name, whole);
   return std::move(whole.image);

@@ -5,7 +5,7 @@
 //   convention, and the one users set by hand;
 // - the screen's size: the root window's, resized when RandR changes the screen;
 // - the work area: _NET_WORKAREA (the first desktop's), else the whole screen.
-// Events only: the root window's property changes and its structure. A density out of sense is
+// Events only: the root window's property changes and its structure. A density no screen has is
 // ignored (the last sensible one stands), as is a work area that lies off the screen.
 #include <X11/Xlib.h>
 

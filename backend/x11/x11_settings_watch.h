@@ -27,7 +27,7 @@ class X11SettingsWatch {
   // Net/ThemeName; empty when the desktop names no theme.
   const std::string& ThemeName() const { return theme_; }
   // Xft/DPI, in whole dots per inch; none while the desktop publishes none (or -1, its default). A
-  // value out of sense is ignored: the last sensible one stands.
+  // density no screen has is ignored: the last sensible one stands.
   std::optional<int> PixelsPerInch() const { return ppi_; }
 
   // Called once after the theme's name, the density or both have changed while events were taken.

@@ -10,7 +10,7 @@ std::string QuizPicturePath() { return std::string(QUIZ_SOURCE_DIR) + "/resource
 
 bool DjpegAvailable() { return std::system("command -v djpeg >/dev/null 2>&1") == 0; }
 
-std::optional<tk::GrayImage> DecodeWithDjpeg(const std::string& path) {
+std::optional<jpeg::GrayImage> DecodeWithDjpeg(const std::string& path) {
   std::string quoted = "'";
   for (char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   quoted += "'";
@@ -24,7 +24,7 @@ std::optional<tk::GrayImage> DecodeWithDjpeg(const std::string& path) {
   std::istringstream pgm(output);
   std::string magic;
   int max_value = 0;
-  tk::GrayImage image;
+  jpeg::GrayImage image;
   pgm >> magic >> image.width >> image.height >> max_value;
   pgm.get();  // the single whitespace byte before the samples
   if (!pgm || magic != "P5" || max_value != 255) return std::nullopt;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "toolkit/base/colors.h"
-#include "toolkit/graphics/gray_image.h"
+#include "backend/jpeg/jpeg_decoder.h"
 
 namespace testing_support {
 
@@ -15,9 +15,9 @@ std::string QuizPicturePath();
 bool DjpegAvailable();
 // What djpeg makes of the JPEG at `path`; nothing when djpeg cannot be run, fails, or writes
 // something other than an 8-bit PGM of the picture's size.
-std::optional<tk::GrayImage> DecodeWithDjpeg(const std::string& path);
+std::optional<jpeg::GrayImage> DecodeWithDjpeg(const std::string& path);
 
-inline tk::Rgb GrayAt(const tk::GrayImage& image, int x, int y) {
+inline tk::Rgb GrayAt(const jpeg::GrayImage& image, int x, int y) {
   unsigned char g = image.pixels[static_cast<std::size_t>(y) * image.stride + x];
   return {g, g, g};
 }

@@ -75,7 +75,7 @@ bool Contains(const std::string& text, const std::string& part) {
 }
 
 TEST(DecodeJpegGray, RealPictureHasItsSize) {
-  const tk::GrayImage image = jpeg::DecodeJpegGray(PictureBytes(), "picture.jpg");
+  const jpeg::GrayImage image = jpeg::DecodeJpegGray(PictureBytes(), "picture.jpg");
   EXPECT_EQ(image.width, 604);
   EXPECT_EQ(image.height, 452);
   EXPECT_EQ(image.stride, 604);  // as an A8 cairo image's rows: a multiple of four
@@ -86,10 +86,10 @@ TEST(DecodeJpegGray, RealPictureMatchesIndependentDecoderPixelForPixel) {
   if (!testing_support::DjpegAvailable()) {
     GTEST_SKIP() << "djpeg (Debian package libjpeg-turbo-progs) is not on PATH";
   }
-  const std::optional<tk::GrayImage> decoded = testing_support::DecodeWithDjpeg(kPicturePath);
+  const std::optional<jpeg::GrayImage> decoded = testing_support::DecodeWithDjpeg(kPicturePath);
   ASSERT_TRUE(decoded) << "djpeg failed on " << kPicturePath << " or wrote no 8-bit PGM";
-  const tk::GrayImage& expected = *decoded;
-  const tk::GrayImage image = jpeg::DecodeJpegGray(PictureBytes(), "picture.jpg");
+  const jpeg::GrayImage& expected = *decoded;
+  const jpeg::GrayImage image = jpeg::DecodeJpegGray(PictureBytes(), "picture.jpg");
   ASSERT_EQ(image.width, expected.width);
   ASSERT_EQ(image.height, expected.height);
   ASSERT_EQ(image.pixels.size(), expected.pixels.size());
@@ -141,7 +141,7 @@ TEST(DecodeJpegGray, BrokenInputIsRefusedWithTheNameOfThePicture) {
 // The header alone, as a picture is checked when loaded: its size and no pixels. What the header and
 // the file's end show is refused as a full decode refuses it; damage inside the scan is not seen.
 TEST(DecodeJpegGray, TheHeaderAloneGivesTheSizeAndRefusesWhatItShows) {
-  const tk::GrayImage header = jpeg::DecodeJpegGray(PictureBytes(), "picture.jpg", jpeg::Read::kHeader);
+  const jpeg::GrayImage header = jpeg::DecodeJpegGray(PictureBytes(), "picture.jpg", jpeg::Read::kHeader);
   EXPECT_EQ(header.width, 604);
   EXPECT_EQ(header.height, 452);
   EXPECT_TRUE(header.pixels.empty());

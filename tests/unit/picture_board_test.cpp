@@ -26,8 +26,8 @@ using testing_support::ToHex;
 constexpr tk::Rect kFrame = testing_support::kPictureFrame;
 constexpr tk::Rgb kFace = testing_support::kButtonFace;
 
-const std::optional<tk::GrayImage>& Reference() {
-  static const std::optional<tk::GrayImage> picture =
+const std::optional<jpeg::GrayImage>& Reference() {
+  static const std::optional<jpeg::GrayImage> picture =
       testing_support::DecodeWithDjpeg(testing_support::QuizPicturePath());
   return picture;
 }

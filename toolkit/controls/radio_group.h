@@ -28,10 +28,11 @@ class TRadioGroup : public TWinControl {
   // description giving one is refused once it has been read: see Loaded).
   void SetItemIndex(int index);
 
-  // The row option `index` occupies, in the group's coordinates: with t the font's full text height
-  // and n options, the r = Height - t - 5 pixels below the title are cut into n rows of r div n,
-  // centred (the first starting t + 1 + (r mod n) div 2 down), each 8 from the left and Width - 10
-  // wide. Drawing and hit-testing both use it. Empty for an index out of range.
+  // The row option `index` occupies, in the group's coordinates; empty for an index out of range.
+  // Drawing and hit-testing both use it. With t the font's full text height and n options:
+  // - the r = Height - t - 5 pixels below the title are cut into n rows of r / n whole pixels;
+  // - the rows are centred in them, the first starting t + 1 + (r % n) / 2 down;
+  // - each row starts 8 from the left and is Width - 10 wide.
   Rect ItemRect(int index) const;
   // The option whose row holds `p`, or -1.
   int ItemAt(Point p) const;

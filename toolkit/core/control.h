@@ -79,10 +79,11 @@ class TControl : public TComponent {
   virtual void Paint(TCanvas& canvas);
   // Whether Paint covers every pixel of the control, so that what lies beneath need not be drawn.
   virtual bool Opaque() const { return false; }
-  // Does ahead what this control's first drawing onto canvases like `like` would otherwise do (a
-  // picture hidden under others decodes, kept where that canvas draws: on a display's server, say;
-  // null keeps it in this process), so that showing it later costs no more than the rest. The
-  // platform calls it on the form once, after the first frame is on the screen, when no input waits.
+  // Does now the work the control's first drawing would otherwise do, so that showing it later costs
+  // no more than drawing the rest: a picture decodes, even one hidden under others, and is kept where
+  // canvases like `like` draw (on a display's server, say; a null `like` keeps it in this process).
+  // The platform calls it on the form once, after the first frame is on the screen, when no input
+  // waits.
   virtual void PrepareForDrawing(const TCanvas* /*like*/) {}
   // Lets go of what drawing keeps on the platform's side (a picture on a display's server); the
   // platform calls it on the form before it closes the surfaces drawn on.

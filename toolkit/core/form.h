@@ -1,7 +1,8 @@
 #pragma once
 // A top-level window. Its Left/Top/Width/Height are the outer frame on the screen; its children live
-// in the client area inside the frame, which is the outer size less the frame's edges. The form routes input to its controls, keeps the keyboard
-// focus, and collects the rectangles that need repainting.
+// in the client area inside the frame, which is the outer size less the frame's edges. The form
+// routes input to its controls, keeps the keyboard focus, and collects the rectangles that need
+// repainting.
 #include <algorithm>
 #include <optional>
 #include <string>

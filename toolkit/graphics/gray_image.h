@@ -5,19 +5,10 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string_view>
-#include <vector>
 
 #include "toolkit/base/resources.h"
 
 namespace tk {
-
-// A whole picture's gray levels in memory.
-struct GrayImage {
-  int width = 0;
-  int height = 0;
-  int stride = 0;                     // bytes from one row to the next, at least width
-  std::vector<unsigned char> pixels;  // stride * height, row-major, one byte per pixel
-};
 
 // A picture that cannot be shown: damaged, truncated, unsupported or too large.
 struct PictureError : std::runtime_error {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "backend/uia/uia_server.h"
-#include "backend/win32/utf16.h"
+#include "backend/utf16/utf16.h"
 #include "backend/win32/window_class.h"
 #include "toolkit/base/placement.h"
 #include "toolkit/core/exceptions.h"

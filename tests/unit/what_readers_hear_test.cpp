@@ -12,6 +12,7 @@
 
 #include "backend/headless/headless_window.h"
 #include "backend/uia/uia_event_translation.h"
+#include "backend/uia/uia_notice.h"
 #include "tests/support/quiz_facts.h"
 #include "tests/support/quiz_harness.h"
 #include "toolkit/accessibility/telling.h"
@@ -270,31 +271,37 @@ TEST_F(TellingTest, ARemovedNodeIsKnownWhenItsRemovalIsTold) {
   EXPECT_FALSE(tile.GetStates() & a::kShowing);
 }
 
-// What UI Automation raises for `events`, as short lines ("selected <option>", "removed 5 from <window>").
-Lines UiaLines(const std::vector<Event>& events, const a::Telling& telling) {
+// What UI Automation raises for `events`, as short lines ("selected <option>", "removed 5 from <window>"),
+// the verdict as a system of `way` says it (through `notice`, or the focused `focus`).
+Lines UiaLines(const std::vector<Event>& events, const a::Telling& telling,
+               backend::uia::Saying way = backend::uia::Saying::kNotification, Node* notice = nullptr,
+               Node* focus = nullptr) {
   namespace u = backend::uia;
   Lines lines;
   for (const Event& e : events)
-    for (const u::Raise& r : u::Translate(e)) {
-      std::string name = r.node ? r.node->Name() : "?";
-      switch (r.kind) {
-        case u::Raise::kEvent:
-          lines.push_back((r.id == u::kFocusChangedEvent ? "focus " : r.id == u::kElementSelectedEvent ? "selected " : "event ") + name);
-          break;
-        case u::Raise::kPropertyChanged:
-          if (r.id == u::kSelectionItemIsSelectedProperty) lines.push_back((r.value ? "is-selected " : "not-selected ") + name);
-          else if (r.id == u::kIsOffscreenProperty) lines.push_back((r.value ? "offscreen " : "onscreen ") + name);
-          else if (r.id == u::kHelpTextProperty) lines.push_back("help " + name);
-          else lines.push_back("property " + name);
-          break;
-        case u::Raise::kStructureChanged: {
-          Node* child = telling.Known(r.child);
-          lines.push_back((r.id == u::kChildRemoved ? "removed " : "added ") + (child ? child->Name() : "?") + " from " + name);
-          break;
+    for (const u::Raise& raised : u::Translate(e))
+      for (const u::Raise& r : u::Said(raised, way, notice, focus)) {
+        std::string name = r.node ? r.node->Name() : "?";
+        switch (r.kind) {
+          case u::Raise::kEvent:
+            lines.push_back((r.id == u::kFocusChangedEvent ? "focus " : r.id == u::kElementSelectedEvent ? "selected "
+                             : r.id == u::kLiveRegionChangedEvent ? "live-region " : "event ") + name);
+            break;
+          case u::Raise::kPropertyChanged:
+            if (r.id == u::kSelectionItemIsSelectedProperty) lines.push_back((r.value ? "is-selected " : "not-selected ") + name);
+            else if (r.id == u::kIsOffscreenProperty) lines.push_back((r.value ? "offscreen " : "onscreen ") + name);
+            else if (r.id == u::kHelpTextProperty) lines.push_back("help " + name);
+            else if (r.id == u::kNameProperty && r.node == notice) lines.push_back("notice named " + r.text);
+            else lines.push_back("property " + name);
+            break;
+          case u::Raise::kStructureChanged: {
+            Node* child = telling.Known(r.child);
+            lines.push_back((r.id == u::kChildRemoved ? "removed " : "added ") + (child ? child->Name() : "?") + " from " + name);
+            break;
+          }
+          case u::Raise::kNotification: lines.push_back("notification " + r.text); break;
         }
-        case u::Raise::kNotification: lines.push_back("notification " + r.text); break;
       }
-    }
   return lines;
 }
 
@@ -362,6 +369,49 @@ TEST_F(TellingTest, UiAutomationRaisesWhatThePolicyTellsInItsOrder) {
     }
     TearDown();
   }
+}
+
+// The verdict where the system has no notifications: the live region named with the words and raised
+// as changed (Windows 8, Wine 8); before that the focused tab's help text, the words once (Windows 7).
+TEST_F(TellingTest, TheVerdictIsSaidTheBestWayTheSystemHas) {
+  namespace u = backend::uia;
+  const std::string words = Words(testing_support::kRightAnswerWords, 3);
+  struct Case {
+    const char* what;
+    u::Saying way;
+    Lines in_order, never;
+  } cases[] = {
+      {"notifications", u::Saying::kNotification, {"focus Вопрос 3", "notification " + words},
+       {"help Вопрос 3", "live-region " + words}},
+      {"live regions", u::Saying::kLiveRegion, {"focus Вопрос 3", "notice named " + words, "live-region " + words},
+       {"notification " + words, "help Вопрос 3"}},
+      {"neither", u::Saying::kFocusHelpText, {"focus Вопрос 3", "help Вопрос 3"},
+       {"notification " + words, "live-region " + words}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    u::Notice notice;
+    ToPage(3);
+    view_->Key(tk::Key::Tab);
+    view_->Key(tk::Key::Down);
+    Update();
+    view_->Key(tk::Key::Space);
+    Application application(form_->Accessible());
+    // The server shows the words in the notice before it raises them.
+    notice.Show(form_->Accessible(), words);
+    Lines told = UiaLines(listener_.telling.Update({application, listener_.focus, [](const Node&) { return tk::Point{}; }}),
+                          listener_.telling, c.way, &notice, listener_.focus);
+    ExpectTold(told, {c.in_order}, c.never, c.what);
+    EXPECT_EQ(std::count(told.begin(), told.end(), "help Вопрос 3"), c.way == u::Saying::kFocusHelpText) << c.what;
+    TearDown();
+  }
+  // Without anything of ours focused, Windows 7 has nowhere to say it: nothing is raised for it.
+  a::Event verdict;
+  verdict.kind = a::Event::kNoticeShown;
+  verdict.node = &form_->Accessible();
+  verdict.text = words;
+  EXPECT_TRUE(u::Said(u::Translate(verdict).at(0), u::Saying::kFocusHelpText, nullptr, nullptr).empty());
+  EXPECT_TRUE(u::Said(u::Translate(verdict).at(0), u::Saying::kLiveRegion, nullptr, nullptr).empty());
 }
 
 }  // namespace

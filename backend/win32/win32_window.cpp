@@ -63,6 +63,14 @@ Win32Window::~Win32Window() {
   if (buffer_) cairo_surface_destroy(buffer_);
 }
 
+Win32Window* Win32Window::Of(HWND window) {
+  DWORD process = 0;
+  if (!window || !GetWindowThreadProcessId(window, &process) || process != GetCurrentProcessId()) return nullptr;
+  // Of our class: its procedure is ours, and so is what the window's user data holds.
+  if (reinterpret_cast<WNDPROC>(GetClassLongPtrW(window, GCLP_WNDPROC)) != &Procedure) return nullptr;
+  return reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
 LRESULT CALLBACK Win32Window::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
     auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);

@@ -58,6 +58,17 @@ struct Listener : a::Observer {
   }
 };
 
+using Lines = std::vector<std::string>;
+
+// One way of working with the window: the steps before it, the act whose update is read, the chains
+// that update must tell in their order, and what it must not tell.
+struct Case {
+  const char* what;
+  std::function<void()> before, act;
+  std::function<std::vector<Lines>()> in_order;
+  std::function<Lines()> never;
+};
+
 class TellingTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -130,13 +141,20 @@ class TellingTest : public testing::Test {
     tk::Rect r = node.Bounds();
     view_->Click(r.x + r.w / 2, r.y + r.h / 2);
   }
+  void AnswerThreeByKey() {
+    ToPage(3);
+    view_->Key(tk::Key::Tab);
+    view_->Key(tk::Key::Space);
+    Update();
+  }
+
+  std::vector<Case> ToldCases();
+  std::vector<Case> RaisedCases();
 
   Listener listener_;
   std::unique_ptr<TForm1> form_;
   std::unique_ptr<backend::HeadlessWindow> view_;
 };
-
-using Lines = std::vector<std::string>;
 
 // `told` holds each chain of `in_order`, each in its order (other events may come between, and the
 // chains need not follow each other), and none of `never`.
@@ -153,52 +171,42 @@ void ExpectTold(const Lines& told, const std::vector<Lines>& in_order, const Lin
     EXPECT_EQ(std::find(told.begin(), told.end(), line), told.end()) << what << ": \"" << line << "\" told";
 }
 
-TEST_F(TellingTest, EachWayOfWorkingIsToldInTheOrderReadersNeed) {
+// table: what a reader is told for each way of working.
+std::vector<Case> TellingTest::ToldCases() {
   const int right3 = kRightOption[2], wrong4 = (kRightOption[3] + 1) % 2;
   const std::string right3_words = "notice " + Words(testing_support::kRightAnswerWords, 3);
   const std::string wrong3_words = "notice " + Words(testing_support::kWrongAnswerWords, 3);
-  auto answer3_by_key = [&] {
-    ToPage(3);
-    view_->Key(tk::Key::Tab);
-    view_->Key(tk::Key::Space);
-    Update();
-  };
-  struct Case {
-    const char* what;
-    std::function<void()> before, act;
-    std::function<std::vector<Lines>()> in_order;
-    std::function<Lines()> never;
-  } cases[] = {
+  return {
       // The option checked reaches the reader while it still has the focus and shows; then its group
       // goes, then the focus is on the tab, whose new words come as a notice and not as its own.
       {"answer by key",
-       [&] {
+       [this] {
          ToPage(3);
          view_->Key(tk::Key::Tab);
          view_->Key(tk::Key::Down);
        },
-       [&] { view_->Key(tk::Key::Space); },
-       [&] {
+       [this] { view_->Key(tk::Key::Space); },
+       [=, this] {
          std::string option = Option(3, right3).Name();
          return std::vector<Lines>{{"checked+ " + option, "showing- " + option, "removed " + Question(3),
                                     "unfocus " + option, "focus Вопрос 3", right3_words}};
        },
-       [&] { return Lines{"description Вопрос 3", "removed an unknown node"}; }},
-      {"answer by mouse", [&] { ToPage(4); }, [&] { ClickOn(Option(4, wrong4)); },
-       [&] {
+       [] { return Lines{"description Вопрос 3", "removed an unknown node"}; }},
+      {"answer by mouse", [this] { ToPage(4); }, [=, this] { ClickOn(Option(4, wrong4)); },
+       [=, this] {
          return std::vector<Lines>{{"checked+ " + Option(4, wrong4).Name(), "removed " + Question(4),
                                     "notice " + Words(testing_support::kWrongAnswerWords, 4)}};
        },
-       [&] { return Lines{"removed 4"}; }},
+       [] { return Lines{"removed 4"}; }},
       // A reader's action leaves the focus where it was, on the tab: the words are told as the tab's.
-      {"answer by action", [&] { ToPage(3); }, [&] { Option(3, right3).DoAction(0); },
-       [&] {
+      {"answer by action", [this] { ToPage(3); }, [=, this] { Option(3, right3).DoAction(0); },
+       [=, this] {
          return std::vector<Lines>{{"checked+ " + Option(3, right3).Name(), "removed " + Question(3), right3_words},
                                    {"description Вопрос 3", right3_words}};
        },
-       [&] { return Lines{"focus Вопрос 3"}; }},
-      {"page switch", [] {}, [&] { view_->Key(tk::Key::Tab, tk::kCtrl); },
-       [&] {
+       [] { return Lines{"focus Вопрос 3"}; }},
+      {"page switch", [] {}, [this] { view_->Key(tk::Key::Tab, tk::kCtrl); },
+       [this] {
          return std::vector<Lines>{{"selected+ Вопрос 2", "selection " + form_->PageControl1->Accessible().Name(),
                                     "unfocus Вопрос 1", "focus Вопрос 2"},
                                    {"selected- Вопрос 1", "unfocus Вопрос 1"}};
@@ -206,43 +214,46 @@ TEST_F(TellingTest, EachWayOfWorkingIsToldInTheOrderReadersNeed) {
        [] { return Lines{}; }},
       // The words held back on the answered tab are its own once the focus has left it, told after
       // the focus moved; coming back, the reader reads them with the tab, and no notice comes again.
-      {"leaving an answered page", answer3_by_key, [&] { view_->Key(tk::Key::Tab, tk::kCtrl); },
-       [&] { return std::vector<Lines>{{"focus Вопрос 4", "description Вопрос 3"}}; },
-       [&] { return Lines{right3_words, wrong3_words}; }},
+      {"leaving an answered page", [this] { AnswerThreeByKey(); }, [this] { view_->Key(tk::Key::Tab, tk::kCtrl); },
+       [] { return std::vector<Lines>{{"focus Вопрос 4", "description Вопрос 3"}}; },
+       [=] { return Lines{right3_words, wrong3_words}; }},
       {"return to an answered page",
-       [&] {
-         answer3_by_key();
+       [this] {
+         AnswerThreeByKey();
          view_->Key(tk::Key::Tab, tk::kCtrl);
        },
-       [&] { view_->Key(tk::Key::Tab, tk::kCtrl | tk::kShift); },
-       [&] { return std::vector<Lines>{{"focus Вопрос 3"}}; },
-       [&] { return Lines{"description Вопрос 3", right3_words, wrong3_words}; }},
+       [this] { view_->Key(tk::Key::Tab, tk::kCtrl | tk::kShift); },
+       [] { return std::vector<Lines>{{"focus Вопрос 3"}}; },
+       [=] { return Lines{"description Вопрос 3", right3_words, wrong3_words}; }},
       // Readers drop the focus events of a window in the background: none while it is, and the focus
       // is told again as it comes back.
       {"window deactivated", [] {},
-       [&] {
+       [this] {
          form_->SetActive(false);
          view_->Key(tk::Key::Tab, tk::kCtrl);
        },
-       [&] { return std::vector<Lines>{{"deactivate", "selected+ Вопрос 2"}}; },
-       [&] { return Lines{"focus Вопрос 2", "unfocus Вопрос 1"}; }},
-      {"and back", [&] { form_->SetActive(false); }, [&] { form_->SetActive(true); },
-       [&] { return std::vector<Lines>{{"activate", "focus Вопрос 1"}}; },
+       [] { return std::vector<Lines>{{"deactivate", "selected+ Вопрос 2"}}; },
+       [] { return Lines{"focus Вопрос 2", "unfocus Вопрос 1"}; }},
+      {"and back", [this] { form_->SetActive(false); }, [this] { form_->SetActive(true); },
+       [] { return std::vector<Lines>{{"activate", "focus Вопрос 1"}}; },
        [] { return Lines{}; }},
       // A new connection has been told nothing: the focus is told again, nothing that changed before.
       {"reconnected bus",
-       [&] {
+       [=, this] {
          ToPage(3);
          Option(3, right3).DoAction(0);
        },
-       [&] {
+       [this] {
          listener_.telling = a::Telling();
          KnowAllButTheTiles();
        },
-       [&] { return std::vector<Lines>{{"focus Вопрос 3"}}; },
-       [&] { return Lines{"removed " + Question(3), "description Вопрос 3", right3_words}; }},
+       [] { return std::vector<Lines>{{"focus Вопрос 3"}}; },
+       [=, this] { return Lines{"removed " + Question(3), "description Вопрос 3", right3_words}; }},
   };
-  for (const Case& c : cases) {
+}
+
+TEST_F(TellingTest, EachWayOfWorkingIsToldInTheOrderReadersNeed) {
+  for (const Case& c : ToldCases()) {
     SetUp();
     c.before();
     Update();
@@ -298,6 +309,48 @@ Lines UiaLines(const std::vector<Event>& events, const a::Telling& telling) {
   return lines;
 }
 
+// table: what UI Automation raises for each way of working.
+std::vector<Case> TellingTest::RaisedCases() {
+  const int right3 = kRightOption[2];
+  const std::string words = Words(testing_support::kRightAnswerWords, 3);
+  return {
+      // The option is selected while it shows, its group goes from its page, the focus moves to the
+      // tab, and the verdict is one notification.
+      {"answer by key",
+       [this] {
+         ToPage(3);
+         view_->Key(tk::Key::Tab);
+         view_->Key(tk::Key::Down);
+       },
+       [this] { view_->Key(tk::Key::Space); },
+       [=, this] {
+         std::string option = Option(3, right3).Name();
+         return std::vector<Lines>{{"is-selected " + option, "selected " + option, "offscreen " + option,
+                                    "removed " + Question(3) + " from Вопрос 3", "focus Вопрос 3",
+                                    "notification " + words}};
+       },
+       [] { return Lines{"help Вопрос 3"}; }},
+      {"page switch", [] {}, [this] { view_->Key(tk::Key::Tab, tk::kCtrl); },
+       [] {
+         return std::vector<Lines>{{"is-selected Вопрос 2", "selected Вопрос 2", "focus Вопрос 2"},
+                                   {"not-selected Вопрос 1", "focus Вопрос 2"}};
+       },
+       [] { return Lines{"selected Вопрос 1"}; }},
+      // No focus event for a window in the background; it is raised again as the window comes back.
+      {"window deactivated", [] {},
+       [this] {
+         form_->SetActive(false);
+         view_->Key(tk::Key::Tab, tk::kCtrl);
+       },
+       [] { return std::vector<Lines>{{"is-selected Вопрос 2"}}; }, [] { return Lines{"focus Вопрос 2"}; }},
+      {"and back", [this] { form_->SetActive(false); }, [this] { form_->SetActive(true); },
+       [] { return std::vector<Lines>{{"focus Вопрос 1"}}; }, [] { return Lines{}; }},
+      // A tile removed by an answer goes from the window while a client can still ask what it was.
+      {"a tile removed", [this] { ToPage(5); }, [this] { Option(5, kRightOption[4]).DoAction(0); },
+       [this] { return std::vector<Lines>{{"removed 5 from " + form_->Accessible().Name()}}; }, [] { return Lines{}; }},
+  };
+}
+
 // What UI Automation raises for the same steps (backend/uia/uia_event_translation.h): the policy's
 // events, in its order, as the module's calls.
 TEST_F(TellingTest, UiAutomationRaisesWhatThePolicyTellsInItsOrder) {
@@ -307,51 +360,7 @@ TEST_F(TellingTest, UiAutomationRaisesWhatThePolicyTellsInItsOrder) {
     return UiaLines(listener_.telling.Update({application, listener_.focus, [](const Node&) { return tk::Point{}; }}),
                     listener_.telling);
   };
-  const int right3 = kRightOption[2];
-  const std::string words = Words(testing_support::kRightAnswerWords, 3);
-
-  struct Case {
-    const char* what;
-    std::function<void()> before, act;
-    std::function<std::vector<Lines>()> in_order;
-    std::function<Lines()> never;
-  } cases[] = {
-      // The option is selected while it shows, its group goes from its page, the focus moves to the
-      // tab, and the verdict is one notification.
-      {"answer by key",
-       [&] {
-         ToPage(3);
-         view_->Key(tk::Key::Tab);
-         view_->Key(tk::Key::Down);
-       },
-       [&] { view_->Key(tk::Key::Space); },
-       [&] {
-         std::string option = Option(3, right3).Name();
-         return std::vector<Lines>{{"is-selected " + option, "selected " + option, "offscreen " + option,
-                                    "removed " + Question(3) + " from Вопрос 3", "focus Вопрос 3",
-                                    "notification " + words}};
-       },
-       [&] { return Lines{"help Вопрос 3"}; }},
-      {"page switch", [] {}, [&] { view_->Key(tk::Key::Tab, tk::kCtrl); },
-       [&] {
-         return std::vector<Lines>{{"is-selected Вопрос 2", "selected Вопрос 2", "focus Вопрос 2"},
-                                   {"not-selected Вопрос 1", "focus Вопрос 2"}};
-       },
-       [] { return Lines{"selected Вопрос 1"}; }},
-      // No focus event for a window in the background; it is raised again as the window comes back.
-      {"window deactivated", [] {},
-       [&] {
-         form_->SetActive(false);
-         view_->Key(tk::Key::Tab, tk::kCtrl);
-       },
-       [&] { return std::vector<Lines>{{"is-selected Вопрос 2"}}; }, [] { return Lines{"focus Вопрос 2"}; }},
-      {"and back", [&] { form_->SetActive(false); }, [&] { form_->SetActive(true); },
-       [&] { return std::vector<Lines>{{"focus Вопрос 1"}}; }, [] { return Lines{}; }},
-      // A tile removed by an answer goes from the window while a client can still ask what it was.
-      {"a tile removed", [&] { ToPage(5); }, [&] { Option(5, kRightOption[4]).DoAction(0); },
-       [&] { return std::vector<Lines>{{"removed 5 from " + form_->Accessible().Name()}}; }, [] { return Lines{}; }},
-  };
-  for (const Case& c : cases) {
+  for (const Case& c : RaisedCases()) {
     SetUp();
     step(c.before);
     Lines told = step(c.act);

@@ -27,7 +27,9 @@ def functions(root, files):
         sys.exit("check_function_length: no ctags; install universal-ctags (bash scripts/setup.sh)")
     run = subprocess.run([ctags, "-L", "-", "--languages=C++,Python", "--kinds-C++=f", "--kinds-Python=fm",
                           "--fields=+ne", "--output-format=json", "-f", "-"],
-                         cwd=root, input="\n".join(files), check=True, capture_output=True, text=True)
+                         cwd=root, input="\n".join(files), capture_output=True, text=True)
+    if run.returncode != 0:
+        sys.exit(f"check_function_length: {ctags} failed (universal-ctags is needed): {run.stderr.strip()}")
     for line in run.stdout.splitlines():
         tag = json.loads(line)
         if tag.get("_type") == "tag" and "end" in tag:
@@ -61,14 +63,15 @@ def main():
         if is_table(texts[path], tag["line"], COMMENT.get(pathlib.Path(path).suffix, "//")):
             continue
         head = texts[path][tag["line"] - 1].strip().removesuffix("{").strip()
-        faults.append(f"{path}:{tag['line']}: {length} lines, over {LONGEST}: {head[:100]}")
-    for fault in sorted(faults):
-        print(fault)
+        faults.append((path, tag["line"], f"{length} lines, over {LONGEST}: {head[:100]}"))
+    for path, line, what in sorted(faults):
+        print(f"{path}:{line}: {what}")
     if faults:
         print("Split each into well-named steps; a function that only holds data may say so with a "
               "comment line \"// table: ...\" (\"# table: ...\" in Python) right above it.")
+    if read == 0:  # a ctags that reads nothing would pass every tree
+        print("No function was read: is ctags universal-ctags, with JSON output?")
     print(f"functions: {read} read in {len(files)} files, {len(faults)} over {LONGEST} lines")
-    # A ctags that read nothing would pass every tree.
     return 1 if faults or read == 0 else 0
 
 

@@ -1,12 +1,13 @@
 // What a reader is told, and in what order, on the quiz's window held in memory, without a bus: the
 // policy every protocol module sends from. Each case drives the window as a pupil or a reader would and
-// reads the events of one update as short lines ("checked+ <option>", "focus <tab>").
+// reads the events of one update as short lines, AT-SPI's and UI Automation's, from one table of steps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,228 +61,36 @@ struct Listener : a::Observer {
 
 using Lines = std::vector<std::string>;
 
-// One way of working with the window: the steps before it, the act whose update is read, the chains
-// that update must tell in their order, and what it must not tell.
-struct Case {
-  const char* what;
-  std::function<void()> before, act;
-  std::function<std::vector<Lines>()> in_order;
-  std::function<Lines()> never;
-};
-
-class TellingTest : public testing::Test {
- protected:
-  void SetUp() override {
-    view_.reset();
-    form_ = testing_support::BuildQuizForm();
-    listener_.telling = a::Telling();
-    view_ = std::make_unique<backend::HeadlessWindow>(*form_);
-    a::SetObserver(&listener_);
-    listener_.focus = &Tab(1);  // where the focus is at start
-    form_->SetActive(true);
-    KnowAllButTheTiles();
-    Update();  // the window and the focus, as a reader first hears them
-  }
-  void TearDown() override { a::SetObserver(nullptr); }
-
-  // A reader that has read the window, but not yet the picture's tiles.
-  void KnowAllButTheTiles() {
-    Node& frame = form_->Accessible();
-    std::function<void(Node&)> walk = [&](Node& node) {
-      listener_.telling.Know(node, {});
-      for (int i = 0; i < node.ChildCount(); ++i)
-        if (Node* child = node.Child(i); child && !(&node == &frame && child->GetRole() == a::Role::Panel)) walk(*child);
-    };
-    walk(form_->Accessible());
-  }
-
-  std::vector<std::string> Update() {
-    std::vector<std::string> told;
-    Application application(form_->Accessible());
-    for (const Event& e : listener_.telling.Update({application, listener_.focus, [](const Node&) {
-                                                      return tk::Point{};
-                                                    }}))
-      told.push_back(Line(e));
-    return told;
-  }
-  std::string Line(const Event& e) {
-    static const std::pair<a::State, const char*> kNames[] = {
-        {a::kChecked, "checked"}, {a::kSelected, "selected"}, {a::kShowing, "showing"}, {a::kVisible, "visible"}};
-    std::string name = e.node->Name();
-    switch (e.kind) {
-      case Event::kStateChanged:
-        for (auto [state, word] : kNames)
-          if (state == e.state) return word + std::string(e.on ? "+ " : "- ") + name;
-        return "state " + name;
-      case Event::kChildRemoved:
-      case Event::kChildAdded: {
-        Node* child = listener_.telling.Known(e.child);
-        return (e.kind == Event::kChildAdded ? "added " : "removed ") + (child ? child->Name() : "an unknown node");
-      }
-      case Event::kFocusMoved: return "focus " + name;
-      case Event::kFocusLeft: return "unfocus " + name;
-      case Event::kDescriptionChanged: return "description " + name;
-      case Event::kNoticeShown: return "notice " + e.text;
-      case Event::kWindowActivated: return "activate";
-      case Event::kWindowDeactivated: return "deactivate";
-      case Event::kSelectionChanged: return "selection " + name;
-      case Event::kNameChanged: return "name " + name;
-      case Event::kBoundsChanged: return "bounds " + name;
+// An AT-SPI event as a short line ("checked+ <option>", "focus <tab>").
+std::string AtSpiLine(const Event& e, const a::Telling& telling) {
+  static const std::pair<a::State, const char*> kNames[] = {
+      {a::kChecked, "checked"}, {a::kSelected, "selected"}, {a::kShowing, "showing"}, {a::kVisible, "visible"}};
+  std::string name = e.node->Name();
+  switch (e.kind) {
+    case Event::kStateChanged:
+      for (auto [state, word] : kNames)
+        if (state == e.state) return word + std::string(e.on ? "+ " : "- ") + name;
+      return "state " + name;
+    case Event::kChildRemoved:
+    case Event::kChildAdded: {
+      Node* child = telling.Known(e.child);
+      return (e.kind == Event::kChildAdded ? "added " : "removed ") + (child ? child->Name() : "an unknown node");
     }
-    return "?";
+    case Event::kFocusMoved: return "focus " + name;
+    case Event::kFocusLeft: return "unfocus " + name;
+    case Event::kDescriptionChanged: return "description " + name;
+    case Event::kNoticeShown: return "notice " + e.text;
+    case Event::kWindowActivated: return "activate";
+    case Event::kWindowDeactivated: return "deactivate";
+    case Event::kSelectionChanged: return "selection " + name;
+    case Event::kNameChanged: return "name " + name;
+    case Event::kBoundsChanged: return "bounds " + name;
   }
-
-  Node& Tab(int n) { return testing_support::Page(*form_, n)->Accessible(); }
-  Node& Option(int n, int k) { return *testing_support::Group(*form_, n)->Accessible().Child(k + 1); }
-  std::string Question(int n) { return testing_support::Group(*form_, n)->Caption(); }
-  void ToPage(int n) {
-    while (form_->PageControl1->ActivePageIndex() != n - 1) view_->Key(tk::Key::Tab, tk::kCtrl);
-  }
-  void ClickOn(Node& node) {
-    tk::Rect r = node.Bounds();
-    view_->Click(r.x + r.w / 2, r.y + r.h / 2);
-  }
-  void AnswerThreeByKey() {
-    ToPage(3);
-    view_->Key(tk::Key::Tab);
-    view_->Key(tk::Key::Space);
-    Update();
-  }
-
-  std::vector<Case> ToldCases();
-  std::vector<Case> RaisedCases();
-
-  Listener listener_;
-  std::unique_ptr<TForm1> form_;
-  std::unique_ptr<backend::HeadlessWindow> view_;
-};
-
-// `told` holds each chain of `in_order`, each in its order (other events may come between, and the
-// chains need not follow each other), and none of `never`.
-void ExpectTold(const Lines& told, const std::vector<Lines>& in_order, const Lines& never, const char* what) {
-  for (const Lines& chain : in_order) {
-    auto at = told.begin();
-    for (const std::string& line : chain) {
-      auto found = std::find(at, told.end(), line);
-      EXPECT_NE(found, told.end()) << what << ": \"" << line << "\" not told, or not in its place";
-      if (found != told.end()) at = found + 1;
-    }
-  }
-  for (const std::string& line : never)
-    EXPECT_EQ(std::find(told.begin(), told.end(), line), told.end()) << what << ": \"" << line << "\" told";
+  return "?";
 }
 
-// table: what a reader is told for each way of working.
-std::vector<Case> TellingTest::ToldCases() {
-  const int right3 = kRightOption[2], wrong4 = (kRightOption[3] + 1) % 2;
-  const std::string right3_words = "notice " + Words(testing_support::kRightAnswerWords, 3);
-  const std::string wrong3_words = "notice " + Words(testing_support::kWrongAnswerWords, 3);
-  return {
-      // The option checked reaches the reader while it still has the focus and shows; then its group
-      // goes, then the focus is on the tab, whose new words come as a notice and not as its own.
-      {"answer by key",
-       [this] {
-         ToPage(3);
-         view_->Key(tk::Key::Tab);
-         view_->Key(tk::Key::Down);
-       },
-       [this] { view_->Key(tk::Key::Space); },
-       [=, this] {
-         std::string option = Option(3, right3).Name();
-         return std::vector<Lines>{{"checked+ " + option, "showing- " + option, "removed " + Question(3),
-                                    "unfocus " + option, "focus Вопрос 3", right3_words}};
-       },
-       [] { return Lines{"description Вопрос 3", "removed an unknown node"}; }},
-      {"answer by mouse", [this] { ToPage(4); }, [=, this] { ClickOn(Option(4, wrong4)); },
-       [=, this] {
-         return std::vector<Lines>{{"checked+ " + Option(4, wrong4).Name(), "removed " + Question(4),
-                                    "notice " + Words(testing_support::kWrongAnswerWords, 4)}};
-       },
-       [] { return Lines{"removed 4"}; }},
-      // A reader's action leaves the focus where it was, on the tab: the words are told as the tab's.
-      {"answer by action", [this] { ToPage(3); }, [=, this] { Option(3, right3).DoAction(0); },
-       [=, this] {
-         return std::vector<Lines>{{"checked+ " + Option(3, right3).Name(), "removed " + Question(3), right3_words},
-                                   {"description Вопрос 3", right3_words}};
-       },
-       [] { return Lines{"focus Вопрос 3"}; }},
-      {"page switch", [] {}, [this] { view_->Key(tk::Key::Tab, tk::kCtrl); },
-       [this] {
-         return std::vector<Lines>{{"selected+ Вопрос 2", "selection " + form_->PageControl1->Accessible().Name(),
-                                    "unfocus Вопрос 1", "focus Вопрос 2"},
-                                   {"selected- Вопрос 1", "unfocus Вопрос 1"}};
-       },
-       [] { return Lines{}; }},
-      // The words held back on the answered tab are its own once the focus has left it, told after
-      // the focus moved; coming back, the reader reads them with the tab, and no notice comes again.
-      {"leaving an answered page", [this] { AnswerThreeByKey(); }, [this] { view_->Key(tk::Key::Tab, tk::kCtrl); },
-       [] { return std::vector<Lines>{{"focus Вопрос 4", "description Вопрос 3"}}; },
-       [=] { return Lines{right3_words, wrong3_words}; }},
-      {"return to an answered page",
-       [this] {
-         AnswerThreeByKey();
-         view_->Key(tk::Key::Tab, tk::kCtrl);
-       },
-       [this] { view_->Key(tk::Key::Tab, tk::kCtrl | tk::kShift); },
-       [] { return std::vector<Lines>{{"focus Вопрос 3"}}; },
-       [=] { return Lines{"description Вопрос 3", right3_words, wrong3_words}; }},
-      // Readers drop the focus events of a window in the background: none while it is, and the focus
-      // is told again as it comes back.
-      {"window deactivated", [] {},
-       [this] {
-         form_->SetActive(false);
-         view_->Key(tk::Key::Tab, tk::kCtrl);
-       },
-       [] { return std::vector<Lines>{{"deactivate", "selected+ Вопрос 2"}}; },
-       [] { return Lines{"focus Вопрос 2", "unfocus Вопрос 1"}; }},
-      {"and back", [this] { form_->SetActive(false); }, [this] { form_->SetActive(true); },
-       [] { return std::vector<Lines>{{"activate", "focus Вопрос 1"}}; },
-       [] { return Lines{}; }},
-      // A new connection has been told nothing: the focus is told again, nothing that changed before.
-      {"reconnected bus",
-       [=, this] {
-         ToPage(3);
-         Option(3, right3).DoAction(0);
-       },
-       [this] {
-         listener_.telling = a::Telling();
-         KnowAllButTheTiles();
-       },
-       [] { return std::vector<Lines>{{"focus Вопрос 3"}}; },
-       [=, this] { return Lines{"removed " + Question(3), "description Вопрос 3", right3_words}; }},
-  };
-}
-
-TEST_F(TellingTest, EachWayOfWorkingIsToldInTheOrderReadersNeed) {
-  for (const Case& c : ToldCases()) {
-    SetUp();
-    c.before();
-    Update();
-    c.act();
-    std::vector<std::string> told = Update();
-    ExpectTold(told, c.in_order(), c.never(), c.what);
-    if (HasFailure()) {
-      for (const std::string& line : told) ADD_FAILURE() << c.what << " told: " << line;
-      return;
-    }
-    TearDown();
-  }
-}
-
-// A tile the reader never looked at is still one it can ask about when told that it went.
-TEST_F(TellingTest, ARemovedNodeIsKnownWhenItsRemovalIsTold) {
-  ToPage(5);
-  Update();
-  a::Node& tile = testing_support::Tile(*form_, 5)->Accessible();
-  ASSERT_EQ(listener_.telling.Known(tile.Id()), nullptr);
-  Option(5, kRightOption[4]).DoAction(0);
-  std::vector<std::string> told = Update();
-  EXPECT_NE(std::find(told.begin(), told.end(), "removed 5"), told.end());
-  EXPECT_EQ(listener_.telling.Known(tile.Id()), &tile);
-  EXPECT_FALSE(tile.GetStates() & a::kShowing);
-}
-
-// What UI Automation raises for `events`, as short lines ("selected <option>", "removed 5 from <window>").
+// What UI Automation raises for `events` (backend/uia/uia_event_translation.h), as short lines
+// ("selected <option>", "removed 5 from <window>").
 Lines UiaLines(const std::vector<Event>& events, const a::Telling& telling) {
   namespace u = backend::uia;
   Lines lines;
@@ -309,13 +118,128 @@ Lines UiaLines(const std::vector<Event>& events, const a::Telling& telling) {
   return lines;
 }
 
-// table: what UI Automation raises for each way of working.
-std::vector<Case> TellingTest::RaisedCases() {
-  const int right3 = kRightOption[2];
-  const std::string words = Words(testing_support::kRightAnswerWords, 3);
+enum class Protocol { kAtSpi, kUiAutomation };
+
+// What one protocol must hear of a step: each chain told in its order (other lines may come between,
+// and the chains need not follow each other), and none of `never`.
+struct Heard {
+  std::vector<Lines> in_order;
+  Lines never;
+};
+
+// One way of working with the window, and what each protocol hears of it; a step without a column for
+// a protocol is not checked there.
+struct Step {
+  const char* what;
+  std::function<void()> before, act;
+  std::optional<Heard> at_spi, uia;
+  const std::optional<Heard>& For(Protocol protocol) const { return protocol == Protocol::kAtSpi ? at_spi : uia; }
+};
+
+void ExpectHeard(const Lines& told, const Heard& heard, const char* what) {
+  for (const Lines& chain : heard.in_order) {
+    auto at = told.begin();
+    for (const std::string& line : chain) {
+      auto found = std::find(at, told.end(), line);
+      EXPECT_NE(found, told.end()) << what << ": \"" << line << "\" not told, or not in its place";
+      if (found != told.end()) at = found + 1;
+    }
+  }
+  for (const std::string& line : heard.never)
+    EXPECT_EQ(std::find(told.begin(), told.end(), line), told.end()) << what << ": \"" << line << "\" told";
+}
+
+class TellingTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    view_.reset();
+    form_ = testing_support::BuildQuizForm();
+    listener_.telling = a::Telling();
+    view_ = std::make_unique<backend::HeadlessWindow>(*form_);
+    a::SetObserver(&listener_);
+    listener_.focus = &Tab(1);  // where the focus is at start
+    form_->SetActive(true);
+    KnowAllButTheTiles();
+    Update();  // the window and the focus, as a reader first hears them
+  }
+  void TearDown() override { a::SetObserver(nullptr); }
+
+  // A reader that has read the window, but not yet the picture's tiles.
+  void KnowAllButTheTiles() {
+    Node& frame = form_->Accessible();
+    std::function<void(Node&)> walk = [&](Node& node) {
+      listener_.telling.Know(node, {});
+      for (int i = 0; i < node.ChildCount(); ++i)
+        if (Node* child = node.Child(i); child && !(&node == &frame && child->GetRole() == a::Role::Panel)) walk(*child);
+    };
+    walk(form_->Accessible());
+  }
+
+  // The events of one update, as `protocol`'s lines.
+  Lines Update(Protocol protocol = Protocol::kAtSpi) {
+    Application application(form_->Accessible());
+    std::vector<Event> events =
+        listener_.telling.Update({application, listener_.focus, [](const Node&) { return tk::Point{}; }});
+    if (protocol == Protocol::kUiAutomation) return UiaLines(events, listener_.telling);
+    Lines told;
+    for (const Event& e : events) told.push_back(AtSpiLine(e, listener_.telling));
+    return told;
+  }
+
+  // Each step from a new window: what `protocol` hears of its act, after what came of `before`.
+  void ExpectEachStepHeard(Protocol protocol) {
+    for (const Step& step : Steps()) {
+      const std::optional<Heard>& heard = step.For(protocol);
+      if (!heard) continue;
+      SetUp();
+      step.before();
+      Update(protocol);
+      step.act();
+      Lines told = Update(protocol);
+      ExpectHeard(told, *heard, step.what);
+      if (HasFailure()) {
+        for (const std::string& line : told)
+          ADD_FAILURE() << step.what << (protocol == Protocol::kAtSpi ? " told: " : " raised: ") << line;
+        return;
+      }
+      TearDown();
+    }
+  }
+  std::vector<Step> Steps();
+
+  Node& Tab(int n) { return testing_support::Page(*form_, n)->Accessible(); }
+  Node& Option(int n, int k) { return *testing_support::Group(*form_, n)->Accessible().Child(k + 1); }
+  std::string Question(int n) { return testing_support::Group(*form_, n)->Caption(); }
+  void ToPage(int n) {
+    while (form_->PageControl1->ActivePageIndex() != n - 1) view_->Key(tk::Key::Tab, tk::kCtrl);
+  }
+  void ClickOn(Node& node) {
+    tk::Rect r = node.Bounds();
+    view_->Click(r.x + r.w / 2, r.y + r.h / 2);
+  }
+
+  Listener listener_;
+  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<backend::HeadlessWindow> view_;
+};
+
+// table: the ways of working, and what each protocol hears of them.
+std::vector<Step> TellingTest::Steps() {
+  const int right3 = kRightOption[2], wrong4 = (kRightOption[3] + 1) % 2;
+  const std::string option3 = Option(3, right3).Name(), option4 = Option(4, wrong4).Name();
+  const std::string right3_words = Words(testing_support::kRightAnswerWords, 3);
+  const std::string wrong3_words = Words(testing_support::kWrongAnswerWords, 3);
+  auto answer3_by_key = [this] {
+    ToPage(3);
+    view_->Key(tk::Key::Tab);
+    view_->Key(tk::Key::Space);
+    Update();
+  };
+  auto nothing = [] {};
   return {
-      // The option is selected while it shows, its group goes from its page, the focus moves to the
-      // tab, and the verdict is one notification.
+      // The option checked reaches the reader while it still has the focus and shows; then its group
+      // goes, then the focus is on the tab, whose new words come as a notice and not as its own. On
+      // UI Automation the verdict is one notification.
       {"answer by key",
        [this] {
          ToPage(3);
@@ -323,54 +247,90 @@ std::vector<Case> TellingTest::RaisedCases() {
          view_->Key(tk::Key::Down);
        },
        [this] { view_->Key(tk::Key::Space); },
-       [=, this] {
-         std::string option = Option(3, right3).Name();
-         return std::vector<Lines>{{"is-selected " + option, "selected " + option, "offscreen " + option,
-                                    "removed " + Question(3) + " from Вопрос 3", "focus Вопрос 3",
-                                    "notification " + words}};
+       Heard{{{"checked+ " + option3, "showing- " + option3, "removed " + Question(3), "unfocus " + option3,
+               "focus Вопрос 3", "notice " + right3_words}},
+             {"description Вопрос 3", "removed an unknown node"}},
+       Heard{{{"is-selected " + option3, "selected " + option3, "offscreen " + option3,
+               "removed " + Question(3) + " from Вопрос 3", "focus Вопрос 3", "notification " + right3_words}},
+             {"help Вопрос 3"}}},
+      {"answer by mouse", [this] { ToPage(4); }, [this] { ClickOn(Option(4, wrong4)); },
+       Heard{{{"checked+ " + option4, "removed " + Question(4),
+               "notice " + Words(testing_support::kWrongAnswerWords, 4)}},
+             {"removed 4"}},
+       std::nullopt},
+      // A reader's action leaves the focus where it was, on the tab: the words are told as the tab's.
+      {"answer by action", [this] { ToPage(3); }, [this, right3] { Option(3, right3).DoAction(0); },
+       Heard{{{"checked+ " + option3, "removed " + Question(3), "notice " + right3_words},
+              {"description Вопрос 3", "notice " + right3_words}},
+             {"focus Вопрос 3"}},
+       std::nullopt},
+      {"page switch", nothing, [this] { view_->Key(tk::Key::Tab, tk::kCtrl); },
+       Heard{{{"selected+ Вопрос 2", "selection " + form_->PageControl1->Accessible().Name(), "unfocus Вопрос 1",
+               "focus Вопрос 2"},
+              {"selected- Вопрос 1", "unfocus Вопрос 1"}},
+             {}},
+       Heard{{{"is-selected Вопрос 2", "selected Вопрос 2", "focus Вопрос 2"},
+              {"not-selected Вопрос 1", "focus Вопрос 2"}},
+             {"selected Вопрос 1"}}},
+      // The words held back on the answered tab are its own once the focus has left it, told after
+      // the focus moved; coming back, the reader reads them with the tab, and no notice comes again.
+      {"leaving an answered page", answer3_by_key, [this] { view_->Key(tk::Key::Tab, tk::kCtrl); },
+       Heard{{{"focus Вопрос 4", "description Вопрос 3"}}, {"notice " + right3_words, "notice " + wrong3_words}},
+       std::nullopt},
+      {"return to an answered page",
+       [this, answer3_by_key] {
+         answer3_by_key();
+         view_->Key(tk::Key::Tab, tk::kCtrl);
        },
-       [] { return Lines{"help Вопрос 3"}; }},
-      {"page switch", [] {}, [this] { view_->Key(tk::Key::Tab, tk::kCtrl); },
-       [] {
-         return std::vector<Lines>{{"is-selected Вопрос 2", "selected Вопрос 2", "focus Вопрос 2"},
-                                   {"not-selected Вопрос 1", "focus Вопрос 2"}};
-       },
-       [] { return Lines{"selected Вопрос 1"}; }},
-      // No focus event for a window in the background; it is raised again as the window comes back.
-      {"window deactivated", [] {},
+       [this] { view_->Key(tk::Key::Tab, tk::kCtrl | tk::kShift); },
+       Heard{{{"focus Вопрос 3"}}, {"description Вопрос 3", "notice " + right3_words, "notice " + wrong3_words}},
+       std::nullopt},
+      // Readers drop the focus events of a window in the background: none while it is, and the focus
+      // is told again as it comes back.
+      {"window deactivated", nothing,
        [this] {
          form_->SetActive(false);
          view_->Key(tk::Key::Tab, tk::kCtrl);
        },
-       [] { return std::vector<Lines>{{"is-selected Вопрос 2"}}; }, [] { return Lines{"focus Вопрос 2"}; }},
+       Heard{{{"deactivate", "selected+ Вопрос 2"}}, {"focus Вопрос 2", "unfocus Вопрос 1"}},
+       Heard{{{"is-selected Вопрос 2"}}, {"focus Вопрос 2"}}},
       {"and back", [this] { form_->SetActive(false); }, [this] { form_->SetActive(true); },
-       [] { return std::vector<Lines>{{"focus Вопрос 1"}}; }, [] { return Lines{}; }},
-      // A tile removed by an answer goes from the window while a client can still ask what it was.
-      {"a tile removed", [this] { ToPage(5); }, [this] { Option(5, kRightOption[4]).DoAction(0); },
-       [this] { return std::vector<Lines>{{"removed 5 from " + form_->Accessible().Name()}}; }, [] { return Lines{}; }},
+       Heard{{{"activate", "focus Вопрос 1"}}, {}}, Heard{{{"focus Вопрос 1"}}, {}}},
+      // A new connection has been told nothing: the focus is told again, nothing that changed before.
+      {"reconnected bus",
+       [this, right3] {
+         ToPage(3);
+         Option(3, right3).DoAction(0);
+       },
+       [this] {
+         listener_.telling = a::Telling();
+         KnowAllButTheTiles();
+       },
+       Heard{{{"focus Вопрос 3"}}, {"removed " + Question(3), "description Вопрос 3", "notice " + right3_words}},
+       std::nullopt},
+      // A tile removed by an answer goes from the window while a client can still ask what it was (for
+      // AT-SPI, the test below).
+      {"a tile removed", [this] { ToPage(5); }, [this] { Option(5, kRightOption[4]).DoAction(0); }, std::nullopt,
+       Heard{{{"removed 5 from " + form_->Accessible().Name()}}, {}}},
   };
 }
 
-// What UI Automation raises for the same steps (backend/uia/uia_event_translation.h): the policy's
-// events, in its order, as the module's calls.
-TEST_F(TellingTest, UiAutomationRaisesWhatThePolicyTellsInItsOrder) {
-  auto step = [&](const std::function<void()>& act) {
-    act();
-    Application application(form_->Accessible());
-    return UiaLines(listener_.telling.Update({application, listener_.focus, [](const Node&) { return tk::Point{}; }}),
-                    listener_.telling);
-  };
-  for (const Case& c : RaisedCases()) {
-    SetUp();
-    step(c.before);
-    Lines told = step(c.act);
-    ExpectTold(told, c.in_order(), c.never(), c.what);
-    if (HasFailure()) {
-      for (const std::string& line : told) ADD_FAILURE() << c.what << " raised: " << line;
-      return;
-    }
-    TearDown();
-  }
+TEST_F(TellingTest, EachWayOfWorkingIsToldInTheOrderReadersNeed) { ExpectEachStepHeard(Protocol::kAtSpi); }
+
+// A tile the reader never looked at is still one it can ask about when told that it went.
+TEST_F(TellingTest, ARemovedNodeIsKnownWhenItsRemovalIsTold) {
+  ToPage(5);
+  Update();
+  a::Node& tile = testing_support::Tile(*form_, 5)->Accessible();
+  ASSERT_EQ(listener_.telling.Known(tile.Id()), nullptr);
+  Option(5, kRightOption[4]).DoAction(0);
+  std::vector<std::string> told = Update();
+  EXPECT_NE(std::find(told.begin(), told.end(), "removed 5"), told.end());
+  EXPECT_EQ(listener_.telling.Known(tile.Id()), &tile);
+  EXPECT_FALSE(tile.GetStates() & a::kShowing);
 }
+
+// What UI Automation raises for the same steps: the policy's events, in its order, as the module's calls.
+TEST_F(TellingTest, UiAutomationRaisesWhatThePolicyTellsInItsOrder) { ExpectEachStepHeard(Protocol::kUiAutomation); }
 
 }  // namespace

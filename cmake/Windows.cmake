@@ -79,7 +79,7 @@ file(GLOB UI_SOURCES CONFIGURE_DEPENDS ui/*.cpp)
 add_library(quiz_ui STATIC ${UI_SOURCES})
 target_link_libraries(quiz_ui PUBLIC toolkit quiz_resources)
 
-add_library(quiz_app STATIC app/run_quiz.cpp app/win32/startup.cpp)
+add_library(quiz_app STATIC app/run_quiz.cpp app/hand_over.cpp app/win32/startup.cpp)
 target_link_libraries(quiz_app PUBLIC quiz_ui backend_win32 backend_jpeg)
 
 # A GUI program (no console window), the C and C++ runtimes linked in: it imports only system DLLs.

@@ -4,11 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "app/hand_over.h"
 #include "backend/fonts/fontconfig_fonts.h"
-#include "backend/jpeg/jpeg_decoder.h"
 #include "backend/x11/x11_desktop.h"
-#include "resources/built_in.h"
-#include "toolkit/app/builtins.h"
 #include "toolkit/base/program_name.h"
 
 namespace app {
@@ -22,9 +20,7 @@ bool StartPlatform(tk::RunStageObserver observe) {
     SayFailure(error);
     return false;
   }
-  tk::RegisterBuiltins(std::move(fonts), jpeg::Decode);
-  tk::Application->SetDesktop(std::move(desktop));
-  tk::Application->SetResources(&quiz::BuiltInResources());
+  HandOverToApplication(std::move(desktop), std::move(fonts));
   return true;
 }
 

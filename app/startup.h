@@ -1,7 +1,7 @@
 #pragma once
 // The platform's own start-up, before the application object is initialised, and what the program
 // says when it ends in failure. One pair of definitions per desktop: startup.cpp (X11),
-// win32/startup.cpp (Windows).
+// win32/startup.cpp (Windows); both end the same way, in app/hand_over.h.
 #include <string>
 
 #include "toolkit/app/application.h"

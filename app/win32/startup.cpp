@@ -1,18 +1,16 @@
-// The platform's start-up on Windows (app/startup.h): GDI's fonts, the JPEG decoder linked in, the
-// Windows desktop; and every failure said in a message box, since a Windows program has no console.
+// The platform's start-up on Windows (app/startup.h): GDI's fonts and the Windows desktop; and every
+// failure said in a message box, since a Windows program has no console.
 #include <windows.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "app/hand_over.h"
 #include "app/startup.h"
-#include "backend/jpeg/jpeg_decoder.h"
-#include "backend/win32/utf16.h"
+#include "backend/utf16/utf16.h"
 #include "backend/win32/win32_desktop.h"
 #include "backend/win32/win32_fonts.h"
-#include "resources/built_in.h"
-#include "toolkit/app/builtins.h"
 #include "toolkit/base/program_name.h"
 #include "toolkit/core/exceptions.h"
 
@@ -27,9 +25,7 @@ bool StartPlatform(tk::RunStageObserver observe) {
     SayFailure(error);
     return false;
   }
-  tk::RegisterBuiltins(std::make_unique<backend::GdiFonts>(), jpeg::Decode);
-  tk::Application->SetDesktop(std::move(desktop));
-  tk::Application->SetResources(&quiz::BuiltInResources());
+  HandOverToApplication(std::move(desktop), std::make_unique<backend::GdiFonts>());
   return true;
 }
 

@@ -15,7 +15,7 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view word) {
 
 // Surfaces in `ground`, everything drawn on them in `ink`. Text and focus marks then stand at 21:1
 // against whatever lies behind them; gray text (which nothing shows today) keeps over 7:1.
-tk::SystemColorTable TwoColours(tk::Rgb ground, tk::Rgb ink, tk::Rgb gray_text) {
+tk::SystemColorTable TwoColors(tk::Rgb ground, tk::Rgb ink, tk::Rgb gray_text) {
   tk::SystemColorTable t = tk::SystemColorTable::Standard();
   for (tk::TColor surface : {tk::clGradientActiveCaption, tk::clBtnFace, tk::clWindow}) t.Set(surface, ground);
   // Bevels become plain edges: lit and shadowed sides alike.
@@ -36,8 +36,8 @@ ThemeContrast ContrastOfTheme(std::string_view name) {
 tk::SystemColorTable SystemColorsFor(ThemeContrast contrast) {
   constexpr tk::Rgb kBlack{0, 0, 0}, kWhite{0xFF, 0xFF, 0xFF};
   switch (contrast) {
-    case ThemeContrast::HighLight: return TwoColours(kWhite, kBlack, {0x55, 0x55, 0x55});
-    case ThemeContrast::HighInverse: return TwoColours(kBlack, kWhite, {0xAA, 0xAA, 0xAA});
+    case ThemeContrast::HighLight: return TwoColors(kWhite, kBlack, {0x55, 0x55, 0x55});
+    case ThemeContrast::HighInverse: return TwoColors(kBlack, kWhite, {0xAA, 0xAA, 0xAA});
     case ThemeContrast::Standard: break;
   }
   return tk::SystemColorTable::Standard();

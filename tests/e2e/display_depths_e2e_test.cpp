@@ -43,7 +43,7 @@ void PlayOn(const PrivateXServer& server, int tolerance) {
   backend::HeadlessWindow view(*copy);
   ASSERT_TRUE(ShowsTheSame(x, window, view, tolerance)) << "the start state";
   // As the screen shows it through the window's colormap, too (DirectColor's is the program's own).
-  std::optional<tk::Rgb> shown = x.ShownColour(window, 725, 300);  // between the notebook and the picture
+  std::optional<tk::Rgb> shown = x.ShownColor(window, 725, 300);  // between the notebook and the picture
   ASSERT_TRUE(shown);
   EXPECT_TRUE(testing_support::Near(*shown, kBackground, tolerance)) << testing_support::ToHex(*shown);
 

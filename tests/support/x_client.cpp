@@ -281,7 +281,7 @@ std::optional<tk::Rgb> XClient::Pixel(WindowId window, int x, int y) {
   return image->At(0, 0);
 }
 
-std::optional<tk::Rgb> XClient::ShownColour(WindowId window, int x, int y) {
+std::optional<tk::Rgb> XClient::ShownColor(WindowId window, int x, int y) {
   ErrorTrap trap(display_);
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display_, window, &attributes)) return std::nullopt;

@@ -78,7 +78,7 @@ class XClient {
   std::optional<tk::Rgb> Pixel(WindowId window, int x, int y);
   // The colour a pixel shows as the window's colormap has it: where a DirectColor visual's colormap
   // could say otherwise than the visual's masks.
-  std::optional<tk::Rgb> ShownColour(WindowId window, int x, int y);
+  std::optional<tk::Rgb> ShownColor(WindowId window, int x, int y);
   std::optional<RgbImage> Screenshot(WindowId window);
   // A part of the window that lies wholly on the screen.
   std::optional<RgbImage> Grab(WindowId window, tk::Rect part);

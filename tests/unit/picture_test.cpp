@@ -175,8 +175,6 @@ TEST_F(Pictures, SetAfterTheWindowPreparedItIsDecodedAtOnce) {
   EXPECT_TRUE(Drawn([&](tk::TCanvas& canvas) { image.Paint(canvas); }) == shown);
 }
 
-}  // namespace
-
 // Kept like a surface of another kind (on a display, the server's): once prepared, moved a strip at a
 // time into a surface of that kind, drawn with the same pixels as from the image surface, and let go
 // on Release. A recording surface stands in for the display's here.
@@ -212,3 +210,5 @@ TEST_F(Pictures, KeptLikeAnotherKindOfSurfaceItDrawsTheSamePixels) {
   EXPECT_EQ(damaged.Surface(), nullptr);
   cairo_surface_destroy(elsewhere);
 }
+
+}  // namespace

@@ -39,6 +39,8 @@ test_packages=(
   brltty brltty-x11 python3-brlapi
   # tests: a minimal Debian 13 system with its newer Orca (scripts/trixie_reader_root.sh)
   debootstrap
+  # tests: every function's length, read from the source tree (tests/check_function_length.py)
+  universal-ctags
 )
 
 case "${1:-all}" in

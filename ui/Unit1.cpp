@@ -27,6 +27,7 @@ std::string Words(const char* pattern, Numbers... numbers) {
 
 }  // namespace
 
+// table: every field and handler the window description names, in the order TForm1 declares them.
 const tk::FormBindings& TForm1::Bindings() const {
   static const tk::FormBindings bindings = std::move(tk::FormBindings()
       .TK_FIELD(Image1)

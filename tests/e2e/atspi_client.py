@@ -390,34 +390,31 @@ def relaid(app):
     print(f"tile 20 at {x} {y} {w} {h}", flush=True)
 
 
-def nonsense(address, pid):
+# Straight on the bus, as no reader: a connection of our own, without libatspi.
+ROOT = "/org/a11y/atspi/accessible/root"
+ACCESSIBLE = "org.a11y.atspi.Accessible"
+
+
+def open_bus(address):
     from gi.repository import Gio
-    bus = Gio.DBusConnection.new_for_address_sync(
+    return Gio.DBusConnection.new_for_address_sync(
         address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
 
-    def call(dest, path, interface, method, args=None, reply="*"):
-        try:
-            result = bus.call_sync(dest, path, interface, method, args, None, Gio.DBusCallFlags.NONE, 5000, None)
-            return ("ok", result.unpack() if result else None)
-        except GLib.Error as e:
-            return ("error", Gio.DBusError.get_remote_error(e) or e.message)
 
-    names = call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames")[1][0]
-    quiz = None
-    for name in names:
-        if name.startswith(":"):
-            got = call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                       "GetConnectionUnixProcessID", GLib.Variant("(s)", (name,)))
-            if got[0] == "ok" and got[1][0] == pid:
-                quiz = name
-    if not check(quiz is not None, "the program is not on the accessibility bus"):
-        return
-    root = "/org/a11y/atspi/accessible/root"
-    acc = "org.a11y.atspi.Accessible"
-    frame_path = call(quiz, root, acc, "GetChildAtIndex", GLib.Variant("(i)", (0,)))[1][0][1]
-    i = GLib.Variant
-    cases = [
-        # (path, interface, method, args, what must come back: an error, or this answer)
+def answer_to(bus, dest, path, interface, method, args=None):
+    """One call: ("ok", the answer), or ("error", the error's name) where it failed."""
+    from gi.repository import Gio
+    try:
+        result = bus.call_sync(dest, path, interface, method, args, None, Gio.DBusCallFlags.NONE, 5000, None)
+        return ("ok", result.unpack() if result else None)
+    except GLib.Error as e:
+        return ("error", Gio.DBusError.get_remote_error(e) or e.message)
+
+
+# table: malformed calls, each (path, interface, method, args, what must come back: an error, or an answer)
+def nonsense_calls(frame_path):
+    root, acc, i = ROOT, ACCESSIBLE, GLib.Variant
+    return [
         ("/org/a11y/atspi/accessible/999999", acc, "GetRole", None, "error"),
         ("/org/a11y/atspi/accessible/18446744073709551616", acc, "GetRole", None, "error"),
         ("/org/a11y/atspi/accessible/0", acc, "GetRole", None, "error"),
@@ -442,31 +439,56 @@ def nonsense(address, pid):
         (root, "org.freedesktop.DBus.Properties", "Set", i("(ssv)", ("org.a11y.atspi.Application", "Id", i("s", "x"))), "error"),
         (root, "org.freedesktop.DBus.Properties", "Get", i("(ss)", (acc, "NoSuchProperty")), "error"),
     ]
-    for path, interface, method, args, want in cases:
+
+
+def huge_indices(call, frame_path):
+    """The huge indices of the notebook and its pages' actions; `call` asks the program."""
+    acc, i = ACCESSIBLE, GLib.Variant
+    tabs_path = None
+    for index in range(30):
+        got = call(frame_path, acc, "GetChildAtIndex", i("(i)", (index,)))
+        if got[0] != "ok":
+            break
+        if call(got[1][0][1], acc, "GetRole")[1] == (38,):
+            tabs_path = got[1][0][1]
+    if not check(tabs_path is not None, "no page tab list"):
+        return
+    for index in (-1, 20, 2147483647):
+        check(call(tabs_path, "org.a11y.atspi.Selection", "SelectChild", i("(i)", (index,)))[1] == (False,),
+              f"SelectChild({index}) was taken")
+        check(call(tabs_path, acc, "GetChildAtIndex", i("(i)", (index,)))[0] == "error",
+              f"GetChildAtIndex({index}) answered")
+    tab = call(tabs_path, acc, "GetChildAtIndex", i("(i)", (4,)))[1][0][1]
+    for index in (-1, 1, 2147483647):
+        check(call(tab, "org.a11y.atspi.Action", "DoAction", i("(i)", (index,)))[1] == (False,),
+              f"DoAction({index}) was taken")
+        check(call(tab, "org.a11y.atspi.Action", "GetName", i("(i)", (index,)))[1] == ("",),
+              f"GetName({index}) named something")
+
+
+def nonsense(address, pid):
+    bus = open_bus(address)
+
+    def call(dest, path, interface, method, args=None):
+        return answer_to(bus, dest, path, interface, method, args)
+
+    names = call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames")[1][0]
+    quiz = None
+    for name in names:
+        if name.startswith(":"):
+            got = call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                       "GetConnectionUnixProcessID", GLib.Variant("(s)", (name,)))
+            if got[0] == "ok" and got[1][0] == pid:
+                quiz = name
+    if not check(quiz is not None, "the program is not on the accessibility bus"):
+        return
+    frame_path = call(quiz, ROOT, ACCESSIBLE, "GetChildAtIndex", GLib.Variant("(i)", (0,)))[1][0][1]
+    for path, interface, method, args, want in nonsense_calls(frame_path):
         got = call(quiz, path, interface, method, args)
         check(got[0] == want, f"{method} on {path} ({interface}) with {args}: {got}, expected {want}")
         # Whatever came before, the program still answers.
-        check(call(quiz, root, acc, "GetRole")[1] == (75,), f"no answer after {method} on {path}")
-    # The huge indices of the notebook and its pages' actions.
-    tabs_path = None
-    for index in range(30):
-        got = call(quiz, frame_path, acc, "GetChildAtIndex", i("(i)", (index,)))
-        if got[0] != "ok":
-            break
-        if call(quiz, got[1][0][1], acc, "GetRole")[1] == (38,):
-            tabs_path = got[1][0][1]
-    if check(tabs_path is not None, "no page tab list"):
-        for index in (-1, 20, 2147483647):
-            check(call(quiz, tabs_path, "org.a11y.atspi.Selection", "SelectChild", i("(i)", (index,)))[1] == (False,),
-                  f"SelectChild({index}) was taken")
-            check(call(quiz, tabs_path, acc, "GetChildAtIndex", i("(i)", (index,)))[0] == "error",
-                  f"GetChildAtIndex({index}) answered")
-        tab = call(quiz, tabs_path, acc, "GetChildAtIndex", i("(i)", (4,)))[1][0][1]
-        for index in (-1, 1, 2147483647):
-            check(call(quiz, tab, "org.a11y.atspi.Action", "DoAction", i("(i)", (index,)))[1] == (False,),
-                  f"DoAction({index}) was taken")
-            check(call(quiz, tab, "org.a11y.atspi.Action", "GetName", i("(i)", (index,)))[1] == ("",),
-                  f"GetName({index}) named something")
+        check(call(quiz, ROOT, ACCESSIBLE, "GetRole")[1] == (75,), f"no answer after {method} on {path}")
+    huge_indices(lambda *args: call(quiz, *args), frame_path)
     print("nonsense", flush=True)
 
 
@@ -484,92 +506,105 @@ def reach(app, page, started):
     print("reached", flush=True)
 
 
-def quiet(address, pid, window):
-    """Straight on the bus, as no reader: the program's signals are watched with a match rule of our
-    own, which the registry knows nothing of; a reader's listener is registered half-way."""
-    from gi.repository import Gio
-    bus = Gio.DBusConnection.new_for_address_sync(
-        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+class QuizOnBus:
+    """The program straight on the bus, as no reader: its signals are watched with a match rule of our
+    own, which the registry knows nothing of."""
 
-    def call(dest, path, interface, method, args=None):
-        return bus.call_sync(dest, path, interface, method, args, None, Gio.DBusCallFlags.NONE, 5000, None).unpack()
+    def __init__(self, address, pid):
+        from gi.repository import Gio
+        self.bus = open_bus(address)
+        found = []
+        wait_for(lambda: found.append(self.unique_name(pid)) or found[-1] is not None,
+                 "the program on the accessibility bus")
+        self.quiz = found[-1]
+        self.signals = []
 
-    def unique_name():
-        for name in call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames")[0]:
-            if name.startswith(":") and call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                             "GetConnectionUnixProcessID", GLib.Variant("(s)", (name,)))[0] == pid:
+        def watch(connection, message, incoming):
+            if (incoming and message.get_message_type() == Gio.DBusMessageType.SIGNAL
+                    and message.get_sender() == self.quiz):
+                self.signals.append((message.get_interface(), message.get_member(), message.get_path()))
+            return message
+
+        self.bus.add_filter(watch)
+        self.call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "AddMatch",
+                  GLib.Variant("(s)", (f"type='signal',sender='{self.quiz}'",)))
+
+    def call(self, dest, path, interface, method, args=None):
+        from gi.repository import Gio
+        return self.bus.call_sync(dest, path, interface, method, args, None, Gio.DBusCallFlags.NONE, 5000,
+                                  None).unpack()
+
+    def ask(self, path, interface, method, args=None):
+        return self.call(self.quiz, path, interface, method, args)
+
+    def unique_name(self, pid):
+        daemon = ("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus")
+        for name in self.call(*daemon, "ListNames")[0]:
+            if name.startswith(":") and self.call(*daemon, "GetConnectionUnixProcessID",
+                                                  GLib.Variant("(s)", (name,)))[0] == pid:
                 return name
         return None
 
-    found = []
-    wait_for(lambda: found.append(unique_name()) or found[-1] is not None, "the program on the accessibility bus")
-    quiz = found[-1]
-    signals = []
+    def child(self, path, index):
+        return self.ask(path, ACCESSIBLE, "GetChildAtIndex", GLib.Variant("(i)", (index,)))[0][1]
 
-    def watch(connection, message, incoming):
-        if incoming and message.get_message_type() == Gio.DBusMessageType.SIGNAL and message.get_sender() == quiz:
-            signals.append((message.get_interface(), message.get_member(), message.get_path()))
-        return message
-
-    bus.add_filter(watch)
-    call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "AddMatch",
-         GLib.Variant("(s)", (f"type='signal',sender='{quiz}'",)))
-    acc = "org.a11y.atspi.Accessible"
-    root = "/org/a11y/atspi/accessible/root"
-
-    def child(path, index):
-        return call(quiz, path, acc, "GetChildAtIndex", GLib.Variant("(i)", (index,)))[0][1]
-
-    def find_role(path, role):
+    def find_role(self, path, role):
         index = 0
         while True:
             try:
-                c = child(path, index)
+                c = self.child(path, index)
             except GLib.Error:  # past the last child
                 return None
-            if call(quiz, c, acc, "GetRole")[0] == role:
+            if self.ask(c, ACCESSIBLE, "GetRole")[0] == role:
                 return c
             index += 1
 
-    def settled():
+    def do_action(self, path):
+        return self.ask(path, "org.a11y.atspi.Action", "DoAction", GLib.Variant("(i)", (0,)))[0]
+
+    def registered_events(self):
+        return self.call("org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.a11y.atspi.Registry",
+                         "GetRegisteredEvents")
+
+    def settled(self):
         # Whatever the program sent before answering this has arrived: the filter sees each message as
         # it comes, before the answer is handed back.
-        call(quiz, root, acc, "GetRole")
-        got = list(signals)
-        signals.clear()
+        self.ask(ROOT, ACCESSIBLE, "GetRole")
+        got = list(self.signals)
+        self.signals.clear()
         return got
 
-    frame = child(root, 0)
-    tabs = find_role(frame, 38)
-    button = find_role(frame, 43)
+
+def quiet(address, pid, window):
+    """Straight on the bus, as no reader (QuizOnBus); a reader's listener is registered half-way."""
+    bus = QuizOnBus(address, pid)
+    frame = bus.child(ROOT, 0)
+    tabs = bus.find_role(frame, 38)
+    button = bus.find_role(frame, 43)
     if not check(tabs and button, "no page tab list or button"):
         return
-    settled()
-    check(call(quiz, child(tabs, 3), "org.a11y.atspi.Action", "DoAction", GLib.Variant("(i)", (0,)))[0],
-          "page 4's action was refused")
-    early = settled()
-    listeners = call("org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.a11y.atspi.Registry",
-                     "GetRegisteredEvents")
+    bus.settled()
+    check(bus.do_action(bus.child(tabs, 3)), "page 4's action was refused")
+    early = bus.settled()
+    listeners = bus.registered_events()
     check(early == [], f"events were sent while nobody listened: {early}; the registry's listeners: {listeners}")
 
     # A reader comes: its listener is registered before it acts, and from then on it hears. Registered
     # means the registry lists it: the registry tells the program before it answers, so the program has
     # heard of the listener before any call of ours made after the answer reaches it.
     pyatspi.Registry.registerEventListener(on_event, "object:", "focus:", "window:")
-    wait_for(lambda: any(event.lower().startswith("object:") for _, event in call(
-        "org.a11y.atspi.Registry", "/org/a11y/atspi/registry", "org.a11y.atspi.Registry", "GetRegisteredEvents")[0]),
-        "the registry listing the reader's listener")
-    check(call(quiz, child(tabs, 4), "org.a11y.atspi.Action", "DoAction", GLib.Variant("(i)", (0,)))[0],
-          "page 5's action was refused")
-    check(any(member == "SelectionChanged" for _, member, _ in settled()), "no event for a listener")
+    wait_for(lambda: any(event.lower().startswith("object:") for _, event in bus.registered_events()[0]),
+             "the registry listing the reader's listener")
+    check(bus.do_action(bus.child(tabs, 4)), "page 5's action was refused")
+    check(any(member == "SelectionChanged" for _, member, _ in bus.settled()), "no event for a listener")
 
     # The window in the background: the focus moves, but is not told until the window is active.
-    check(call(quiz, frame, acc, "GetState")[0][0] & (1 << 1) == 0, "the window is active before it was focused")
-    check(call(quiz, button, "org.a11y.atspi.Component", "GrabFocus")[0], "the button refused the focus")
-    check(not [s for s in settled() if s[1] == "Focus"], "a focus event from a window in the background")
+    check(bus.ask(frame, ACCESSIBLE, "GetState")[0][0] & (1 << 1) == 0, "the window is active before it was focused")
+    check(bus.ask(button, "org.a11y.atspi.Component", "GrabFocus")[0], "the button refused the focus")
+    check(not [s for s in bus.settled() if s[1] == "Focus"], "a focus event from a window in the background")
     subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
     told = []
-    wait_for(lambda: told.extend(settled()) or any(s[1] == "Focus" for s in told), "the focus told on activation")
+    wait_for(lambda: told.extend(bus.settled()) or any(s[1] == "Focus" for s in told), "the focus told on activation")
     members = [s[1] for s in told]
     check("Activate" in members and members.index("Activate") < members.index("Focus"), f"activation, then focus: {told}")
     check(("org.a11y.atspi.Event.Focus", "Focus", button) in told, f"the focus told on the button: {told}")
@@ -580,29 +615,31 @@ LONGEST_WAIT = 0.1
 heard = [0]
 
 
-def walk_forever(address):
-    """Reads the tree as a reader does, with every call a question on the bus, until SIGTERM."""
-    from gi.repository import Atspi, Gio
-    import signal
-    bus = Gio.DBusConnection.new_for_address_sync(
-        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
-    daemon = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                           "GetConnectionUnixProcessID", GLib.Variant("(s)", ("org.freedesktop.DBus",)), None,
-                           Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
-    stats = {"walks": 0, "calls": 0, "lost": 0, "longest": 0.0, "queued": 0.0, "slow": [], "pid": 0}
+def cpu_wait(pid):
+    # Nanoseconds the process's main thread has spent ready to run but waiting for a CPU.
+    try:
+        with open(f"/proc/{pid}/schedstat") as f:
+            return int(f.read().split()[1])
+    except (OSError, IndexError, ValueError):
+        return 0
 
-    def cpu_wait(pid):
-        # Nanoseconds the process's main thread has spent ready to run but waiting for a CPU.
-        try:
-            with open(f"/proc/{pid}/schedstat") as f:
-                return int(f.read().split()[1])
-        except (OSError, IndexError, ValueError):
-            return 0
 
-    def timed(call, *args):
+class TreeWalker:
+    """Reads the tree of whichever program "logic-quiz" is running, as a reader does, with every call a
+    question on the bus, and times each answer."""
+
+    def __init__(self, daemon):
+        self.daemon = daemon  # the bus's pid
+        self.stats = {"walks": 0, "calls": 0, "lost": 0, "longest": 0.0, "queued": 0.0, "slow": [], "pid": 0}
+
+    def queued(self):
+        return cpu_wait(self.stats["pid"]) + cpu_wait(self.daemon) + cpu_wait("self")
+
+    def timed(self, call, *args):
         # The wait is the program's when it had the CPU it needed: on a busy machine, the time the
         # program, the bus or this client stood in the run queue is the machine's, and is left out.
-        queued = cpu_wait(stats["pid"]) + cpu_wait(daemon) + cpu_wait("self")
+        stats = self.stats
+        queued = self.queued()
         started = time.monotonic()
         try:
             return call(*args)
@@ -613,7 +650,7 @@ def walk_forever(address):
         finally:
             took = time.monotonic() - started
             if took > LONGEST_WAIT:
-                queued = (cpu_wait(stats["pid"]) + cpu_wait(daemon) + cpu_wait("self") - queued) / 1e9
+                queued = (self.queued() - queued) / 1e9
                 stats["queued"] = max(stats["queued"], queued)
                 took -= queued
             stats["calls"] += 1
@@ -621,32 +658,33 @@ def walk_forever(address):
             if took > LONGEST_WAIT:
                 stats["slow"].append((round(took, 3), call.__name__))
 
-    def read(node, depth=0):
-        timed(node.get_name)
-        timed(node.get_role)
-        timed(node.get_state_set)
+    def read(self, node, depth=0):
+        self.timed(node.get_name)
+        self.timed(node.get_role)
+        self.timed(node.get_state_set)
         if depth > 0:
-            timed(node.get_extents, Atspi.CoordType.SCREEN)
-        for i in range(timed(node.get_child_count)):
-            child = timed(node.get_child_at_index, i)
+            self.timed(node.get_extents, Atspi.CoordType.SCREEN)
+        for i in range(self.timed(node.get_child_count)):
+            child = self.timed(node.get_child_at_index, i)
             if child is not None:
-                read(child, depth + 1)
+                self.read(child, depth + 1)
 
-    def step():
+    def step(self):
         try:
             desktop = Atspi.get_desktop(0)
             for i in range(desktop.get_child_count()):
                 app = desktop.get_child_at_index(i)
                 if app is not None and app.get_name() == "logic-quiz":
                     app.set_cache_mask(Atspi.Cache.NONE)
-                    stats["pid"] = app.get_process_id()
-                    read(app)
-                    stats["walks"] += 1
+                    self.stats["pid"] = app.get_process_id()
+                    self.read(app)
+                    self.stats["walks"] += 1
         except Exception:
             pass
         return True
 
-    def finish():
+    def finish(self):
+        stats = self.stats
         print(f"walked {stats['walks']} times, {stats['calls']} calls ({stats['lost']} to a program gone), "
               f"{heard[0]} events; the longest wait {stats['longest'] * 1000:.0f} ms (and at most "
               f"{stats['queued'] * 1000:.0f} ms more in a slow call, waiting for a CPU)", flush=True)
@@ -656,9 +694,19 @@ def walk_forever(address):
         pyatspi.Registry.stop()
         return False
 
-    GLib.unix_signal_add(GLib.PRIORITY_HIGH, signal.SIGTERM, finish)
+
+def walk_forever(address):
+    """Reads the tree as a reader does, with every call a question on the bus, until SIGTERM."""
+    from gi.repository import Gio
+    import signal
+    bus = open_bus(address)
+    daemon = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                           "GetConnectionUnixProcessID", GLib.Variant("(s)", ("org.freedesktop.DBus",)), None,
+                           Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+    walker = TreeWalker(daemon)
+    GLib.unix_signal_add(GLib.PRIORITY_HIGH, signal.SIGTERM, walker.finish)
     # One walk after the other, with a breath between for the events.
-    GLib.timeout_add(20, step)
+    GLib.timeout_add(20, walker.step)
 
 
 # ---- keys to the reader first
@@ -765,8 +813,7 @@ def never_answer(address):
     """A keystroke listener registered straight with the registry, whose calls are taken and never
     answered: a reader that hangs."""
     from gi.repository import Gio
-    bus = Gio.DBusConnection.new_for_address_sync(
-        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+    bus = open_bus(address)
     node = Gio.DBusNodeInfo.new_for_xml(
         '<node><interface name="org.a11y.atspi.DeviceEventListener"><method name="NotifyEvent">'
         '<arg direction="in" type="(uiuuisb)"/><arg direction="out" type="b"/></method></interface></node>')

@@ -84,6 +84,20 @@ bool Within(const fs::path& path, const fs::path& dir) {
   return std::mismatch(dir.begin(), dir.end(), path.begin(), path.end()).first == dir.end();
 }
 
+// `path` lies in one of fontconfig's caches, or (`holds`) is a folder one of them lies in.
+bool InFontCache(const std::string& path, const std::vector<fs::path>& font_caches) {
+  fs::path p = fs::path(path).lexically_normal();
+  for (const fs::path& dir : font_caches)
+    if (Within(p, dir)) return true;
+  return false;
+}
+bool HoldsFontCache(const std::string& path, const std::vector<fs::path>& font_caches) {
+  fs::path p = fs::path(path).lexically_normal();
+  for (const fs::path& dir : font_caches)
+    if (Within(dir, p)) return true;
+  return false;
+}
+
 // The system calls that change the file system through a path.
 const std::set<std::string> kChangingCalls = {
     "creat",    "mkdir",   "mkdirat",   "rmdir",    "unlink",     "unlinkat",  "rename",   "renameat",
@@ -115,6 +129,9 @@ class NothingOutsideTest : public QuizTest {
   // Plays three questions under strace and checks what the program did: files written, sockets
   // talked to (the display's and `buses`), programs started, and whether it loaded `module`.
   void PlayAndWatch(const std::vector<std::string>& buses, bool module_expected);
+  // Starts the program under strace, answers three questions from the keyboard and presses the exit
+  // button; the trace is in trace_ once it has ended.
+  void PlayThreeQuestionsUnderStrace();
 
   fs::path trace_;
   pid_t quiz_pid_ = 0;
@@ -139,11 +156,53 @@ TEST_F(NothingOutsideTest, WithAnAccessibilityBusItTalksOnlyToTheDisplayAndTheTw
   PlayAndWatch({SocketOf(*env["DBUS_SESSION_BUS_ADDRESS"]), SocketOf(bus_->address())}, true);
 }
 
-void NothingOutsideTest::PlayAndWatch(const std::vector<std::string>& buses, bool module_expected) {
-  std::string display = x_.display_name();
-  ASSERT_TRUE(display.starts_with(":")) << "needs a local display (\":N\"), not \"" << display << "\"";
-  const std::string x_socket = "/tmp/.X11-unix/X" + display.substr(1, display.find('.') - 1);
+// What the trace says the program did, each call as strace's line.
+struct Conduct {
+  std::vector<std::string> writes, network, programs, font_cache_writes;
+  bool module_loaded = false;
+  std::set<std::string> buses_used;
+};
 
+// The calls of `trace` that changed files (fontconfig's caches kept apart), talked to anything but
+// the display's socket and `buses`, or started a program.
+Conduct ReadTrace(const fs::path& trace, const std::string& x_socket, const std::vector<std::string>& buses) {
+  const std::vector<fs::path> font_caches = FontCacheDirectories();
+  Conduct did;
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);) {
+    auto call = ParseCall(line);
+    if (!call) continue;
+    const std::string& name = call->name;
+    std::vector<std::string> paths = Strings(call->args);
+    if (name == "open" || name == "openat" || name == "openat2") {
+      if (!paths.empty() && paths[0].find("logic-quiz-atspi") != std::string::npos) did.module_loaded = true;
+      bool for_writing = HasFlag(call->args, "O_WRONLY") || HasFlag(call->args, "O_RDWR") ||
+                         HasFlag(call->args, "O_CREAT") || HasFlag(call->args, "O_TRUNC");
+      if (!for_writing) continue;
+      (!paths.empty() && InFontCache(paths[0], font_caches) ? did.font_cache_writes : did.writes).push_back(line);
+    } else if (kChangingCalls.contains(name)) {
+      bool cache = !paths.empty() && std::all_of(paths.begin(), paths.end(), [&](const std::string& p) {
+        return InFontCache(p, font_caches) || ((name == "mkdir" || name == "chmod") && HoldsFontCache(p, font_caches));
+      });
+      (cache ? did.font_cache_writes : did.writes).push_back(line);
+    } else if (name == "socket") {
+      if (!call->args.starts_with("AF_UNIX,")) did.network.push_back(line);
+    } else if (name == "connect") {
+      bool unix_socket = call->args.find("sa_family=AF_UNIX") != std::string::npos && paths.size() == 1;
+      // The display's (abstract, "@\"...\"", or in the file system), or one of the buses.
+      bool allowed = unix_socket && (paths[0] == x_socket || std::find(buses.begin(), buses.end(), paths[0]) != buses.end());
+      if (!allowed) did.network.push_back(line);
+      if (allowed && paths[0] != x_socket) did.buses_used.insert(paths[0]);
+    } else if (name == "bind" || name == "listen" || name == "accept" || name == "accept4") {
+      did.network.push_back(line);
+    } else if (name == "execve" || name == "execveat") {
+      did.programs.push_back(line);
+    }
+  }
+  return did;
+}
+
+void NothingOutsideTest::PlayThreeQuestionsUnderStrace() {
   trace_ = fs::temp_directory_path() / ("quiz-strace-" + std::to_string(getpid()) + ".txt");
   LaunchOptions options;
   if (bus_)
@@ -172,71 +231,30 @@ void NothingOutsideTest::PlayAndWatch(const std::vector<std::string>& buses, boo
   auto status = quiz_->WaitForExit(kDeadline);
   ASSERT_TRUE(status) << "still running after a click on the exit button";
   EXPECT_TRUE(status->Succeeded()) << status->Describe();
+}
 
-  const std::vector<fs::path> font_caches = FontCacheDirectories();
-  auto in_font_cache = [&](const std::string& path) {
-    fs::path p = fs::path(path).lexically_normal();
-    for (const fs::path& dir : font_caches)
-      if (Within(p, dir)) return true;
-    return false;
-  };
-  auto is_font_cache_parent = [&](const std::string& path) {
-    fs::path p = fs::path(path).lexically_normal();
-    for (const fs::path& dir : font_caches)
-      if (Within(dir, p)) return true;
-    return false;
-  };
-
-  std::vector<std::string> writes, network, programs, font_cache_writes;
-  bool module_loaded = false;
-  std::set<std::string> buses_used;
-  std::ifstream in(trace_);
-  for (std::string line; std::getline(in, line);) {
-    auto call = ParseCall(line);
-    if (!call) continue;
-    const std::string& name = call->name;
-    std::vector<std::string> paths = Strings(call->args);
-    if (name == "open" || name == "openat" || name == "openat2") {
-      if (!paths.empty() && paths[0].find("logic-quiz-atspi") != std::string::npos) module_loaded = true;
-      bool for_writing = HasFlag(call->args, "O_WRONLY") || HasFlag(call->args, "O_RDWR") ||
-                         HasFlag(call->args, "O_CREAT") || HasFlag(call->args, "O_TRUNC");
-      if (!for_writing) continue;
-      (!paths.empty() && in_font_cache(paths[0]) ? font_cache_writes : writes).push_back(line);
-    } else if (kChangingCalls.contains(name)) {
-      bool cache = !paths.empty() && std::all_of(paths.begin(), paths.end(), [&](const std::string& p) {
-        return in_font_cache(p) || ((name == "mkdir" || name == "chmod") && is_font_cache_parent(p));
-      });
-      (cache ? font_cache_writes : writes).push_back(line);
-    } else if (name == "socket") {
-      if (!call->args.starts_with("AF_UNIX,")) network.push_back(line);
-    } else if (name == "connect") {
-      bool unix_socket = call->args.find("sa_family=AF_UNIX") != std::string::npos && paths.size() == 1;
-      // The display's (abstract, "@\"...\"", or in the file system), or one of the buses.
-      bool allowed = unix_socket && (paths[0] == x_socket || std::find(buses.begin(), buses.end(), paths[0]) != buses.end());
-      if (!allowed) network.push_back(line);
-      if (allowed && paths[0] != x_socket) buses_used.insert(paths[0]);
-    } else if (name == "bind" || name == "listen" || name == "accept" || name == "accept4") {
-      network.push_back(line);
-    } else if (name == "execve" || name == "execveat") {
-      programs.push_back(line);
-    }
-  }
+void NothingOutsideTest::PlayAndWatch(const std::vector<std::string>& buses, bool module_expected) {
+  std::string display = x_.display_name();
+  ASSERT_TRUE(display.starts_with(":")) << "needs a local display (\":N\"), not \"" << display << "\"";
+  const std::string x_socket = "/tmp/.X11-unix/X" + display.substr(1, display.find('.') - 1);
+  ASSERT_NO_FATAL_FAILURE(PlayThreeQuestionsUnderStrace());
+  Conduct did = ReadTrace(trace_, x_socket, buses);
 
   auto listed = [](const std::vector<std::string>& lines) {
     std::string text;
     for (const auto& l : lines) text += "\n  " + l;
     return text;
   };
-  EXPECT_TRUE(writes.empty()) << "the program changed files:" << listed(writes);
-  EXPECT_TRUE(network.empty()) << "the program talked to something other than " << x_socket
-                               << (buses.empty() ? "" : " and the buses") << ":" << listed(network);
-  EXPECT_EQ(buses_used, std::set<std::string>(buses.begin(), buses.end())) << "not every bus was used";
-  EXPECT_EQ(module_loaded, module_expected) << "the accessibility module was " << (module_loaded ? "" : "not ")
-                                            << "loaded";
-  ASSERT_FALSE(programs.empty()) << "strace traced nothing (no execve of the program)";
-  EXPECT_EQ(programs.size(), 1u) << "the program started other programs:" << listed(programs);
-  if (!font_cache_writes.empty())
-    std::cout << "note: fontconfig rebuilt a stale font cache (allowed):" << listed(font_cache_writes) << "\n";
+  EXPECT_TRUE(did.writes.empty()) << "the program changed files:" << listed(did.writes);
+  EXPECT_TRUE(did.network.empty()) << "the program talked to something other than " << x_socket
+                                   << (buses.empty() ? "" : " and the buses") << ":" << listed(did.network);
+  EXPECT_EQ(did.buses_used, std::set<std::string>(buses.begin(), buses.end())) << "not every bus was used";
+  EXPECT_EQ(did.module_loaded, module_expected) << "the accessibility module was " << (did.module_loaded ? "" : "not ")
+                                                << "loaded";
+  ASSERT_FALSE(did.programs.empty()) << "strace traced nothing (no execve of the program)";
+  EXPECT_EQ(did.programs.size(), 1u) << "the program started other programs:" << listed(did.programs);
+  if (!did.font_cache_writes.empty())
+    std::cout << "note: fontconfig rebuilt a stale font cache (allowed):" << listed(did.font_cache_writes) << "\n";
 }
 
 }  // namespace

@@ -313,6 +313,53 @@ bool AppendBody(sd_bus_message* m, std::string_view signature, Input& in) {
   return true;
 }
 
+// Every node under `root`, made known to the bridge as if a client had walked the tree.
+std::vector<Node*> KnowEveryNode(atspi::AtspiBridge& bridge, Connection& c, Node& root) {
+  std::vector<Node*> nodes;
+  auto walk = [&](auto& self, Node& node) -> void {
+    nodes.push_back(&node);
+    for (int i = 0; i < node.ChildCount(); ++i)
+      if (Node* child = node.Child(i)) self(self, *child);
+  };
+  walk(walk, root);
+  sd_bus_message* scratch = nullptr;
+  if (sd_bus_message_new_method_call(c.client, &scratch, nullptr, "/", "x.y", "z") < 0) Fail("a scratch message", -ENOMEM);
+  for (Node* node : nodes) bridge.AppendReference(scratch, node);
+  sd_bus_message_unref(scratch);
+  return nodes;
+}
+
+// The object a call goes to: the root, the bridge's other objects, a node's path, or nonsense.
+std::string PathOfCall(Input& in, atspi::AtspiBridge& bridge, const std::vector<Node*>& nodes) {
+  switch (std::uint8_t p = in.Byte(); p % 8) {
+    case 0: return "/org/a11y/atspi/accessible/root";
+    case 1: return "/org/a11y/atspi/null";
+    case 2: return "/org/a11y/atspi/cache";
+    case 3: return "/org/a11y/atspi/accessible/" + in.String();
+    case 4: return in.String();
+    default: return bridge.PathOf(*nodes[in.Byte() % nodes.size()]);
+  }
+}
+
+// One method call taken from the input, sent and answered.
+void CallOnce(Input& in, atspi::AtspiBridge& bridge, Connection& c, const std::vector<Node*>& nodes) {
+  const Method& method = Methods()[in.Byte() % Methods().size()];
+  std::string path = PathOfCall(in, bridge, nodes);
+  std::string signature = (in.Byte() & 3) == 0 ? in.String() : method.signature;
+  sd_bus_message* m = nullptr;
+  if (sd_bus_message_new_method_call(c.client, &m, nullptr, path.c_str(), method.interface.c_str(),
+                                     method.member.c_str()) < 0)
+    return;  // a path sd-bus will not send
+  bool done = false;
+  auto answered = [](sd_bus_message*, void* flag, sd_bus_error*) {
+    *static_cast<bool*>(flag) = true;
+    return 0;
+  };
+  if (AppendBody(m, signature, in) && sd_bus_call_async(c.client, nullptr, m, answered, &done, 0) >= 0)
+    Pump(c, done, method.member.c_str());
+  sd_bus_message_unref(m);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -333,48 +380,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   form->Show();
   host.root.form = form.get();
 
-  // Every node of the window, known to the bridge as if a client had walked the tree.
-  std::vector<Node*> nodes;
-  auto walk = [&](auto& self, Node& node) -> void {
-    nodes.push_back(&node);
-    for (int i = 0; i < node.ChildCount(); ++i)
-      if (Node* child = node.Child(i)) self(self, *child);
-  };
-  walk(walk, host.root);
-  sd_bus_message* scratch = nullptr;
-  if (sd_bus_message_new_method_call(c.client, &scratch, nullptr, "/", "x.y", "z") < 0) Fail("a scratch message", -ENOMEM);
-  for (Node* node : nodes) bridge.AppendReference(scratch, node);
-  sd_bus_message_unref(scratch);
+  std::vector<Node*> nodes = KnowEveryNode(bridge, c, host.root);
 
   // Several calls per input: an action may change what the next one finds.
   std::vector<std::string> paths;
   for (Node* node : nodes) paths.push_back(bridge.PathOf(*node));
   Input in(data, size, std::move(paths));
-  for (int calls = 1 + in.Byte() % 4; calls > 0; --calls) {
-    const Method& method = Methods()[in.Byte() % Methods().size()];
-    std::string path;
-    switch (std::uint8_t p = in.Byte(); p % 8) {
-      case 0: path = "/org/a11y/atspi/accessible/root"; break;
-      case 1: path = "/org/a11y/atspi/null"; break;
-      case 2: path = "/org/a11y/atspi/cache"; break;
-      case 3: path = "/org/a11y/atspi/accessible/" + in.String(); break;
-      case 4: path = in.String(); break;
-      default: path = bridge.PathOf(*nodes[in.Byte() % nodes.size()]); break;
-    }
-    std::string signature = (in.Byte() & 3) == 0 ? in.String() : method.signature;
-    sd_bus_message* m = nullptr;
-    if (sd_bus_message_new_method_call(c.client, &m, nullptr, path.c_str(), method.interface.c_str(),
-                                       method.member.c_str()) < 0)
-      continue;  // a path sd-bus will not send
-    bool done = false;
-    auto answered = [](sd_bus_message*, void* flag, sd_bus_error*) {
-      *static_cast<bool*>(flag) = true;
-      return 0;
-    };
-    if (AppendBody(m, signature, in) && sd_bus_call_async(c.client, nullptr, m, answered, &done, 0) >= 0)
-      Pump(c, done, method.member.c_str());
-    sd_bus_message_unref(m);
-  }
+  for (int calls = 1 + in.Byte() % 4; calls > 0; --calls) CallOnce(in, bridge, c, nodes);
 
   host.root.form = nullptr;
   form.reset();

@@ -50,16 +50,15 @@ class AccessibilityTest : public testing::Test {
   }
   static bool Has(Node& node, s::State state) { return (node.GetStates() & state) != 0; }
 
+  void ExpectTheWindowsChildren();
+  void ExpectPage(int n);
+
   std::unique_ptr<TForm1> form_;
   std::unique_ptr<backend::HeadlessWindow> view_;
 };
 
-TEST_F(AccessibilityTest, TheTreeMirrorsTheWindowWithItsRolesNamesAndPlaces) {
-  EXPECT_EQ(Frame().GetRole(), Role::Frame);
-  EXPECT_EQ(Frame().Name(), kQuizTitle);
-  EXPECT_EQ(Frame().Bounds(), (tk::Rect{0, 0, kClientWidth, kClientHeight}));
-
-  // The window's children in creation order: picture, author line, twenty tiles, notebook, button.
+// The window's children in creation order: picture, author line, twenty tiles, notebook, button.
+void AccessibilityTest::ExpectTheWindowsChildren() {
   std::vector<Node*> children = Children(Frame());
   ASSERT_EQ(children.size(), 24u);
   EXPECT_EQ(children[0]->GetRole(), Role::Image);
@@ -80,39 +79,50 @@ TEST_F(AccessibilityTest, TheTreeMirrorsTheWindowWithItsRolesNamesAndPlaces) {
   EXPECT_EQ(children[23]->GetRole(), Role::PushButton);
   EXPECT_EQ(children[23]->Name(), "Выход");
   EXPECT_EQ(children[23]->Bounds(), kExitButton);
+}
+
+// Page tab n: its place among the tabs, its question's label and one radio button per option.
+void AccessibilityTest::ExpectPage(int n) {
+  Node& tab = Tab(n);
+  EXPECT_EQ(tab.GetRole(), Role::PageTab);
+  EXPECT_EQ(tab.Name(), "Вопрос " + std::to_string(n));
+  EXPECT_EQ(tab.Parent(), &Tabs());
+  EXPECT_EQ(tab.IndexInParent(), n - 1);
+  ASSERT_EQ(tab.ChildCount(), 1) << n;
+  Node& group = *tab.Child(0);
+  EXPECT_EQ(&group, &Group(n));
+  EXPECT_EQ(group.GetRole(), Role::Panel);
+  int options = n == 4 || n == 14 || n == 15 ? 2 : 3;
+  EXPECT_EQ(group.ChildCount(), 1 + options) << n;
+  tk::TRadioGroup& control = *testing_support::Group(*form_, n);
+  tk::Rect in_form = control.RectInForm();
+  // First the question, a label over the frame's top edge naming the group.
+  Node& question = *group.Child(0);
+  EXPECT_EQ(question.GetRole(), Role::Label);
+  EXPECT_EQ(question.Name(), group.Name());
+  EXPECT_EQ(question.Bounds().Intersect(in_form), question.Bounds()) << n;
+  EXPECT_LT(question.Bounds().y, in_form.y + 16) << n;
+  EXPECT_EQ(question.IndexInParent(), 0);
+  for (int i = 0; i < options; ++i) {
+    Node& option = *Option(n, i);
+    EXPECT_EQ(option.GetRole(), Role::RadioButton);
+    EXPECT_EQ(option.Parent(), &group);
+    EXPECT_EQ(option.IndexInParent(), i + 1);
+    tk::Rect row = control.ItemRect(i);
+    EXPECT_EQ(option.Bounds(), row.Offset(in_form.x, in_form.y)) << n << "/" << i;
+  }
+}
+
+TEST_F(AccessibilityTest, TheTreeMirrorsTheWindowWithItsRolesNamesAndPlaces) {
+  EXPECT_EQ(Frame().GetRole(), Role::Frame);
+  EXPECT_EQ(Frame().Name(), kQuizTitle);
+  EXPECT_EQ(Frame().Bounds(), (tk::Rect{0, 0, kClientWidth, kClientHeight}));
+
+  ASSERT_NO_FATAL_FAILURE(ExpectTheWindowsChildren());
 
   // Twenty page tabs, each holding its question's group with one radio button per option.
   ASSERT_EQ(Tabs().ChildCount(), 20);
-  for (int n = 1; n <= 20; ++n) {
-    Node& tab = Tab(n);
-    EXPECT_EQ(tab.GetRole(), Role::PageTab);
-    EXPECT_EQ(tab.Name(), "Вопрос " + std::to_string(n));
-    EXPECT_EQ(tab.Parent(), &Tabs());
-    EXPECT_EQ(tab.IndexInParent(), n - 1);
-    ASSERT_EQ(tab.ChildCount(), 1) << n;
-    Node& group = *tab.Child(0);
-    EXPECT_EQ(&group, &Group(n));
-    EXPECT_EQ(group.GetRole(), Role::Panel);
-    int options = n == 4 || n == 14 || n == 15 ? 2 : 3;
-    EXPECT_EQ(group.ChildCount(), 1 + options) << n;
-    tk::TRadioGroup& control = *testing_support::Group(*form_, n);
-    tk::Rect in_form = control.RectInForm();
-    // First the question, a label over the frame's top edge naming the group.
-    Node& question = *group.Child(0);
-    EXPECT_EQ(question.GetRole(), Role::Label);
-    EXPECT_EQ(question.Name(), group.Name());
-    EXPECT_EQ(question.Bounds().Intersect(in_form), question.Bounds()) << n;
-    EXPECT_LT(question.Bounds().y, in_form.y + 16) << n;
-    EXPECT_EQ(question.IndexInParent(), 0);
-    for (int i = 0; i < options; ++i) {
-      Node& option = *Option(n, i);
-      EXPECT_EQ(option.GetRole(), Role::RadioButton);
-      EXPECT_EQ(option.Parent(), &group);
-      EXPECT_EQ(option.IndexInParent(), i + 1);
-      tk::Rect row = control.ItemRect(i);
-      EXPECT_EQ(option.Bounds(), row.Offset(in_form.x, in_form.y)) << n << "/" << i;
-    }
-  }
+  for (int n = 1; n <= 20; ++n) ASSERT_NO_FATAL_FAILURE(ExpectPage(n));
   EXPECT_EQ(Group(13).Name(), "Результат логического сложения высказывания и его отрицания даёт значение");
   EXPECT_EQ(Option(16, 0)->Name(), "правило  вынесения за скобки общих множителей или слагаемых");
   EXPECT_EQ(Option(1, 2)->Name(), "это форма мышления ");

@@ -107,21 +107,23 @@ class HighContrastWindow : public ColorsRestored, public testing::WithParamInter
     return {r.x + (x < 0 ? r.w + x : x), r.y + (y < 0 ? r.h + y : y)};
   }
 
-  std::unique_ptr<TForm1> form = testing_support::BuildQuizForm();
-  backend::HeadlessWindow window{*form};
-};
-
-TEST_P(HighContrastWindow, SurfacesAreTheGroundAndEdgesTheInk) {
-  const Polarity& p = GetParam();
-  RgbImage look = Look();
+  // A pixel that must be of `colour`, and what it is part of.
   struct Check {
     const char* what;
     tk::Point at;
     tk::Rgb colour;
   };
+  std::vector<Check> TileAndButtonChecks(const Polarity& p) const;
+  std::vector<Check> NotebookChecks(const Polarity& p) const;
+  std::vector<Check> GroupChecks(const Polarity& p) const;
+
+  std::unique_ptr<TForm1> form = testing_support::BuildQuizForm();
+  backend::HeadlessWindow window{*form};
+};
+
+std::vector<HighContrastWindow::Check> HighContrastWindow::TileAndButtonChecks(const Polarity& p) const {
   std::vector<Check> checks;
   auto add = [&](const char* what, tk::Point at, tk::Rgb colour) { checks.push_back({what, at, colour}); };
-
   add("the window's background", {400, 40}, p.ground);
   for (int n = 1; n <= testing_support::kQuestions; ++n) {
     const tk::TPanel* tile = testing_support::Tile(*form, n);
@@ -133,7 +135,12 @@ TEST_P(HighContrastWindow, SurfacesAreTheGroundAndEdgesTheInk) {
   for (auto [x, y] : {std::pair{0, 0}, {1, 1}, {-1, -1}, {-2, -2}, {-1, 0}, {0, -1}})
     add("the button's two edges", At(button, x, y), p.ink);
   add("the button's face", At(button, 3, 3), p.ground);
+  return checks;
+}
 
+std::vector<HighContrastWindow::Check> HighContrastWindow::NotebookChecks(const Polarity& p) const {
+  std::vector<Check> checks;
+  auto add = [&](const char* what, tk::Point at, tk::Rgb colour) { checks.push_back({what, at, colour}); };
   const tk::TPageControl& notebook = *form->PageControl1;
   int mid = notebook.Height() / 2;  // well below the tab row
   add("the page frame's left edge", At(notebook, 0, mid), p.ink);
@@ -156,7 +163,12 @@ TEST_P(HighContrastWindow, SurfacesAreTheGroundAndEdgesTheInk) {
     add(forward ? "the live scroll arrow's triangle" : "the dead scroll arrow's triangle", {r.x + r.w / 2, r.y + r.h / 2},
         forward ? p.ink : p.gray);
   }
+  return checks;
+}
 
+std::vector<HighContrastWindow::Check> HighContrastWindow::GroupChecks(const Polarity& p) const {
+  std::vector<Check> checks;
+  auto add = [&](const char* what, tk::Point at, tk::Rgb colour) { checks.push_back({what, at, colour}); };
   const tk::TRadioGroup& group = *form->RadioGroup1;
   add("the group frame's line", At(group, 0, group.Height() / 2), p.ink);
   add("the group frame's line, inner", At(group, 1, group.Height() / 2), p.ink);
@@ -167,10 +179,16 @@ TEST_P(HighContrastWindow, SurfacesAreTheGroundAndEdgesTheInk) {
   add("a radio circle's inner ring", {circle.x + 5, circle.y + 1}, p.ink);
   add("a radio circle's lit ring", {circle.x + 6, circle.y + 11}, p.ink);
   add("a radio circle's inside", {circle.x + 6, circle.y + 6}, p.ground);
+  return checks;
+}
 
-  for (const Check& c : checks)
-    EXPECT_EQ(testing_support::ToHex(look.At(c.at.x, c.at.y)), testing_support::ToHex(c.colour))
-        << c.what << " at " << c.at.x << "," << c.at.y;
+TEST_P(HighContrastWindow, SurfacesAreTheGroundAndEdgesTheInk) {
+  const Polarity& p = GetParam();
+  RgbImage look = Look();
+  for (const auto& part : {TileAndButtonChecks(p), NotebookChecks(p), GroupChecks(p)})
+    for (const Check& c : part)
+      EXPECT_EQ(testing_support::ToHex(look.At(c.at.x, c.at.y)), testing_support::ToHex(c.colour))
+          << c.what << " at " << c.at.x << "," << c.at.y;
 }
 
 // The focus marks: whatever a focused control adds in the standard colours, it adds in the ink
@@ -208,6 +226,31 @@ TEST_P(HighContrastWindow, FocusMarksAreInkOnTheGround) {
 // and everything there is gray; the picture is the same in every theme. In every state of every
 // control: focused, checked, pressed, scrolled, answered.
 class HighContrastPolarities : public ColorsRestored {};
+
+// Pixels of the three looks that break the rule above.
+struct PolarityFaults {
+  int not_gray = 0, not_negative = 0, picture_changed = 0;
+};
+
+PolarityFaults Compare(TForm1& form, const RgbImage& standard, const RgbImage& light, const RgbImage& inverse) {
+  PolarityFaults faults;
+  for (int y = 0; y < light.height; ++y) {
+    for (int x = 0; x < light.width; ++x) {
+      tk::Rgb l = light.At(x, y), i = inverse.At(x, y);
+      bool picture = form.Image1->RectInForm().Contains({x, y}) &&
+                     !dynamic_cast<tk::TPanel*>(form.ControlAt({x, y}));
+      if (picture) {
+        if (l != standard.At(x, y) || i != standard.At(x, y)) ++faults.picture_changed;
+        continue;
+      }
+      if (l.r != l.g || l.g != l.b) ++faults.not_gray;
+      tk::Rgb negative{static_cast<uint8_t>(255 - l.r), static_cast<uint8_t>(255 - l.g),
+                       static_cast<uint8_t>(255 - l.b)};
+      if (!testing_support::Near(i, negative, 1)) ++faults.not_negative;
+    }
+  }
+  return faults;
+}
 
 TEST_F(HighContrastPolarities, AreEachOthersNegativeAndLeaveThePictureAlone) {
   auto form = testing_support::BuildQuizForm();
@@ -256,22 +299,7 @@ TEST_F(HighContrastPolarities, AreEachOthersNegativeAndLeaveThePictureAlone) {
     enter();
     RgbImage standard = look(ThemeContrast::Standard), light = look(ThemeContrast::HighLight),
              inverse = look(ThemeContrast::HighInverse);
-    int not_gray = 0, not_negative = 0, picture_changed = 0;
-    for (int y = 0; y < light.height; ++y) {
-      for (int x = 0; x < light.width; ++x) {
-        tk::Rgb l = light.At(x, y), i = inverse.At(x, y);
-        bool picture = form->Image1->RectInForm().Contains({x, y}) &&
-                       !dynamic_cast<tk::TPanel*>(form->ControlAt({x, y}));
-        if (picture) {
-          if (l != standard.At(x, y) || i != standard.At(x, y)) ++picture_changed;
-          continue;
-        }
-        if (l.r != l.g || l.g != l.b) ++not_gray;
-        tk::Rgb negative{static_cast<uint8_t>(255 - l.r), static_cast<uint8_t>(255 - l.g),
-                         static_cast<uint8_t>(255 - l.b)};
-        if (!testing_support::Near(i, negative, 1)) ++not_negative;
-      }
-    }
+    auto [not_gray, not_negative, picture_changed] = Compare(*form, standard, light, inverse);
     EXPECT_EQ(not_gray, 0) << "pixels outside the picture in colour";
     EXPECT_EQ(not_negative, 0) << "pixels outside the picture that do not swap between the polarities";
     EXPECT_EQ(picture_changed, 0) << "pixels of the picture changed by the theme";

@@ -32,6 +32,8 @@ const std::optional<jpeg::GrayImage>& Reference() {
   return picture;
 }
 
+struct Probe;
+
 class PictureBoard : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -49,6 +51,9 @@ class PictureBoard : public ::testing::Test {
   tk::Rgb PictureAt(int x, int y) const {
     return testing_support::GrayAt(*Reference(), x - kFrame.x, y - kFrame.y);
   }
+
+  // Every pixel of the probe's area shows what it says; a failure names the first that does not.
+  void ExpectShows(const Probe& p);
 
   std::unique_ptr<TForm1> form = testing_support::BuildQuizForm();
   backend::HeadlessWindow window{*form};
@@ -80,19 +85,38 @@ TEST_F(PictureBoard, TilesCoverTheWholeFrameAtTheStart) {
   EXPECT_EQ(wrong, 0);
 }
 
-TEST_F(PictureBoard, HiddenTilesUncoverThePictureOnlyWhereNoOtherTileLies) {
-  if (!Reference()) GTEST_SKIP() << "djpeg (Debian package libjpeg-turbo-progs) cannot be run";
-  struct Probe {
-    tk::Rect area;
-    Shows shows;
-    const char* what;
-  };
-  struct Case {
-    const char* what;
-    std::vector<tk::TPanel* TForm1::*> hidden;
-    std::vector<Probe> probes;
-  };
-  const Case cases[] = {
+// An area of the window and what shows there.
+struct Probe {
+  tk::Rect area;
+  Shows shows;
+  const char* what;
+};
+
+void PictureBoard::ExpectShows(const Probe& p) {
+  int wrong = 0;
+  for (int y = p.area.y; y < p.area.Bottom(); ++y) {
+    for (int x = p.area.x; x < p.area.Right(); ++x) {
+      tk::Rgb want = p.shows == Shows::Picture   ? PictureAt(x, y)
+                     : p.shows == Shows::Face    ? kFace
+                     : p.shows == Shows::Shadow  ? kShadow
+                                                 : kHighlight;
+      tk::Rgb got = window.Pixel(x, y);
+      if (got != want && wrong++ == 0)
+        ADD_FAILURE() << p.what << ": (" << x << ", " << y << ") is " << ToHex(got) << ", not " << ToHex(want);
+    }
+  }
+}
+
+// Tiles hidden, and what then shows where.
+struct Uncovering {
+  const char* what;
+  std::vector<tk::TPanel* TForm1::*> hidden;
+  std::vector<Probe> probes;
+};
+
+// table: tiles hidden alone and together, and the strips and edges of their neighbours.
+const std::vector<Uncovering>& Uncoverings() {
+  static const std::vector<Uncovering> cases{
       {"nothing hidden: Panel9 and Panel10 lie above Panel8's lowest 9 rows, Panel12 above Panel15",
        {},
        {{Area(736, 871, 256, 256), Shows::Highlight, "Panel9/Panel10 top edge over Panel8"},
@@ -136,25 +160,17 @@ TEST_F(PictureBoard, HiddenTilesUncoverThePictureOnlyWhereNoOtherTileLies) {
        {{Area(736, 831, 201, 303), Shows::Picture, "Panel8's and Panel9's parts"},
         {Area(832, 832, 256, 303), Shows::Highlight, "Panel10 left edge"}}},
   };
-  for (const Case& c : cases) {
+  return cases;
+}
+
+TEST_F(PictureBoard, HiddenTilesUncoverThePictureOnlyWhereNoOtherTileLies) {
+  if (!Reference()) GTEST_SKIP() << "djpeg (Debian package libjpeg-turbo-progs) cannot be run";
+  for (const Uncovering& c : Uncoverings()) {
     SCOPED_TRACE(c.what);
     SetAllTilesVisible(true);
     for (auto field : c.hidden) ((*form).*field)->SetVisible(false);
     window.Render();
-    for (const Probe& p : c.probes) {
-      int wrong = 0;
-      for (int y = p.area.y; y < p.area.Bottom(); ++y) {
-        for (int x = p.area.x; x < p.area.Right(); ++x) {
-          tk::Rgb want = p.shows == Shows::Picture   ? PictureAt(x, y)
-                         : p.shows == Shows::Face    ? kFace
-                         : p.shows == Shows::Shadow  ? kShadow
-                                                     : kHighlight;
-          tk::Rgb got = window.Pixel(x, y);
-          if (got != want && wrong++ == 0)
-            ADD_FAILURE() << p.what << ": (" << x << ", " << y << ") is " << ToHex(got) << ", not " << ToHex(want);
-        }
-      }
-    }
+    for (const Probe& p : c.probes) ExpectShows(p);
   }
 }
 

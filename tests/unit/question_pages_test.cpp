@@ -36,8 +36,8 @@ struct Question {
   int font_height;
 };
 
-// Spacing is part of the text: trailing spaces (1, 4, 6, 7, 14), doubled ones (5, 16, 18) and a
-// leading one (15) are kept as the author typed them.
+// table: the twenty questions. Spacing is part of the text: trailing spaces (1, 4, 6, 7, 14),
+// doubled ones (5, 16, 18) and a leading one (15) are kept as the author typed them.
 const std::vector<Question>& Questions() {
   static const std::vector<Question> questions{
       {1, "Что такое логика?",

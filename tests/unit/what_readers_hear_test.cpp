@@ -223,6 +223,7 @@ class TellingTest : public testing::Test {
   std::unique_ptr<backend::HeadlessWindow> view_;
 };
 
+// table: the ways of working, and what each protocol hears of them.
 std::vector<Step> TellingTest::Steps() {
   const int right3 = kRightOption[2], wrong4 = (kRightOption[3] + 1) % 2;
   const std::string option3 = Option(3, right3).Name(), option4 = Option(4, wrong4).Name();

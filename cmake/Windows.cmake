@@ -26,14 +26,18 @@ file(GLOB JPEG_SOURCES CONFIGURE_DEPENDS backend/jpeg/*.cpp)
 add_library(backend_jpeg STATIC ${JPEG_SOURCES})
 target_link_libraries(backend_jpeg PUBLIC toolkit JPEG::JPEG)
 
+# UTF-8 to Windows' UTF-16 and back, for the window code and UI Automation alike.
+add_library(backend_utf16 STATIC backend/utf16/utf16.cpp)
+target_include_directories(backend_utf16 PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+
 # UI Automation's providers: the core itself is loaded only once a client asks.
 file(GLOB UIA_SOURCES CONFIGURE_DEPENDS backend/uia/*.cpp)
 add_library(backend_uia STATIC ${UIA_SOURCES})
-target_link_libraries(backend_uia PUBLIC toolkit ole32 oleaut32 uuid)
+target_link_libraries(backend_uia PUBLIC toolkit backend_utf16 ole32 oleaut32 uuid)
 
 file(GLOB WIN32_SOURCES CONFIGURE_DEPENDS backend/win32/*.cpp)
 add_library(backend_win32 STATIC ${WIN32_SOURCES})
-target_link_libraries(backend_win32 PUBLIC toolkit backend_uia user32 gdi32)
+target_link_libraries(backend_win32 PUBLIC toolkit backend_utf16 backend_uia user32 gdi32)
 
 # The window description's compact form is made at build time by a tool that runs here, on the
 # machine that builds: compiled with its own compiler.

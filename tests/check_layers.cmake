@@ -14,7 +14,8 @@
 # loader (backend/atspi/loader, linked into the program and called by the X11 backend) only the
 # module's entry and no D-Bus; the JPEG decoder (backend/jpeg) only the toolkit's pictures and nothing
 # of a platform, since every backend calls it; the Windows backend (backend/win32) stands on the
-# toolkit alone; the toolkit knows nothing of X11, D-Bus, Win32 or UI Automation, and its plain values
+# toolkit, UI Automation's providers and the UTF-16 conversion (backend/utf16) both share, which
+# stands on nothing of ours; the toolkit knows nothing of X11, D-Bus, Win32 or UI Automation, and its plain values
 # and core headers nothing of cairo.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
@@ -32,10 +33,11 @@ set(below_backend_fonts toolkit)
 set(below_backend_headless backend/fonts backend/jpeg toolkit)
 set(below_backend_theme toolkit/base)
 set(below_backend_xsettings)
-set(below_backend_win32 backend/uia toolkit)
+set(below_backend_win32 backend/uia backend/utf16 toolkit)
 set(below_backend_x11 backend/fonts backend/theme backend/xsettings backend/atspi/loader toolkit)
 set(below_backend_atspi toolkit/accessibility toolkit/base)
-set(below_backend_uia toolkit/accessibility toolkit/base)
+set(below_backend_uia backend/utf16 toolkit/accessibility toolkit/base)
+set(below_backend_utf16)
 set(below_backend_atspi_loader backend/atspi backend/modules toolkit/accessibility toolkit/base)
 set(below_backend_modules)
 set(below_backend_jpeg toolkit/graphics toolkit/base)
@@ -49,7 +51,7 @@ set(forbidden_backend_jpeg "<X11/" "<dlfcn.h>" "<unistd.h>" "<sys/" "<windows.h>
 
 set(folders toolkit/base toolkit/accessibility toolkit/graphics toolkit/core toolkit/controls toolkit/reader
             toolkit/app backend/fonts backend/theme backend/xsettings backend/headless backend/x11 backend/win32 backend/atspi
-            backend/atspi/loader backend/uia backend/modules backend/jpeg ui)
+            backend/atspi/loader backend/uia backend/utf16 backend/modules backend/jpeg ui)
 
 set(faults "")
 set(headers "")

@@ -8,7 +8,7 @@
 
 #include "app/hand_over.h"
 #include "app/startup.h"
-#include "backend/win32/utf16.h"
+#include "backend/utf16/utf16.h"
 #include "backend/win32/win32_desktop.h"
 #include "backend/win32/win32_fonts.h"
 #include "toolkit/base/program_name.h"

@@ -86,4 +86,19 @@ std::vector<Raise> Translate(const Event& e) {
   return {};
 }
 
+std::vector<Raise> Said(const Raise& raise, Saying way, Node* notice, Node* focus) {
+  if (raise.kind != Raise::kNotification) return {raise};
+  switch (way) {
+    case Saying::kNotification: return {raise};
+    case Saying::kLiveRegion:
+      // The name first, so that a client that caches it reads the new words at the event.
+      if (!notice) return {};
+      return {Property(notice, kNameProperty, 0, raise.text), Automation(notice, kLiveRegionChangedEvent)};
+    case Saying::kFocusHelpText:
+      if (!focus) return {};
+      return {Property(focus, kHelpTextProperty, 0, raise.text)};
+  }
+  return {};
+}
+
 }  // namespace backend::uia

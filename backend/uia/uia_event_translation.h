@@ -16,7 +16,8 @@ struct Raise {
     kEvent,            // id: an EventId
     kPropertyChanged,  // id: a PropertyId; value (a bool or an int) or text, the new one
     kStructureChanged, // id: a StructureChangeType; child: whose runtime id, under `node`
-    kNotification,     // text: the words, said once, wherever the focus is
+    kNotification,     // text: the words, said once, wherever the focus is (Said turns it into
+                       // what the system has)
   };
   Kind kind = kEvent;
   tk::a11y::Node* node = nullptr;
@@ -30,5 +31,16 @@ struct Raise {
 // What is raised for `event`; nothing for what Windows tells itself (a window's activation) or what
 // another event already says (a container's selection: its item is told it was selected).
 std::vector<Raise> Translate(const tk::a11y::Event& event);
+
+// How a system's core says words wherever the focus is, the best it has: a notification (Windows 10
+// 1709 and later); a live region (Windows 8 and later, Wine 8), the element `notice` whose name is the
+// words, raised as changed; before both (Windows 7), a change of the focused element's help text,
+// which readers there say of the focus.
+enum class Saying { kNotification, kLiveRegion, kFocusHelpText };
+
+// What is raised for `raise` on a system of `way`: the raise itself unless it is a notification;
+// nothing of it where nothing can say it (help text with nothing of ours focused). `notice` is to
+// show the words by the time they are raised.
+std::vector<Raise> Said(const Raise& raise, Saying way, tk::a11y::Node* notice, tk::a11y::Node* focus);
 
 }  // namespace backend::uia

@@ -4,6 +4,7 @@
 #include "backend/uia/uia_event_translation.h"
 #include "backend/uia/uia_provider.h"
 #include "backend/uia/uia_values.h"
+#include "backend/utf16/utf16.h"
 
 namespace backend::uia {
 namespace {
@@ -55,22 +56,13 @@ void UiaServer::RaiseProperty(IRawElementProviderSimple* provider, int id, int v
 
 void UiaServer::Notify(IRawElementProviderSimple* window, const std::string& words) {
   const UiaCore& core = tree_->Core();
-  if (core.raise_notification_event) {
-    std::wstring text = Utf16(words);
-    BSTR said = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-    BSTR activity = SysAllocString(kVerdictActivity);
-    if (said && activity) core.raise_notification_event(window, kNotifyActionCompleted, kProcessImportantAll, said, activity);
-    SysFreeString(said);
-    SysFreeString(activity);
-    return;
-  }
-  // Before notifications (Windows 7 and 8, Wine 8): readers say a change of the focused element's
-  // help text, so the words go there.
-  tk::a11y::Node* focused = focus_ && tree_->Holds(*focus_) ? focus_ : nullptr;
-  if (!focused) return;
-  IRawElementProviderSimple* provider = NodeProvider::Create(tree_, *focused);
-  RaiseProperty(provider, kHelpTextProperty, 0, words);
-  provider->Release();
+  if (!core.raise_notification_event) return;  // Said chose another way where there is none
+  std::wstring text = Utf16(words);
+  BSTR said = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  BSTR activity = SysAllocString(kVerdictActivity);
+  if (said && activity) core.raise_notification_event(window, kNotifyActionCompleted, kProcessImportantAll, said, activity);
+  SysFreeString(said);
+  SysFreeString(activity);
 }
 
 }  // namespace backend::uia

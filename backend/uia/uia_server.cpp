@@ -20,7 +20,11 @@ bool UiaServer::Start() {
     return false;
   }
   tree_ = std::make_shared<UiaTree>(window_, root_, core);
-  tree_->OnHanded([this](tk::a11y::Node& node) { telling_.Know(node, tree_->ClientOrigin()); });
+  tree_->AlsoFind(notice_);
+  // The notice is the module's own: the policy never tells of it.
+  tree_->OnHanded([this](tk::a11y::Node& node) {
+    if (&node != &notice_) telling_.Know(node, tree_->ClientOrigin());
+  });
   return true;
 }
 
@@ -31,6 +35,7 @@ void UiaServer::FocusChanged(tk::a11y::Node* focused) {
 
 void UiaServer::NodeDestroyed(tk::a11y::Node& node) {
   if (focus_ == &node) focus_ = nullptr;
+  if (notice_.Parent() == &node) notice_.Hide();
   telling_.Forget(node);
 }
 
@@ -43,8 +48,20 @@ tk::a11y::TreeNow UiaServer::Now() {
 void UiaServer::Flush() {
   const UiaCore* core = tree_ ? &tree_->Core() : nullptr;
   if (!core || (core->clients_are_listening && !core->clients_are_listening())) return telling_.Skip();
+  Saying way = Way();
   for (const tk::a11y::Event& event : telling_.Update(Now()))
-    for (const backend::uia::Raise& raise : Translate(event)) RaiseOne(raise);
+    for (const Raise& raise : Translate(event)) {
+      tk::a11y::Node* focus = focus_ && tree_->Holds(*focus_) ? focus_ : nullptr;
+      if (raise.kind == Raise::kNotification && way == Saying::kLiveRegion && raise.node) notice_.Show(*raise.node, raise.text);
+      for (const Raise& said : Said(raise, way, &notice_, focus)) RaiseOne(said);
+    }
+}
+
+Saying UiaServer::Way() const {
+  const UiaCore& core = tree_->Core();
+  if (core.raise_notification_event) return Saying::kNotification;
+  // Live regions came with Windows 8, as did UiaDisconnectProvider: a core that has one has both.
+  return core.disconnect_provider ? Saying::kLiveRegion : Saying::kFocusHelpText;
 }
 
 IRawElementProviderSimple* UiaServer::RootProvider() {

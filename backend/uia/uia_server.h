@@ -6,13 +6,13 @@
 // Implemented: providers for every accessible node (uia_provider.h), their control types and patterns
 // (uia_control_types.h), calls carried to the window's thread (uia_tree.h); the events of the one
 // policy of what readers are told (toolkit/accessibility/telling.h), raised at each frame (Flush) as
-// uia_event_translation.h says, the verdict as a notification where the system has them.
-// Missing: a live region for the verdict on systems without notifications (it goes to the focused
-// element's help text there).
+// uia_event_translation.h says; the verdict as the system best says it (Said): a notification, else
+// a live region (uia_notice.h), else the focused element's help text.
 #include <memory>
 #include <string>
 
 #include "backend/uia/uia_event_translation.h"
+#include "backend/uia/uia_notice.h"
 #include "backend/uia/uia_tree.h"
 #include "toolkit/accessibility/telling.h"
 
@@ -48,12 +48,14 @@ class UiaServer final : public tk::a11y::Observer {
   void RaiseOne(const backend::uia::Raise& raise);
   void RaiseProperty(IRawElementProviderSimple* provider, int id, int value, const std::string& text);
   void Notify(IRawElementProviderSimple* window, const std::string& words);
+  Saying Way() const;
 
   HWND window_;
   tk::a11y::Node& root_;
   std::shared_ptr<UiaTree> tree_;
   tk::a11y::Telling telling_;
   tk::a11y::Node* focus_ = nullptr;
+  Notice notice_;  // the tree finds it while it shows, until the tree is detached
   bool failed_ = false;  // the core could not be loaded: not tried again
 };
 

@@ -98,7 +98,11 @@ bool UiaTree::HandleCall(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* re
   return true;
 }
 
-tk::a11y::Node* UiaTree::Find(std::uint64_t id) const { return root_ ? FindUnder(*root_, id, 0) : nullptr; }
+tk::a11y::Node* UiaTree::Find(std::uint64_t id) const {
+  if (!root_) return nullptr;
+  if (own_ && own_->Id() == id) return own_->Parent() ? own_ : nullptr;
+  return FindUnder(*root_, id, 0);
+}
 
 bool UiaTree::Holds(const tk::a11y::Node& node) const { return Find(node.Id()) == &node; }
 

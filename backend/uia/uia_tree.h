@@ -37,7 +37,13 @@ class UiaTree {
   // [SECTION] On the window's thread only
 
   // Nothing is found from now on: the window is going.
-  void Detach() { root_ = nullptr; }
+  void Detach() {
+    root_ = nullptr;
+    own_ = nullptr;
+  }
+  // A node of the module's own outside the toolkit's tree (the live region), found as ours while it
+  // has a parent.
+  void AlsoFind(tk::a11y::Node& node) { own_ = &node; }
   tk::a11y::Node* Root() const { return root_; }
   // The node with `id` as the tree shows it now; null when it is gone (or the window is).
   tk::a11y::Node* Find(std::uint64_t id) const;
@@ -58,6 +64,7 @@ class UiaTree {
   DWORD thread_;
   UINT call_message_;
   tk::a11y::Node* root_;
+  tk::a11y::Node* own_ = nullptr;
   UiaCore core_;
   std::function<void(tk::a11y::Node&)> on_handed_;
   std::mutex pending_mutex_;

@@ -1,14 +1,8 @@
 #include "backend/uia/uia_values.h"
 
-namespace backend::uia {
+#include "backend/utf16/utf16.h"
 
-std::wstring Utf16(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring out(n > 0 ? n : 0, L'\0');
-  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-  return out;
-}
+namespace backend::uia {
 
 void SetString(VARIANT* out, const std::string& utf8) {
   std::wstring text = Utf16(utf8);

@@ -7,9 +7,6 @@
 
 namespace backend::uia {
 
-// Invalid UTF-8 becomes U+FFFD, as MultiByteToWideChar does.
-std::wstring Utf16(const std::string& utf8);
-
 // Each sets an empty VARIANT `out`.
 void SetString(VARIANT* out, const std::string& utf8);
 void SetInt(VARIANT* out, int value);

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "backend/win32/utf16.h"
+#include "backend/utf16/utf16.h"
 
 #include FT_MODULE_H  // the library's reference count
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "backend/uia/uia_server.h"
-#include "backend/win32/utf16.h"
+#include "backend/utf16/utf16.h"
 #include "backend/win32/window_class.h"
 #include "toolkit/base/placement.h"
 #include "toolkit/core/exceptions.h"
@@ -61,6 +61,14 @@ Win32Window::~Win32Window() {
     DestroyWindow(window_);
   }
   if (buffer_) cairo_surface_destroy(buffer_);
+}
+
+Win32Window* Win32Window::Of(HWND window) {
+  DWORD process = 0;
+  if (!window || !GetWindowThreadProcessId(window, &process) || process != GetCurrentProcessId()) return nullptr;
+  // Of our class: its procedure is ours, and so is what the window's user data holds.
+  if (reinterpret_cast<WNDPROC>(GetClassLongPtrW(window, GCLP_WNDPROC)) != &Procedure) return nullptr;
+  return reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
 LRESULT CALLBACK Win32Window::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

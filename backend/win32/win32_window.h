@@ -29,6 +29,9 @@ class Win32Window {
   Win32Window& operator=(const Win32Window&) = delete;
 
   HWND Handle() const { return window_; }
+  // The object behind a window of ours in this process, for code that has only its handle (a test
+  // reaching the window's server); null for any other window.
+  static Win32Window* Of(HWND window);
   // UI Automation for the window, made at the first WM_GETOBJECT (null until then): it sees every
   // message first from then on.
   uia::UiaServer* Accessibility() { return uia_.get(); }

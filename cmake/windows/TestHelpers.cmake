@@ -12,3 +12,11 @@ foreach(source IN LISTS QUIZ_WINE_HELPERS)
   list(APPEND QUIZ_WINE_HELPER_TARGETS ${name})
 endforeach()
 add_custom_target(wine-test-helpers DEPENDS ${QUIZ_WINE_HELPER_TARGETS})
+
+# UI Automation on the quiz's own window, checked in its own process (tests/windows/uia_on_the_quiz.cpp):
+# the whole program with a client thread beside its loop; a console program, so that the test that
+# runs it reads what it prints.
+add_executable(quiz-uia-on-the-quiz ${PROJECT_SOURCE_DIR}/tests/windows/uia_on_the_quiz.cpp)
+target_link_libraries(quiz-uia-on-the-quiz PRIVATE quiz_app)
+target_link_options(quiz-uia-on-the-quiz PRIVATE -static -static-libgcc -static-libstdc++)
+add_dependencies(wine-test-helpers quiz-uia-on-the-quiz)

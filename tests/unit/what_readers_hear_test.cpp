@@ -13,6 +13,7 @@
 
 #include "backend/headless/headless_window.h"
 #include "backend/uia/uia_event_translation.h"
+#include "backend/uia/uia_notice.h"
 #include "tests/support/quiz_facts.h"
 #include "tests/support/quiz_harness.h"
 #include "toolkit/accessibility/telling.h"
@@ -90,31 +91,37 @@ std::string AtSpiLine(const Event& e, const a::Telling& telling) {
 }
 
 // What UI Automation raises for `events` (backend/uia/uia_event_translation.h), as short lines
-// ("selected <option>", "removed 5 from <window>").
-Lines UiaLines(const std::vector<Event>& events, const a::Telling& telling) {
+// ("selected <option>", "removed 5 from <window>"); the verdict as a system of `way` says it (through
+// `notice`, or the focused `focus`).
+Lines UiaLines(const std::vector<Event>& events, const a::Telling& telling,
+               backend::uia::Saying way = backend::uia::Saying::kNotification, Node* notice = nullptr,
+               Node* focus = nullptr) {
   namespace u = backend::uia;
   Lines lines;
   for (const Event& e : events)
-    for (const u::Raise& r : u::Translate(e)) {
-      std::string name = r.node ? r.node->Name() : "?";
-      switch (r.kind) {
-        case u::Raise::kEvent:
-          lines.push_back((r.id == u::kFocusChangedEvent ? "focus " : r.id == u::kElementSelectedEvent ? "selected " : "event ") + name);
-          break;
-        case u::Raise::kPropertyChanged:
-          if (r.id == u::kSelectionItemIsSelectedProperty) lines.push_back((r.value ? "is-selected " : "not-selected ") + name);
-          else if (r.id == u::kIsOffscreenProperty) lines.push_back((r.value ? "offscreen " : "onscreen ") + name);
-          else if (r.id == u::kHelpTextProperty) lines.push_back("help " + name);
-          else lines.push_back("property " + name);
-          break;
-        case u::Raise::kStructureChanged: {
-          Node* child = telling.Known(r.child);
-          lines.push_back((r.id == u::kChildRemoved ? "removed " : "added ") + (child ? child->Name() : "?") + " from " + name);
-          break;
+    for (const u::Raise& raised : u::Translate(e))
+      for (const u::Raise& r : u::Said(raised, way, notice, focus)) {
+        std::string name = r.node ? r.node->Name() : "?";
+        switch (r.kind) {
+          case u::Raise::kEvent:
+            lines.push_back((r.id == u::kFocusChangedEvent ? "focus " : r.id == u::kElementSelectedEvent ? "selected "
+                             : r.id == u::kLiveRegionChangedEvent ? "live-region " : "event ") + name);
+            break;
+          case u::Raise::kPropertyChanged:
+            if (r.id == u::kSelectionItemIsSelectedProperty) lines.push_back((r.value ? "is-selected " : "not-selected ") + name);
+            else if (r.id == u::kIsOffscreenProperty) lines.push_back((r.value ? "offscreen " : "onscreen ") + name);
+            else if (r.id == u::kHelpTextProperty) lines.push_back("help " + name);
+            else if (r.id == u::kNameProperty && r.node == notice) lines.push_back("notice named " + r.text);
+            else lines.push_back("property " + name);
+            break;
+          case u::Raise::kStructureChanged: {
+            Node* child = telling.Known(r.child);
+            lines.push_back((r.id == u::kChildRemoved ? "removed " : "added ") + (child ? child->Name() : "?") + " from " + name);
+            break;
+          }
+          case u::Raise::kNotification: lines.push_back("notification " + r.text); break;
         }
-        case u::Raise::kNotification: lines.push_back("notification " + r.text); break;
       }
-    }
   return lines;
 }
 
@@ -332,5 +339,43 @@ TEST_F(TellingTest, ARemovedNodeIsKnownWhenItsRemovalIsTold) {
 
 // What UI Automation raises for the same steps: the policy's events, in its order, as the module's calls.
 TEST_F(TellingTest, UiAutomationRaisesWhatThePolicyTellsInItsOrder) { ExpectEachStepHeard(Protocol::kUiAutomation); }
+
+// The verdict where the system has no notifications: the live region named with the words and raised
+// as changed (Windows 8, Wine 8); before that the focused tab's help text, the words once (Windows 7).
+TEST_F(TellingTest, TheVerdictIsSaidTheBestWayTheSystemHas) {
+  namespace u = backend::uia;
+  const std::string words = Words(testing_support::kRightAnswerWords, 3);
+  const std::pair<u::Saying, Heard> ways[] = {
+      {u::Saying::kNotification, {{{"focus Вопрос 3", "notification " + words}}, {"help Вопрос 3", "live-region " + words}}},
+      {u::Saying::kLiveRegion,
+       {{{"focus Вопрос 3", "notice named " + words, "live-region " + words}}, {"notification " + words, "help Вопрос 3"}}},
+      {u::Saying::kFocusHelpText, {{{"focus Вопрос 3", "help Вопрос 3"}}, {"notification " + words, "live-region " + words}}},
+  };
+  for (const auto& [way, heard] : ways) {
+    SetUp();
+    u::Notice notice;
+    ToPage(3);
+    view_->Key(tk::Key::Tab);
+    view_->Key(tk::Key::Down);
+    Update();
+    view_->Key(tk::Key::Space);
+    // The server shows the words in the notice before it raises them.
+    notice.Show(form_->Accessible(), words);
+    Application application(form_->Accessible());
+    Lines told = UiaLines(listener_.telling.Update({application, listener_.focus, [](const Node&) { return tk::Point{}; }}),
+                          listener_.telling, way, &notice, listener_.focus);
+    const char* what = way == u::Saying::kNotification ? "notifications" : way == u::Saying::kLiveRegion ? "live regions" : "neither";
+    ExpectHeard(told, heard, what);
+    EXPECT_EQ(std::count(told.begin(), told.end(), "help Вопрос 3"), way == u::Saying::kFocusHelpText) << what;
+    TearDown();
+  }
+  // Nothing of ours focused on Windows 7, no notice: nowhere to say it, and nothing is raised for it.
+  Event verdict;
+  verdict.kind = Event::kNoticeShown;
+  verdict.node = &form_->Accessible();
+  verdict.text = words;
+  EXPECT_TRUE(u::Said(u::Translate(verdict).at(0), u::Saying::kFocusHelpText, nullptr, nullptr).empty());
+  EXPECT_TRUE(u::Said(u::Translate(verdict).at(0), u::Saying::kLiveRegion, nullptr, nullptr).empty());
+}
 
 }  // namespace

@@ -81,6 +81,15 @@ std::vector<RegistryValue> DensityValues(int dpi) {
            Dword(dpi)}};
 }
 
+void WriteRegistry(const WinePrefix& prefix, const std::vector<RegistryValue>& values) {
+  for (const char* file : {"user.reg", "system.reg"}) {
+    std::vector<const RegistryValue*> mine;
+    for (const RegistryValue& v : values)
+      if (v.file == file) mine.push_back(&v);
+    if (!mine.empty()) WriteValues(fs::path(prefix.path()) / file, mine);
+  }
+}
+
 std::vector<bool> TextMask(backend::HeadlessWindow& view, int margin) {
   tk::SystemColorTable saved = tk::SystemColors(), marked = saved;
   marked.Set(tk::clWindowText, {0xFF, 0x00, 0xFF});
@@ -148,12 +157,7 @@ void CopiedQuizTest::TearDown() {
 void CopiedQuizTest::StartWithCopy(std::vector<RegistryValue> values, const tk::ScreenInfo& screen) {
   std::vector<RegistryValue> all = ColorValues(tk::SystemColorTable::Standard());
   all.insert(all.end(), values.begin(), values.end());
-  for (const char* file : {"user.reg", "system.reg"}) {
-    std::vector<const RegistryValue*> mine;
-    for (const RegistryValue& v : all)
-      if (v.file == file) mine.push_back(&v);
-    if (!mine.empty()) WriteValues(fs::path(prefix_.path()) / file, mine);
-  }
+  WriteRegistry(prefix_, all);
   ASSERT_NO_FATAL_FAILURE(StartQuiz());
   testing_support::StartPlatform();
   copy_ = testing_support::BuildQuizForm(screen);

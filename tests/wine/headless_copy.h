@@ -30,6 +30,8 @@ struct RegistryValue {
 // The values that give Wine's desktop the system colours of `table`, or the density `dpi`.
 std::vector<RegistryValue> ColorValues(const tk::SystemColorTable& table);
 std::vector<RegistryValue> DensityValues(int dpi);
+// Writes `values` into the prefix's registry files, before a program starts there.
+void WriteRegistry(const WinePrefix& prefix, const std::vector<RegistryValue>& values);
 
 // Where the pixels `view` draws its text with lie, widened by `margin`: found by drawing the view
 // again with its text in another colour.

@@ -9,9 +9,9 @@
 // (GetSysColor, which high contrast answers too) followed while running; the density of the window's
 // monitor (per-monitor where Windows has it, the system's on Windows 7) and its work area, laid out
 // again when either changes; repaint of damaged rectangles only, from a back buffer in memory that
-// WM_PAINT is served from; an event loop that blocks while nothing happens.
-// Missing: screen readers (UI Automation: WM_GETOBJECT is left to Windows), several windows at once,
-// the clipboard, text input.
+// WM_PAINT is served from; an event loop that blocks while nothing happens; screen readers through
+// UI Automation (backend/uia/), served once a client asks the window.
+// Missing: several windows at once, the clipboard, text input.
 #include <memory>
 #include <string>
 

@@ -11,6 +11,10 @@
 
 namespace atspi {
 
+// How long a focus is held for a reader to ask about the node it leaves: Orca 48 asks within a few
+// milliseconds; one that does not ask hears the focus this much later.
+constexpr std::uint64_t kLongestHoldUsec = 250'000;
+
 const char* AtspiBridge::UniqueName() {
   const char* unique = nullptr;
   // Only asked once the bus is running, so this never waits.
@@ -80,7 +84,7 @@ void AtspiBridge::Changed() {
 bool AtspiBridge::TakeKey(const tk::KeyInput& key) {
   if (!link_) return false;
   // A key pressed is news: a focus held is told before it acts (its release is no news).
-  if (key.pressed) link_->telling.KeyPressed();
+  if (key.pressed) link_->telling.EndHold();
   return link_->keys && link_->keys->Take(key);
 }
 
@@ -186,6 +190,12 @@ void AtspiBridge::Flush() {
   if (!link_->embed_sent) return link_->telling.Skip();
   for (const tk::a11y::Event& event : link_->telling.Update(Now()))
     if (link_) Send(event);
+  // A focus held for a reader that never asks (Orca 48 with braille off) is told a moment later.
+  if (!link_) return;
+  if (!link_->telling.Holding())
+    link_->hold_ends = 0;
+  else if (!link_->hold_ends)
+    link_->hold_ends = NowUsec() + kLongestHoldUsec;
 }
 
 void AtspiBridge::ShowNotice(Node& window, const std::string& words) {

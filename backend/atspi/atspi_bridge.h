@@ -33,6 +33,9 @@
 
 namespace atspi {
 
+// Now on the monotonic clock in microseconds, as sd-bus gives its timeouts.
+std::uint64_t NowUsec();
+
 using tk::a11y::Node;
 
 class AtspiBridge : public tk::a11y::Bridge {
@@ -101,6 +104,7 @@ class AtspiBridge : public tk::a11y::Bridge {
     // came together focus first (Orca 48): after a checked change on the node the focus leaves, the
     // focus is held until a reader asks that node something (telling.h).
     tk::a11y::Telling telling{true};
+    std::uint64_t hold_ends = 0;  // when a held focus is told though nobody asked (monotonic µs), 0: none
     // The notice is the module's own: its nodes' ids are counted apart from the program's, so it is
     // known by its own paths, never by id.
     Notice notice;

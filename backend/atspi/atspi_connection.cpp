@@ -282,6 +282,12 @@ int AtspiBridge::PollFds(pollfd* fds, int capacity) {
 
 bool AtspiBridge::Pending() { return Timeout() == 0; }
 
+std::uint64_t NowUsec() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return std::uint64_t(now.tv_sec) * 1'000'000 + std::uint64_t(now.tv_nsec) / 1000;
+}
+
 int AtspiBridge::Timeout() {
   // sd-bus gives a moment on the monotonic clock: 0 for at once, none (UINT64_MAX) for no wait of ours.
   uint64_t first = UINT64_MAX;
@@ -289,10 +295,9 @@ int AtspiBridge::Timeout() {
     uint64_t when = 0;
     if (bus && sd_bus_get_timeout(bus, &when) > 0 && when < first) first = when;
   }
+  if (link_ && link_->hold_ends && link_->hold_ends < first) first = link_->hold_ends;
   if (first == UINT64_MAX) return -1;
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  uint64_t now_usec = uint64_t(now.tv_sec) * 1'000'000 + uint64_t(now.tv_nsec) / 1000;
+  uint64_t now_usec = NowUsec();
   if (first <= now_usec) return 0;
   // Rounded up, so that the wait never ends a little early and turns the loop for nothing.
   uint64_t ms = (first - now_usec + 999) / 1000;
@@ -300,6 +305,7 @@ int AtspiBridge::Timeout() {
 }
 
 void AtspiBridge::Dispatch() {
+  if (link_ && link_->hold_ends && link_->hold_ends <= NowUsec()) link_->telling.EndHold();
   if (link_ && link_->handshake.Fd() >= 0 && link_->handshake.Advance(link_->bus) < 0) ConnectionLost();
   for (bool accessibility : {false, true}) {
     sd_bus* bus = accessibility ? (link_ ? link_->bus : nullptr) : session_;

@@ -326,7 +326,7 @@ TEST_F(TellingTest, EachWayOfWorkingIsToldInTheOrderReadersNeed) { ExpectEachSte
 
 // For readers that take focus events first (a Telling that holds the focus): the focus leaving a
 // node just checked waits until a reader asks that node something, a key is pressed, or there is other
-// news; the rest of the update goes at once. Nothing else is held.
+// news, or the wait is given up; the rest of the update goes at once. Nothing else is held.
 TEST_F(TellingTest, TheFocusLeavingANodeJustCheckedWaitsUntilAReaderHasAskedIt) {
   const int right3 = kRightOption[2];
   const std::string right3_words = "notice " + Words(testing_support::kRightAnswerWords, 3);
@@ -355,7 +355,7 @@ TEST_F(TellingTest, TheFocusLeavingANodeJustCheckedWaitsUntilAReaderHasAskedIt) 
          listener_.telling.Asked(Option(3, right3));
        },
        {}, {"focus Вопрос 3"}, {"focus Вопрос 3", right3_words}},
-      {"a key", answer3_by_key, [&] { listener_.telling.KeyPressed(); }, {}, {"focus Вопрос 3"},
+      {"a key, or the wait given up", answer3_by_key, [&] { listener_.telling.EndHold(); }, {}, {"focus Вопрос 3"},
        {"focus Вопрос 3", right3_words}},
       // Other news: the focus goes on to the next tab, the words of the answer after it.
       {"other news", answer3_by_key, [&] { view_->Key(tk::Key::Tab, tk::kCtrl); }, {}, {"focus Вопрос 3"},
@@ -386,28 +386,6 @@ TEST_F(TellingTest, TheFocusLeavingANodeJustCheckedWaitsUntilAReaderHasAskedIt) 
     }
     TearDown();
   }
-}
-
-// A reader that let a key come first asked nothing while the user paused: it is not held again.
-TEST_F(TellingTest, AConnectionWhoseReaderLetAKeyComeFirstIsNotHeldAgain) {
-  listener_.telling = a::Telling(true);
-  KnowAllButTheTiles();
-  Update();
-  ToPage(3);
-  view_->Key(tk::Key::Tab);
-  view_->Key(tk::Key::Down);
-  Update();
-  view_->Key(tk::Key::Space);
-  Lines held = Update();
-  EXPECT_EQ(std::find(held.begin(), held.end(), "focus Вопрос 3"), held.end());
-  listener_.telling.KeyPressed();
-  Update();
-  ToPage(4);
-  view_->Key(tk::Key::Tab);
-  Update();
-  view_->Key(tk::Key::Space);
-  Lines next = Update();
-  EXPECT_NE(std::find(next.begin(), next.end(), "focus Вопрос 4"), next.end());
 }
 
 // A tile the reader never looked at is still one it can ask about when told that it went.

@@ -74,7 +74,7 @@ void Telling::Forget(const Node& node) {
   known_.erase(node.Id());
   met_.erase(node.Id());
   if (held_ == node.Id()) held_ = 0;
-  if (awaiting_ == node.Id()) asked_ = true;  // nothing more to ask it
+  if (awaiting_ == node.Id()) released_ = true;  // nothing more to ask it
 }
 
 std::string Telling::DescriptionOf(const Node& node) const {
@@ -128,11 +128,11 @@ std::vector<Event> Telling::Update(const TreeNow& now) {
 bool Telling::Holds(Round& round, Node* focus, bool tell_focus) {
   std::uint64_t to = focus ? focus->Id() : 0;
   if (awaiting_) {
-    // The reader asked, a key came, or there is other news (more to tell, the focus gone elsewhere,
-    // the window in the background): the focus is told now, after whatever else this update tells.
+    // The reader asked, a key came, the wait was given up, or there is other news (more to tell, the
+    // focus gone elsewhere, the window in the background): the focus is told now, after whatever else
+    // this update tells.
     bool news = !round.first.empty() || !round.hidden.empty() || !round.then.empty();
-    if (key_pressed_) hold_focus_ = false;  // its readers do not ask: holding only keeps the focus from them
-    if (asked_ || key_pressed_ || news || !tell_focus || to != awaited_focus_) awaiting_ = 0;
+    if (released_ || news || !tell_focus || to != awaited_focus_) awaiting_ = 0;
   } else if (hold_focus_ && tell_focus && window_active_ && to && told_focus_ && to != told_focus_) {
     // The node the focus leaves was checked or unchecked: the reader is to handle that before it
     // hears that the focus left.
@@ -143,7 +143,7 @@ bool Telling::Holds(Round& round, Node* focus, bool tell_focus) {
         break;
       }
   }
-  asked_ = key_pressed_ = false;
+  released_ = false;
   return awaiting_ != 0;
 }
 

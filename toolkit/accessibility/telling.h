@@ -14,8 +14,8 @@
 // a checked change on a node that no longer has the focus. For them a Telling made to hold the focus
 // keeps the focus move back, with what follows it, when the node the focus leaves was checked or
 // unchecked: until a reader asks that node something (it is handling the change), a key is pressed, or
-// anything else is news. Nothing is held for ever, and no clock is needed. Readers that let a key come
-// first (they asked nothing while the user paused) are not held again on that connection.
+// anything else is news, or its module gives up waiting (EndHold: a reader that asks nothing, as Orca 48
+// with braille off). Nothing is held for ever; the clock, if any, is the module's.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -73,13 +73,16 @@ class Telling {
   // The toolkit said that something may differ from what was told, or that the focus moved.
   void Changed() { changed_ = true; }
   void FocusMoved() { focus_pending_ = true; }
-  // A reader asked `node` something; a key was pressed. Either ends a hold.
-  void Asked(const Node& node) { asked_ = asked_ || (awaiting_ && node.Id() == awaiting_); }
-  void KeyPressed() { key_pressed_ = key_pressed_ || awaiting_; }
+  // A reader asked `node` something, which ends a hold on it; a key was pressed, or the module gave up
+  // waiting, which ends any hold.
+  void Asked(const Node& node) { released_ = released_ || (awaiting_ && node.Id() == awaiting_); }
+  void EndHold() { released_ = released_ || awaiting_; }
+  // The focus move is held back (until one of the above).
+  bool Holding() const { return awaiting_ != 0; }
   // Something waits to be told at the next update (a focus only while a window is active, and not
   // while it is held).
   bool HasNews(const Node& root) const {
-    return changed_ || asked_ || key_pressed_ || (focus_pending_ && !awaiting_ && AnyWindowActive(root));
+    return changed_ || released_ || (focus_pending_ && !awaiting_ && AnyWindowActive(root));
   }
   // Nobody can be told yet (no reader has found us): what changed so far is not told; the focus, once
   // somebody can be told, is.
@@ -130,8 +133,7 @@ class Telling {
   bool hold_focus_ = false;
   std::uint64_t awaiting_ = 0;
   std::uint64_t awaited_focus_ = 0;
-  bool asked_ = false;
-  bool key_pressed_ = false;
+  bool released_ = false;
   std::vector<std::uint64_t> notices_after_focus_;
 };
 

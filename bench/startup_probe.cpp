@@ -8,28 +8,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "bench/first_frame.h"
 #include "bench/page_cache.h"
 #include "bench/page_faults.h"
 #include "bench/x_probe.h"
-#include "tests/support/quiz_facts.h"
 
 namespace {
 
-using bench::Clock;
-using testing_support::ChildProcess;
-using testing_support::WindowId;
 using testing_support::XClient;
 using namespace std::chrono_literals;
 
-using FrameCheck = std::function<bool(XClient&, WindowId)>;
+using bench::FrameCheck;
 
-// Pause between two looks at the window. Looking back to back would keep one of the machine's
-// cores (and the X server) busy serving us while the program under test needs them.
+// Pause between two looks at the window (bench::FrameWatch).
 std::chrono::microseconds g_poll_interval{100};
 
 struct Start {
@@ -41,35 +35,11 @@ struct Start {
 // is complete.
 Start OneStart(XClient& probe, const std::string& path, const FrameCheck& complete,
                std::vector<std::string>* mapped = nullptr) {
-  probe.WatchRoot();
-  auto start = Clock::now();
-  std::string error;
-  auto child = ChildProcess::Launch(path, {}, &error);
-  if (!child) {
-    std::fprintf(stderr, "startup_probe: %s\n", error.c_str());
-    return {};
-  }
-  auto deadline = start + 20s;
-  WindowId w = probe.WaitForMappedWindow(testing_support::kQuizTitle, *child, deadline);
-  if (!w) {
-    std::fprintf(stderr, "startup_probe: %s showed no window\n", path.c_str());
-    return {};
-  }
-  while (!complete(probe, w)) {
-    if (g_poll_interval.count() > 0) std::this_thread::sleep_for(g_poll_interval);
-    if (Clock::now() > deadline || !child->Running()) {
-      std::fprintf(stderr, "startup_probe: %s never showed a complete frame\n", path.c_str());
-      return {};
-    }
-  }
-  Start done{bench::Milliseconds(Clock::now() - start), static_cast<double>(bench::MinorFaults(child->pid()))};
-  if (mapped) *mapped = bench::MappedFiles(child->pid());
-  probe.SendDeleteWindow(w);
-  auto status = child->WaitForExit(10s);
-  if (!status || !status->Succeeded()) {
-    std::fprintf(stderr, "startup_probe: %s did not end cleanly on WM_DELETE_WINDOW\n", path.c_str());
-    return {};
-  }
+  auto started = bench::StartToFirstFrame(probe, "startup_probe", path, {}, {complete, 20s, g_poll_interval});
+  if (!started) return {};
+  Start done{started->ms, static_cast<double>(bench::MinorFaults(started->child.pid()))};
+  if (mapped) *mapped = bench::MappedFiles(started->child.pid());
+  if (!bench::CloseAndAwaitSuccess(probe, "startup_probe", *started, 10s)) return {};
   return done;
 }
 

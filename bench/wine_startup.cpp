@@ -8,15 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
+#include "bench/first_frame.h"
 #include "bench/x_probe.h"
-#include "tests/support/quiz_facts.h"
 
 namespace {
 
-using bench::Clock;
-using testing_support::ChildProcess;
 using testing_support::WindowId;
 using testing_support::XClient;
 using namespace std::chrono_literals;
@@ -32,36 +29,13 @@ bool FrameComplete(XClient& x, WindowId w) {
 }
 
 double OneStart(XClient& probe, const std::string& program, const std::string& prefix) {
-  probe.WatchRoot();
-  auto start = Clock::now();
   testing_support::LaunchOptions options;
   options.args = {program};
   options.env["WINEPREFIX"] = prefix;
   options.env["WINEDEBUG"] = "-all";
-  std::string error;
-  auto child = ChildProcess::Launch("wine", options, &error);
-  if (!child) {
-    std::fprintf(stderr, "wine_startup: %s\n", error.c_str());
-    return -1;
-  }
-  auto deadline = start + 60s;
-  WindowId w = probe.WaitForMappedWindow(testing_support::kQuizTitle, *child, deadline);
-  while (w && !FrameComplete(probe, w)) {
-    std::this_thread::sleep_for(200us);
-    if (Clock::now() > deadline) w = 0;
-  }
-  if (!w) {
-    std::fprintf(stderr, "wine_startup: no complete frame within a minute\n");
-    return -1;
-  }
-  double ms = bench::Milliseconds(Clock::now() - start);
-  probe.SendDeleteWindow(w);
-  auto status = child->WaitForExit(20s);
-  if (!status || !status->Succeeded()) {
-    std::fprintf(stderr, "wine_startup: the program did not end cleanly on its close box\n");
-    return -1;
-  }
-  return ms;
+  auto started = bench::StartToFirstFrame(probe, "wine_startup", "wine", options, {FrameComplete, 60s, 200us});
+  if (!started || !bench::CloseAndAwaitSuccess(probe, "wine_startup", *started, 20s)) return -1;
+  return started->ms;
 }
 
 }  // namespace

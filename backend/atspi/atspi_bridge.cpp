@@ -50,6 +50,10 @@ Node* AtspiBridge::NodeAt(const char* path) {
   return link_->telling.Known(std::strtoull(digits, nullptr, 10));
 }
 
+void AtspiBridge::Asked(const Node& node) {
+  if (link_ && !IsNotice(node)) link_->telling.Asked(node);
+}
+
 int AtspiBridge::AppendReference(sd_bus_message* m, Node* node) {
   if (!node || !link_) return sd_bus_message_append(m, "(so)", "", kNullPath);
   if (!IsNotice(*node)) link_->telling.Know(*node, host_.ClientOriginOnScreen(*node));
@@ -71,6 +75,13 @@ tk::Rect AtspiBridge::ScreenBounds(const Node& node) {
 
 void AtspiBridge::Changed() {
   if (link_) link_->telling.Changed();
+}
+
+bool AtspiBridge::TakeKey(const tk::KeyInput& key) {
+  if (!link_) return false;
+  // A key pressed is news: a focus held is told before it acts (its release is no news).
+  if (key.pressed) link_->telling.KeyPressed();
+  return link_->keys && link_->keys->Take(key);
 }
 
 void AtspiBridge::FocusChanged(Node* focused) {

@@ -51,7 +51,7 @@ class AtspiBridge : public tk::a11y::Bridge {
   void Dispatch() override;
   bool Pending() override;
   int Timeout() override;
-  bool TakeKey(const tk::KeyInput& key) override { return link_ && link_->keys && link_->keys->Take(key); }
+  bool TakeKey(const tk::KeyInput& key) override;
   void Flush() override;
   void BusPublished(const char* address) override;
 
@@ -64,6 +64,8 @@ class AtspiBridge : public tk::a11y::Bridge {
   std::string PathOf(Node& node);
   std::string PathOf(std::uint64_t id);
   Node* NodeAt(const char* path);
+  // A reader's call is on `node` (news to the policy: Telling::Asked).
+  void Asked(const Node& node);
   // Appends a reference (so) to `node`, null for none; the node is known from then on.
   int AppendReference(sd_bus_message* m, Node* node);
   // The application's parent: the registry's desktop, once it has told us.
@@ -95,8 +97,10 @@ class AtspiBridge : public tk::a11y::Bridge {
     unsigned registrations = 0;   // listeners registered so far: an older answer is not the last word
     unsigned asked_at = 0;
     // What this connection's readers were told, and what they are told next (the policy every
-    // protocol shares; this module only encodes its events).
-    tk::a11y::Telling telling;
+    // protocol shares; this module only encodes its events). Readers here may take the events that
+    // came together focus first (Orca 48): after a checked change on the node the focus leaves, the
+    // focus is held until a reader asks that node something (telling.h).
+    tk::a11y::Telling telling{true};
     // The notice is the module's own: its nodes' ids are counted apart from the program's, so it is
     // known by its own paths, never by id.
     Notice notice;

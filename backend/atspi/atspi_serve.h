@@ -69,8 +69,12 @@ inline int Read(sd_bus_message* m, Flag& f) { return sd_bus_message_read_basic(m
 inline int Read(sd_bus_message* m, ObjectPath& p) { return sd_bus_message_read_basic(m, 'o', &p.value); }
 int Read(sd_bus_message* m, MatchRule& rule);
 
+// The node a reader's call is on, which is then asked.
 inline Node* Resolve(void* bridge, const char* path) {
-  return path ? static_cast<AtspiBridge*>(bridge)->NodeAt(path) : nullptr;
+  auto* b = static_cast<AtspiBridge*>(bridge);
+  Node* node = path ? b->NodeAt(path) : nullptr;
+  if (node) b->Asked(*node);
+  return node;
 }
 
 inline int NoSuchObject(sd_bus_error* error) {

@@ -85,5 +85,19 @@ TEST_F(OrcaTest, WhereAmISaysThePlaceOfATabAmongAllTwentyAndOfAnOptionAmongItsTh
   }
 }
 
+// Space on an option says that it is selected, and then the reward.
+TEST_F(OrcaTest, SpaceOnAnOptionSaysSelectedBeforeTheReward) {
+  if (!OrcaInstalled()) GTEST_SKIP() << "Orca is not installed (scripts/setup.sh installs it)";
+  ASSERT_NO_FATAL_FAILURE(StartOrca());
+  ASSERT_NO_FATAL_FAILURE(StartQuizForOrca());
+  size_t at = 0;
+
+  ASSERT_TRUE(PressKeys(window_, "Tab"));
+  ASSERT_TRUE(Says("это наука о формах и способах мышления", at));
+  ASSERT_TRUE(PressKeys(window_, "space"));
+  ASSERT_TRUE(Says("selected", at));
+  ASSERT_TRUE(Says(Words(kRightAnswerWords, 1), at)) << "the reward after \"selected\"";
+}
+
 }  // namespace
 }  // namespace e2e

@@ -324,6 +324,92 @@ std::vector<Step> TellingTest::Steps() {
 
 TEST_F(TellingTest, EachWayOfWorkingIsToldInTheOrderReadersNeed) { ExpectEachStepHeard(Protocol::kAtSpi); }
 
+// For readers that take focus events first (a Telling that holds the focus): the focus leaving a
+// node just checked waits until a reader asks that node something, a key is pressed, or there is other
+// news; the rest of the update goes at once. Nothing else is held.
+TEST_F(TellingTest, TheFocusLeavingANodeJustCheckedWaitsUntilAReaderHasAskedIt) {
+  const int right3 = kRightOption[2];
+  const std::string right3_words = "notice " + Words(testing_support::kRightAnswerWords, 3);
+  auto answer3_by_key = [&] {
+    ToPage(3);
+    view_->Key(tk::Key::Tab);
+    view_->Key(tk::Key::Down);
+    Update();
+    view_->Key(tk::Key::Space);
+  };
+  Application application(form_->Accessible());
+  struct Case {
+    const char* what;
+    std::function<void()> act, release;
+    Lines held_in_order, held_never;  // the update after `act`
+    Lines then_in_order;              // the update after `release`
+  } cases[] = {
+      {"asked", answer3_by_key, [&] { listener_.telling.Asked(Option(3, right3)); },
+       {"checked+ " + Option(3, right3).Name(), "removed " + Question(3)},
+       {"unfocus " + Option(3, right3).Name(), "focus Вопрос 3", right3_words},
+       {"unfocus " + Option(3, right3).Name(), "focus Вопрос 3", right3_words}},
+      {"asked something else", answer3_by_key,
+       [&] {
+         listener_.telling.Asked(Option(3, (right3 + 1) % 3));
+         EXPECT_FALSE(listener_.telling.HasNews(application)) << "held for a reader's call on another node";
+         listener_.telling.Asked(Option(3, right3));
+       },
+       {}, {"focus Вопрос 3"}, {"focus Вопрос 3", right3_words}},
+      {"a key", answer3_by_key, [&] { listener_.telling.KeyPressed(); }, {}, {"focus Вопрос 3"},
+       {"focus Вопрос 3", right3_words}},
+      // Other news: the focus goes on to the next tab, the words of the answer after it.
+      {"other news", answer3_by_key, [&] { view_->Key(tk::Key::Tab, tk::kCtrl); }, {}, {"focus Вопрос 3"},
+       {"focus Вопрос 4", "description Вопрос 3", right3_words}},
+      {"a page switch is not held", [&] { view_->Key(tk::Key::Tab, tk::kCtrl); }, [] {},
+       {"selected- Вопрос 1", "unfocus Вопрос 1", "focus Вопрос 2"}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    listener_.telling = a::Telling(true);
+    KnowAllButTheTiles();
+    Update();
+    c.act();
+    Lines held = Update();
+    ExpectHeard(held, Heard{{c.held_in_order}, c.held_never}, c.what);
+    EXPECT_FALSE(listener_.telling.HasNews(application)) << c.what << ": news with nothing new";
+    EXPECT_EQ(Update(), Lines{}) << c.what << ": told again with nothing new";
+    c.release();
+    if (!c.then_in_order.empty()) {
+      EXPECT_TRUE(listener_.telling.HasNews(application)) << c.what;
+    }
+    Lines then = Update();
+    ExpectHeard(then, Heard{{c.then_in_order}, {"checked+ " + Option(3, right3).Name()}}, c.what);
+    if (HasFailure()) {
+      for (const std::string& line : held) ADD_FAILURE() << c.what << " held: " << line;
+      for (const std::string& line : then) ADD_FAILURE() << c.what << " then: " << line;
+      return;
+    }
+    TearDown();
+  }
+}
+
+// A reader that let a key come first asked nothing while the user paused: it is not held again.
+TEST_F(TellingTest, AConnectionWhoseReaderLetAKeyComeFirstIsNotHeldAgain) {
+  listener_.telling = a::Telling(true);
+  KnowAllButTheTiles();
+  Update();
+  ToPage(3);
+  view_->Key(tk::Key::Tab);
+  view_->Key(tk::Key::Down);
+  Update();
+  view_->Key(tk::Key::Space);
+  Lines held = Update();
+  EXPECT_EQ(std::find(held.begin(), held.end(), "focus Вопрос 3"), held.end());
+  listener_.telling.KeyPressed();
+  Update();
+  ToPage(4);
+  view_->Key(tk::Key::Tab);
+  Update();
+  view_->Key(tk::Key::Space);
+  Lines next = Update();
+  EXPECT_NE(std::find(next.begin(), next.end(), "focus Вопрос 4"), next.end());
+}
+
 // A tile the reader never looked at is still one it can ask about when told that it went.
 TEST_F(TellingTest, ARemovedNodeIsKnownWhenItsRemovalIsTold) {
   ToPage(5);

@@ -74,6 +74,7 @@ void Telling::Forget(const Node& node) {
   known_.erase(node.Id());
   met_.erase(node.Id());
   if (held_ == node.Id()) held_ = 0;
+  if (awaiting_ == node.Id()) asked_ = true;  // nothing more to ask it
 }
 
 std::string Telling::DescriptionOf(const Node& node) const {
@@ -93,7 +94,8 @@ std::vector<Event> Telling::Update(const TreeNow& now) {
   if (tell_focus && focus && (focus->Id() != told_focus_ || !window_active_)) round.reaching = focus->Id();
   if (changed_) TellAll(round);
   std::uint64_t just_focused = 0;
-  if (tell_focus) {
+  bool hold = Holds(round, focus, tell_focus);
+  if (tell_focus && !hold) {
     focus_pending_ = false;
     just_focused = TellFocus(round, focus, !window_active_);
   }
@@ -106,8 +108,14 @@ std::vector<Event> Telling::Update(const TreeNow& now) {
   for (auto* part : {&round.hidden, &round.then, &round.focus})
     events.insert(events.end(), std::make_move_iterator(part->begin()), std::make_move_iterator(part->end()));
   // New words on a node are shown as a notice, which readers speak and show on braille as it appears,
-  // wherever the focus is (an answer by a reader's action leaves it where it was).
-  for (std::uint64_t id : round.described) {
+  // wherever the focus is (an answer by a reader's action leaves it where it was); after the focus,
+  // when that is held.
+  std::vector<std::uint64_t>& after = notices_after_focus_;
+  after.insert(after.end(), round.described.begin(), round.described.end());
+  if (hold) return events;
+  std::vector<std::uint64_t> described = std::move(after);
+  after.clear();
+  for (std::uint64_t id : described) {
     Node* node = Known(id);
     if (!node) continue;
     Node* window = node;
@@ -115,6 +123,28 @@ std::vector<Event> Telling::Update(const TreeNow& now) {
     events.push_back(Said(Event::kNoticeShown, *window, node->Description()));
   }
   return events;
+}
+
+bool Telling::Holds(Round& round, Node* focus, bool tell_focus) {
+  std::uint64_t to = focus ? focus->Id() : 0;
+  if (awaiting_) {
+    // The reader asked, a key came, or there is other news (more to tell, the focus gone elsewhere,
+    // the window in the background): the focus is told now, after whatever else this update tells.
+    bool news = !round.first.empty() || !round.hidden.empty() || !round.then.empty();
+    if (key_pressed_) hold_focus_ = false;  // its readers do not ask: holding only keeps the focus from them
+    if (asked_ || key_pressed_ || news || !tell_focus || to != awaited_focus_) awaiting_ = 0;
+  } else if (hold_focus_ && tell_focus && window_active_ && to && told_focus_ && to != told_focus_) {
+    // The node the focus leaves was checked or unchecked: the reader is to handle that before it
+    // hears that the focus left.
+    for (const Event& e : round.first)
+      if (e.kind == Event::kStateChanged && e.state == kChecked && e.node->Id() == told_focus_) {
+        awaiting_ = told_focus_;
+        awaited_focus_ = to;
+        break;
+      }
+  }
+  asked_ = key_pressed_ = false;
+  return awaiting_ != 0;
 }
 
 void Telling::TellAll(Round& round) {

@@ -6,9 +6,16 @@
 //
 // The order, for each update: every node's name, description, states and window activation; then
 // nodes going out of sight; then children gone and come, places and selections; then the focus; then a
-// description that was held back from the node the focus left; then the notices of new words. So an option's checked change reaches
-// a reader while that option still has the focus and still shows in its group, and a node's removal
-// names a node a reader can still ask about.
+// description that was held back from the node the focus left; then the notices of new words. So an
+// option's checked change reaches a reader while that option still has the focus and still shows in its
+// group, and a node's removal names a node a reader can still ask about.
+//
+// Some readers (Orca 48) take the events that came together by their kind, focus events first, and drop
+// a checked change on a node that no longer has the focus. For them a Telling made to hold the focus
+// keeps the focus move back, with what follows it, when the node the focus leaves was checked or
+// unchecked: until a reader asks that node something (it is handling the change), a key is pressed, or
+// anything else is news. Nothing is held for ever, and no clock is needed. Readers that let a key come
+// first (they asked nothing while the user paused) are not held again on that connection.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -60,11 +67,20 @@ bool AnyWindowActive(const Node& root);
 
 class Telling {
  public:
+  // `hold_focus`: for readers that may hear the focus move before what was told ahead of it (above).
+  explicit Telling(bool hold_focus = false) : hold_focus_(hold_focus) {}
+
   // The toolkit said that something may differ from what was told, or that the focus moved.
   void Changed() { changed_ = true; }
   void FocusMoved() { focus_pending_ = true; }
-  // Something waits to be told at the next update (a focus only while a window is active).
-  bool HasNews(const Node& root) const { return changed_ || (focus_pending_ && AnyWindowActive(root)); }
+  // A reader asked `node` something; a key was pressed. Either ends a hold.
+  void Asked(const Node& node) { asked_ = asked_ || (awaiting_ && node.Id() == awaiting_); }
+  void KeyPressed() { key_pressed_ = key_pressed_ || awaiting_; }
+  // Something waits to be told at the next update (a focus only while a window is active, and not
+  // while it is held).
+  bool HasNews(const Node& root) const {
+    return changed_ || asked_ || key_pressed_ || (focus_pending_ && !awaiting_ && AnyWindowActive(root));
+  }
   // Nobody can be told yet (no reader has found us): what changed so far is not told; the focus, once
   // somebody can be told, is.
   void Skip() { changed_ = false; }
@@ -93,6 +109,8 @@ class Telling {
   void Tell(Round& round, Entry& known, bool releasing);
   void TellDescription(Round& round, Entry& known, Snapshot& now, bool releasing);
   std::uint64_t TellFocus(Round& round, Node* focused, bool again);
+  // Whether the focus move is held back in this update; starts, keeps or ends a hold (hold_focus_).
+  bool Holds(Round& round, Node* focus, bool tell_focus);
   void ReleaseHeld(Round& round);
   Entry& Remember(Node& node, Point origin);
   void Meet(const Node& node);
@@ -107,6 +125,14 @@ class Telling {
   // A node the focus reached as its words changed: readers say a focused node's description with
   // it, and the notice says the new words, so they are held back from it until the focus moves on.
   std::uint64_t held_ = 0;
+  // The focus held back (hold_focus_): the node it leaves, that a reader is to ask about first; where
+  // it goes; the notices that come after it.
+  bool hold_focus_ = false;
+  std::uint64_t awaiting_ = 0;
+  std::uint64_t awaited_focus_ = 0;
+  bool asked_ = false;
+  bool key_pressed_ = false;
+  std::vector<std::uint64_t> notices_after_focus_;
 };
 
 }  // namespace tk::a11y

@@ -14,7 +14,7 @@ UiaServer::~UiaServer() {
 bool UiaServer::Start() {
   if (tree_) return true;
   if (failed_) return false;
-  UiaCore core = LoadUiaCore();
+  UiaCore core = load_();
   if (!core.Usable()) {
     failed_ = true;
     return false;

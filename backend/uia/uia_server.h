@@ -20,8 +20,10 @@ namespace backend::uia {
 
 class UiaServer final : public tk::a11y::Observer {
  public:
-  // `root` is the window's accessible node; it outlives the server.
-  UiaServer(HWND window, tk::a11y::Node& root) : window_(window), root_(root) {}
+  // `root` is the window's accessible node; it outlives the server. `load` gives the core's entry
+  // points when a client first asks (a test gives a core of its own).
+  UiaServer(HWND window, tk::a11y::Node& root, UiaCore (*load)() = LoadUiaCore)
+      : window_(window), root_(root), load_(load) {}
   // Every provider a client still holds finds its node gone from then on.
   ~UiaServer() override;
   UiaServer(const UiaServer&) = delete;
@@ -52,6 +54,7 @@ class UiaServer final : public tk::a11y::Observer {
 
   HWND window_;
   tk::a11y::Node& root_;
+  UiaCore (*load_)();
   std::shared_ptr<UiaTree> tree_;
   tk::a11y::Telling telling_;
   tk::a11y::Node* focus_ = nullptr;

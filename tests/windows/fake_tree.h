@@ -38,6 +38,7 @@ class FakeNode : public Node {
   Role GetRole() const override { return role_; }
   std::string Name() const override { return name_; }
   std::string Identifier() const override { return identifier_; }
+  std::string Description() const override { return description; }
   tk::a11y::States GetStates() const override { return states; }
   tk::a11y::Attributes GetAttributes() const override { return attributes; }
   tk::Rect Bounds() const override { return bounds_; }
@@ -63,6 +64,7 @@ class FakeNode : public Node {
 
   tk::a11y::States states = tk::a11y::kEnabled | tk::a11y::kVisible | tk::a11y::kShowing;
   tk::a11y::Attributes attributes;
+  std::string description;
   int level = 0;
   int selected = -1;
   int actions = 0, focus_grabs = 0;

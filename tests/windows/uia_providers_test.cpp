@@ -337,6 +337,97 @@ void OtherThreads(FakeQuiz& quiz, Element& root, HWND window) {
   SendMessageW(window, RegisterWindowMessageW(L"logic-quiz.uia-call"), 1, 0x12345678);
   CloseHandle(done);
 }
+// [SECTION] The verdict through a core of the test's own, which records what the server raises
+
+struct Raised {
+  std::string what;  // "name", "help", "live region", "notification"
+  std::uint64_t node;
+  std::wstring text;
+  int live = -1;  // the element's LiveSetting when it was raised
+};
+std::vector<Raised> g_raised;
+
+Raised Record(const char* what, IRawElementProviderSimple* provider, std::wstring text = {}) {
+  Element e(provider);
+  provider->AddRef();  // the core is lent the provider, not given it
+  return {what, e.Id(), std::move(text), e.Int(kLiveSettingProperty)};
+}
+LRESULT WINAPI FakeReturn(HWND, WPARAM, LPARAM, IRawElementProviderSimple*) { return 1; }
+HRESULT WINAPI FakeHost(HWND, IRawElementProviderSimple** out) {
+  *out = nullptr;
+  return S_OK;
+}
+HRESULT WINAPI FakeEvent(IRawElementProviderSimple* p, EVENTID id) {
+  if (id == kLiveRegionChangedEvent) g_raised.push_back(Record("live region", p));
+  return S_OK;
+}
+HRESULT WINAPI FakeProperty(IRawElementProviderSimple* p, PROPERTYID id, VARIANT, VARIANT now) {
+  std::wstring text = now.vt == VT_BSTR ? std::wstring(now.bstrVal, SysStringLen(now.bstrVal)) : L"";
+  if (id == kNameProperty || id == kHelpTextProperty) g_raised.push_back(Record(id == kNameProperty ? "name" : "help", p, text));
+  return S_OK;
+}
+HRESULT WINAPI FakeNotification(IRawElementProviderSimple* p, int, int, BSTR text, BSTR) {
+  g_raised.push_back(Record("notification", p, std::wstring(text, SysStringLen(text))));
+  return S_OK;
+}
+HRESULT WINAPI FakeDisconnect(IRawElementProviderSimple*) { return S_OK; }
+BOOL WINAPI FakeListening() { return TRUE; }
+UiaCore FakeCore(bool notifications, bool live_regions) {
+  UiaCore core;
+  core.return_raw_element_provider = FakeReturn;
+  core.host_provider_from_hwnd = FakeHost;
+  core.raise_automation_event = FakeEvent;
+  core.raise_property_changed_event = FakeProperty;
+  core.raise_notification_event = notifications ? FakeNotification : nullptr;
+  core.disconnect_provider = live_regions ? FakeDisconnect : nullptr;
+  core.clients_are_listening = FakeListening;
+  return core;
+}
+UiaCore Windows10() { return FakeCore(true, true); }
+UiaCore Windows8() { return FakeCore(false, true); }
+UiaCore Windows7() { return FakeCore(false, false); }
+
+// New words on a page (its tab's description) while the focus is on an option: said once, the best
+// way each system's core has. The live region is the module's own element, assertive, named with
+// the words, whose parent is the window; a client that holds it finds it as long as it shows.
+void VerdictSaidAsEachSystemCan(FakeQuiz& quiz, HWND window) {
+  const std::wstring words = L"Ответ на вопрос 1 верный";
+  const std::uint64_t tab = quiz.notebook->At(0).Id(), option = quiz.options[1]->Id(), form = quiz.form->Id();
+  struct Case {
+    const char* system;
+    UiaCore (*core)();
+    std::vector<std::pair<std::string, bool>> raised;  // what, on the module's own element
+  } cases[] = {
+      {"Windows 10", Windows10, {{"help", false}, {"notification", false}}},
+      {"Windows 8", Windows8, {{"help", false}, {"name", true}, {"live region", true}}},
+      {"Windows 7", Windows7, {{"help", false}, {"help", false}}},
+  };
+  for (const Case& c : cases) {
+    quiz.notebook->At(0).description.clear();
+    UiaServer server(window, *quiz.form, c.core);
+    g_server = &server;
+    Element root(server.RootProvider());
+    Element page = Find(root, tab);  // known to the server from now on
+    server.FocusChanged(quiz.options[1]);
+    server.Flush();
+    g_raised.clear();
+    quiz.notebook->At(0).description = Narrow(words);
+    server.Changed();
+    server.Flush();
+    CHECK_IN(g_raised.size() == c.raised.size(), c.system);
+    for (std::size_t i = 0; i < g_raised.size() && i < c.raised.size(); ++i) {
+      const Raised& r = g_raised[i];
+      bool own = r.node != tab && r.node != option && r.node != form;
+      CHECK_IN(r.what == c.raised[i].first && own == c.raised[i].second, (std::string(c.system) + " " + r.what).c_str());
+      CHECK_IN(r.text == words || r.what == "live region", c.system);
+      if (own) CHECK_IN(r.live == kLiveAssertive, c.system);
+    }
+    // The verdict on Windows 7 goes to the focused option, the page's own words to its tab.
+    if (c.core == Windows7 && g_raised.size() == 2) CHECK(g_raised[0].node == tab && g_raised[1].node == option);
+    g_server = nullptr;
+  }
+}
+
 }  // namespace
 
 int wmain() {
@@ -369,6 +460,7 @@ int wmain() {
   server.FocusChanged(quiz.button);
   server.Flush();
   g_server = nullptr;
+  VerdictSaidAsEachSystemCan(quiz, window);
   DestroyWindow(window);
   std::printf("%d failures\n", wine_test::Failures());
   return wine_test::Failures() == 0 ? 0 : 1;

@@ -56,8 +56,9 @@ class WindowsInstaller : public WineQuizTest {};
 TEST_F(WindowsInstaller, InstallsItsProgramAndStartMenuEntryAndUninstallsEveryFile) {
   if (!fs::exists(QuizMsi())) GTEST_SKIP() << "no " << QuizMsi() << ": scripts/build-windows.sh makes it";
   const std::string display = x_->display_name();
-  // Wine's own start: the files it makes once in a new prefix are not the installer's.
-  ASSERT_TRUE(prefix_.Run(display, {"wineboot", "--update"}));
+  // Wine's own start: the files it makes once in a new prefix are not the installer's. (Not
+  // --update: that rewrites Wine's own files, which this prefix shares with every other test's.)
+  ASSERT_TRUE(prefix_.Run(display, {"wineboot", "--init"}));
   const auto before = FilesOn(prefix_);
 
   ASSERT_TRUE(prefix_.Run(display, {"msiexec", "/i", QuizMsi(), "/qn"}));

@@ -34,6 +34,18 @@ testing::AssertionResult CopyLinked(const fs::path& from, const fs::path& to) {
   return testing::AssertionSuccess();
 }
 
+// The files still linked to the run's prefix that were written since the copy was made.
+std::vector<std::string> WrittenThroughLinks(const fs::path& prefix, fs::file_time_type made_at) {
+  std::vector<std::string> written;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(prefix, error); !error && it != fs::recursive_directory_iterator();
+       it.increment(error)) {
+    if (!it->is_regular_file(error) || it->is_symlink(error) || it->hard_link_count(error) < 2) continue;
+    if (it->last_write_time(error) >= made_at) written.push_back(fs::relative(it->path(), prefix).string());
+  }
+  return written;
+}
+
 }  // namespace
 
 testing::AssertionResult WinePrefix::Make() {
@@ -43,6 +55,7 @@ testing::AssertionResult WinePrefix::Make() {
   }
   const fs::path own = shared.parent_path() / ("test-" + std::to_string(getpid()));
   fs::remove_all(own);
+  made_at_ = fs::file_time_type::clock::now();
   auto copied = CopyLinked(shared, own);
   if (!copied) return copied;
   path_ = own.string();
@@ -54,6 +67,11 @@ WinePrefix::~WinePrefix() {
   LaunchOptions options = Options("", {"-k"});
   std::string error;
   if (auto server = ChildProcess::Launch("wineserver", options, &error)) server->WaitForExit(kRunDeadline);
+  const auto written = WrittenThroughLinks(path_, made_at_);
+  if (!written.empty()) {
+    ADD_FAILURE() << "Wine wrote into " << written.size()
+                  << " files this prefix shares with the run's and every other test's, first " << written.front();
+  }
   std::error_code ignored;
   fs::remove_all(path_, ignored);
 }

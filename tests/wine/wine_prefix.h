@@ -2,7 +2,11 @@
 // A Wine prefix of the test's own: a copy, by hard links, of the one the run makes once
 // (scripts/windows/wine-prefix.sh), so that it costs nothing and has a wineserver of its own: no Wine
 // process of one test ever speaks to another test's X server. Its Wine processes end with it.
+// A linked file is the same file in every test's prefix: one written in place (wineboot --update
+// rewrites all of Wine's own) changes under the Wine processes of every other test, so a test whose
+// Wine wrote into one fails, naming it.
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +37,7 @@ class WinePrefix {
 
  private:
   std::string path_;
+  std::filesystem::file_time_type made_at_;
 };
 
 }  // namespace wine

@@ -64,7 +64,7 @@ class HeadlessWindow : private tk::FramePlatform {
   void HandleInput() override;
   void Paint() override { Render(); }
   void Flush() override {}
-  bool Shown() override { return true; }
+  bool OnScreen() override { return true; }
   bool Settle() override { return true; }
   void Prepare() override { form_.PrepareForDrawing(nullptr); }  // pictures kept here, in images
   bool Wait(bool) override { return false; }

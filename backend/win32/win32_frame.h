@@ -26,7 +26,7 @@ class Win32Frame final : public tk::FramePlatform {
   void HandleInput() override;
   void Paint() override { window_.Repaint(); }
   void Flush() override { GdiFlush(); }
-  bool Shown() override { return window_.Exposed(); }
+  bool OnScreen() override { return window_.Exposed(); }
   bool Settle() override;
   void Prepare() override { form_.PrepareForDrawing(nullptr); }  // pictures kept in memory, as drawn
   bool Wait(bool block) override;

@@ -29,7 +29,7 @@ class X11Frame final : public tk::FramePlatform {
   void HandleInput() override;
   void Paint() override { window_.Repaint(); }
   void Flush() override { XFlush(display_); }
-  bool Shown() override { return window_.Exposed(); }
+  bool OnScreen() override { return window_.Exposed(); }
   bool Settle() override;
   void Prepare() override;
   bool Wait(bool block) override;

@@ -30,7 +30,7 @@ struct Platform final : tk::FramePlatform {
     input_after_paint = 0;
   }
   void Flush() override { log += "send "; }
-  bool Shown() override { return shown; }
+  bool OnScreen() override { return shown; }
   bool Settle() override { return log += "settle ", settles; }
   void Prepare() override { log += "prepare "; }
   bool Wait(bool block) override { return log += block ? "block " : "look ", bridge_ready; }

@@ -38,7 +38,7 @@ void FrameLoop::Frame() {
   accessibility_.Flush();
   platform_.Flush();
   // The first frame is on the screen once the window has been shown and painted; only then.
-  if (!platform_.Shown()) return;
+  if (!platform_.OnScreen()) return;
   if (phase_ == Phase::kBeforeScreen) phase_ = Phase::kOnScreen;
   accessibility_.Start();
   // The display first puts the frame on the screen, so that this work does not hold it up; input

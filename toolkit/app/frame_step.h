@@ -27,7 +27,7 @@ class FramePlatform {
   virtual void Flush() = 0;
   // The window is on the screen, so that what is put on it is seen: the display's record (X11's
   // exposure), not the form's IsShown, which the loop's Show sets before the display has the window.
-  virtual bool Shown() = 0;
+  virtual bool OnScreen() = 0;
   // Waits until the display has handled all that was sent; false when input arrived meanwhile.
   virtual bool Settle() = 0;
   // Once, while the pupil looks at the first frame: what a first key or drawing would wait for

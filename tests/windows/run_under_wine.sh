@@ -14,7 +14,9 @@ mkfifo "$scratch/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>/dev/null &
 xvfb=$!
 cleanup() {
+  # Ended before the prefix is used again (the next run of the test reuses it).
   wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
   rm -rf "$scratch"
 }

@@ -1,5 +1,7 @@
 #include "backend/uia/uia_server.h"
 
+#include <vector>
+
 #include "backend/uia/uia_provider.h"
 
 namespace backend::uia {
@@ -49,9 +51,10 @@ void UiaServer::Flush() {
   const UiaCore* core = tree_ ? &tree_->Core() : nullptr;
   if (!core || (core->clients_are_listening && !core->clients_are_listening())) return telling_.Skip();
   Saying way = Way();
-  for (const tk::a11y::Event& event : telling_.Update(Now()))
+  std::vector<tk::a11y::Event> events = telling_.Update(Now());
+  tk::a11y::Node* focus = focus_ && tree_->Holds(*focus_) ? focus_ : nullptr;  // raising changes no node
+  for (const tk::a11y::Event& event : events)
     for (const Raise& raise : Translate(event)) {
-      tk::a11y::Node* focus = focus_ && tree_->Holds(*focus_) ? focus_ : nullptr;
       if (raise.kind == Raise::kNotification && way == Saying::kLiveRegion && raise.node) notice_.Show(*raise.node, raise.text);
       for (const Raise& said : Said(raise, way, &notice_, focus)) RaiseOne(said);
     }

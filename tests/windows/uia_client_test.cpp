@@ -1,9 +1,10 @@
 // A UI Automation client in another process, as a screen reader is one: it finds the window's element
 // through the core's flat node functions (UiaNodeFromHandle, UiaNavigate, UiaGetPropertyValue) and
 // walks down the tree that a server process (this program, started again with "serve") serves from
-// a tree shaped as the quiz's window; with "program PATH", the tree the quiz itself serves. Run under
-// Wine.
+// a tree shaped as the quiz's window; with "program PATH", the tree the quiz itself serves. The walk
+// is made by a third process, the walker, which the driver waits for. Run under Wine.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ namespace {
 
 constexpr wchar_t kClass[] = L"UiaClientTestServer";
 constexpr wchar_t kReady[] = L"Local\\logic-quiz-uia-client-test-ready";
+constexpr wchar_t kWalking[] = L"Local\\logic-quiz-uia-client-test-walking";
 
 // Sent by the client: the first question is answered (its group goes) and a tile is removed.
 constexpr UINT kAnswer = WM_APP + 1;
@@ -200,72 +202,49 @@ void WalkAfterAnswer(const Client& client, HWND window) {
   client.node_release(root);
 }
 
-// The real program, started here: its tree as served, then closed as a user closes it, ending with 0.
-// Returns 77 (skipped) where the program is not built.
-int WalkProgram(const Client& client, const std::wstring& program) {
-  if (GetFileAttributesW(program.c_str()) == INVALID_FILE_ATTRIBUTES) return 77;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION quiz{};
-  std::wstring command = L"\"" + program + L"\"";
-  CHECK(CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &quiz));
-  if (!quiz.hProcess) return 1;
-  // Idle once it waits for its first input: its window is made by then.
-  CHECK(WaitForInputIdle(quiz.hProcess, 60000) == 0);
-  HWND window = FindWindowW(L"TForm", nullptr);
-  CHECK(window);
+// The program's tree as served: the window, the notebook with its twenty pages, the open question's
+// options and the button.
+void WalkProgram(const Client& client, HWND window) {
   HUIANODE root = nullptr;
-  CHECK(window && SUCCEEDED(client.node_from_handle(window, &root)) && root);
-  if (root) {
-    CHECK(Narrow(client.Text(root, UIA_AutomationIdPropertyId)) == "Form1");
-    int pages = 0, options = 0;
-    bool button = false;
-    for (HUIANODE e = client.Go(root, NavigateDirection_FirstChild); e;) {
-      std::string id = Narrow(client.Text(e, UIA_AutomationIdPropertyId));
-      if (id == "Button1") button = client.Int(e, UIA_ControlTypePropertyId) == backend::uia::kButtonControl;
-      if (id == "PageControl1") {
-        CHECK(client.Int(e, UIA_ControlTypePropertyId) == backend::uia::kTabControl);
-        for (HUIANODE tab = client.Go(e, NavigateDirection_FirstChild); tab;) {
-          ++pages;
-          CHECK(client.Int(tab, UIA_ControlTypePropertyId) == backend::uia::kTabItemControl);
-          CHECK_IN(!Narrow(client.Text(tab, UIA_NamePropertyId)).empty(), std::to_string(pages).c_str());
-          HUIANODE group = pages == 1 ? client.Go(tab, NavigateDirection_FirstChild) : nullptr;
-          for (HUIANODE o = group ? client.Go(group, NavigateDirection_FirstChild) : nullptr; o;) {
-            options += client.Int(o, UIA_ControlTypePropertyId) == backend::uia::kRadioButtonControl;
-            HUIANODE next = client.Go(o, NavigateDirection_NextSibling);
-            client.node_release(o);
-            o = next;
-          }
-          if (group) client.node_release(group);
-          HUIANODE next = client.Go(tab, NavigateDirection_NextSibling);
-          client.node_release(tab);
-          tab = next;
+  CHECK(SUCCEEDED(client.node_from_handle(window, &root)) && root);
+  if (!root) return;
+  CHECK(Narrow(client.Text(root, UIA_AutomationIdPropertyId)) == "Form1");
+  int pages = 0, options = 0;
+  bool button = false;
+  for (HUIANODE e = client.Go(root, NavigateDirection_FirstChild); e;) {
+    std::string id = Narrow(client.Text(e, UIA_AutomationIdPropertyId));
+    if (id == "Button1") button = client.Int(e, UIA_ControlTypePropertyId) == backend::uia::kButtonControl;
+    if (id == "PageControl1") {
+      CHECK(client.Int(e, UIA_ControlTypePropertyId) == backend::uia::kTabControl);
+      for (HUIANODE tab = client.Go(e, NavigateDirection_FirstChild); tab;) {
+        ++pages;
+        CHECK(client.Int(tab, UIA_ControlTypePropertyId) == backend::uia::kTabItemControl);
+        CHECK_IN(!Narrow(client.Text(tab, UIA_NamePropertyId)).empty(), std::to_string(pages).c_str());
+        HUIANODE group = pages == 1 ? client.Go(tab, NavigateDirection_FirstChild) : nullptr;
+        for (HUIANODE o = group ? client.Go(group, NavigateDirection_FirstChild) : nullptr; o;) {
+          options += client.Int(o, UIA_ControlTypePropertyId) == backend::uia::kRadioButtonControl;
+          HUIANODE next = client.Go(o, NavigateDirection_NextSibling);
+          client.node_release(o);
+          o = next;
         }
+        if (group) client.node_release(group);
+        HUIANODE next = client.Go(tab, NavigateDirection_NextSibling);
+        client.node_release(tab);
+        tab = next;
       }
-      HUIANODE next = client.Go(e, NavigateDirection_NextSibling);
-      client.node_release(e);
-      e = next;
     }
-    CHECK(pages == 20);
-    CHECK(options >= 2);  // the open question's choices
-    CHECK(button);
-    client.node_release(root);
+    HUIANODE next = client.Go(e, NavigateDirection_NextSibling);
+    client.node_release(e);
+    e = next;
   }
-  if (window) PostMessageW(window, WM_CLOSE, 0, 0);
-  CHECK(WaitForSingleObject(quiz.hProcess, 30000) == WAIT_OBJECT_0);
-  DWORD code = 1;
-  GetExitCodeProcess(quiz.hProcess, &code);
-  CHECK(code == 0);
-  CloseHandle(quiz.hThread);
-  CloseHandle(quiz.hProcess);
-  std::printf("%d failures\n", wine_test::Failures());
-  return wine_test::Failures() == 0 ? 0 : 1;
+  CHECK(pages == 20);
+  CHECK(options >= 2);  // the open question's choices
+  CHECK(button);
+  client.node_release(root);
 }
 
-}  // namespace
-
-int wmain(int argc, wchar_t** argv) {
-  if (argc > 1 && std::wstring(argv[1]) == L"serve") return Serve();
+// The walker: a process of its own, so that a walk stuck inside Wine can be ended without the server.
+int RunWalker(const std::wstring& what, HWND window) {
   HMODULE core = LoadLibraryW(L"uiautomationcore.dll");
   Client client{};
   Find(core, "UiaNodeFromHandle", client.node_from_handle);
@@ -274,25 +253,159 @@ int wmain(int argc, wchar_t** argv) {
   Find(core, "UiaNodeRelease", client.node_release);
   CHECK(client.node_from_handle && client.get_property_value && client.navigate && client.node_release);
   if (!client.navigate) return 1;
-  if (argc > 2 && std::wstring(argv[1]) == L"program") return WalkProgram(client, argv[2]);
-
-  HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, kReady);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION server{};
-  std::wstring command = L"\"" + std::wstring(argv[0]) + L"\" serve";
-  CHECK(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &server));
-  HANDLE either[2] = {ready, server.hProcess};
-  CHECK(WaitForMultipleObjects(2, either, FALSE, 30000) == WAIT_OBJECT_0);
-  HWND window = FindWindowW(kClass, nullptr);
-  CHECK(window);
-  if (window) {
+  bool program = what.starts_with(L"walk-program");
+  if (what.ends_with(L"-until-killed")) {
+    // Walks again and again, and says so after the first walk: the driver ends it in the next.
+    HANDLE walking = OpenEventW(EVENT_MODIFY_STATE, FALSE, kWalking);
+    for (;;) {
+      program ? WalkProgram(client, window) : Walk(client, window);
+      if (walking) SetEvent(walking);
+    }
+  }
+  if (program) {
+    WalkProgram(client, window);
+  } else {
     Walk(client, window);
     WalkAfterAnswer(client, window);
   }
+  return wine_test::Failures() == 0 ? 0 : 1;
+}
 
-  if (window) PostMessageW(window, WM_CLOSE, 0, 0);
-  CHECK(WaitForSingleObject(server.hProcess, 30000) == WAIT_OBJECT_0);
+// [SECTION] The driver: the server started, walked by a walker, closed
+
+struct Process {
+  PROCESS_INFORMATION info{};
+  explicit operator bool() const { return info.hProcess != nullptr; }
+  DWORD ExitCode() const {
+    DWORD code = 1;
+    GetExitCodeProcess(info.hProcess, &code);
+    return code;
+  }
+  ~Process() {
+    if (!info.hProcess) return;
+    if (WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(info.hProcess, 1);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+  }
+};
+
+void Start(std::wstring command, Process& process) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  CHECK(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process.info));
+}
+
+std::wstring Quoted(const std::wstring& path) { return L"\"" + path + L"\""; }
+
+// What a server is and how it says it is ready.
+struct Served {
+  std::wstring command;
+  const wchar_t* window_class;
+  const wchar_t* walk;  // the walker's mode
+  bool signals_ready;   // our own server sets kReady; the quiz is ready once idle
+};
+
+// How long one walk may take. It takes about a second on an idle machine, and three on two cores kept
+// busy by others; a walk past this is stuck.
+constexpr DWORD kWalkMs = 20000;
+
+enum class Attempt { kDone, kStuckInWine };
+
+// A walker on the server's window, waited for until it has ended; or, `dying`, until it is walking
+// for the second time, and then ended in the middle of that walk, as a reader that crashes.
+Attempt WalkBy(const Served& served, const std::wstring& self, HWND window, bool dying) {
+  HANDLE walking = dying ? CreateEventW(nullptr, TRUE, FALSE, kWalking) : nullptr;
+  ULONGLONG started = GetTickCount64();
+  Process walker;
+  Start(Quoted(self) + L" " + served.walk + (dying ? L"-until-killed " : L" ") +
+            std::to_wstring(reinterpret_cast<UINT_PTR>(window)),
+        walker);
+  DWORD waited = WAIT_FAILED;
+  if (walker) {
+    HANDLE either[2] = {dying ? walking : walker.info.hProcess, walker.info.hProcess};
+    waited = WaitForMultipleObjects(2, either, FALSE, kWalkMs);
+  }
+  if (walking) CloseHandle(walking);
+  if (!walker) return Attempt::kDone;
+  if (waited == WAIT_TIMEOUT) {
+    DWORD_PTR answer = 0;
+    bool answers = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer) != 0;
+    CHECK_IN(answers, "the server's window stopped answering while a client waited on it");
+    if (answers)
+      std::printf("the walk was stuck after %lu s while the server's window answered: made again\n", kWalkMs / 1000);
+    return answers ? Attempt::kStuckInWine : Attempt::kDone;
+  }
+  if (dying) {
+    CHECK_IN(waited == WAIT_OBJECT_0, "the walker to be ended ended by itself");
+    TerminateProcess(walker.info.hProcess, 1);
+    WaitForSingleObject(walker.info.hProcess, INFINITE);
+    return Attempt::kDone;
+  }
+  std::printf("walked in %llu ms\n", GetTickCount64() - started);
+  CHECK(walker.ExitCode() == 0);
+  return Attempt::kDone;
+}
+
+// One attempt on a new server: a client that dies in the middle of its walk, then one that walks it
+// all, then the window closed as a user closes it, and the server's exit code 0.
+//
+// Under Wine 8 a walk can stay stuck for good while the server stays well: when the server's last
+// stub of an interface is released, Wine's RPC runtime unregisters the interface and waits for the
+// calls on it to end, and a call that ends while it makes its event is missed, so the wait and the
+// client's release wait for ever (RpcServerUnregisterIf on the server's side, seen in the backtraces
+// of both processes; a starved CPU makes the race likely). The server's window still answers then,
+// and the attempt is made again; a server whose window does not answer is blocked, and fails.
+Attempt WalkOnce(const Served& served, const std::wstring& self) {
+  HANDLE ready = served.signals_ready ? CreateEventW(nullptr, TRUE, FALSE, kReady) : nullptr;
+  Process server;
+  Start(served.command, server);
+  if (server && ready) {
+    HANDLE either[2] = {ready, server.info.hProcess};
+    CHECK(WaitForMultipleObjects(2, either, FALSE, 30000) == WAIT_OBJECT_0);
+  } else if (server) {
+    CHECK(WaitForInputIdle(server.info.hProcess, 60000) == 0);  // its window is made by then
+  }
+  if (ready) CloseHandle(ready);
+  if (!server) return Attempt::kDone;
+  HWND window = FindWindowW(served.window_class, nullptr);
+  CHECK(window);
+  if (!window) return Attempt::kDone;
+
+  for (bool dying : {true, false})
+    if (WalkBy(served, self, window, dying) == Attempt::kStuckInWine) return Attempt::kStuckInWine;
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  CHECK(WaitForSingleObject(server.info.hProcess, 30000) == WAIT_OBJECT_0);
+  CHECK(server.ExitCode() == 0);
+  return Attempt::kDone;
+}
+
+int Drive(const Served& served, const std::wstring& self) {
+  constexpr int kAttempts = 5;
+  Attempt attempt = Attempt::kStuckInWine;
+  for (int i = 0; i < kAttempts && attempt == Attempt::kStuckInWine && wine_test::Failures() == 0; ++i)
+    attempt = WalkOnce(served, self);
+  CHECK_IN(attempt == Attempt::kDone, "stuck in every attempt");
   std::printf("%d failures\n", wine_test::Failures());
   return wine_test::Failures() == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+// uia_client_test                 walks a tree shaped as the quiz's, served by this program ("serve")
+// uia_client_test program PATH    walks the quiz's own, served by the program at PATH (77: not built)
+// Each walk is made by a walker process ("walk HWND", "walk-program HWND"), and first by one ended
+// in the middle of its walks (the same with "-until-killed").
+int wmain(int argc, wchar_t** argv) {
+  std::wstring mode = argc > 1 ? argv[1] : L"";
+  if (argc == 1) return Drive({Quoted(argv[0]) + L" serve", kClass, L"walk", true}, argv[0]);
+  if (mode == L"serve") return Serve();
+  if (mode.starts_with(L"walk") && argc > 2)
+    return RunWalker(mode, reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::wcstoull(argv[2], nullptr, 10))));
+  if (mode == L"program" && argc > 2) {
+    std::wstring program = argv[2];
+    if (GetFileAttributesW(program.c_str()) == INVALID_FILE_ATTRIBUTES) return 77;
+    return Drive({Quoted(program), L"TForm", L"walk-program", false}, argv[0]);
+  }
+  std::printf("usage: uia_client_test [program PATH]\n");
+  return 2;
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/first_frame.h"
 #include "bench/latency_link.h"
 #include "bench/x_probe.h"
 #include "tests/support/quiz_facts.h"
@@ -25,54 +26,26 @@ namespace {
 using bench::Clock;
 using bench::LatencyLink;
 using bench::LinkCounts;
-using testing_support::ChildProcess;
 using testing_support::WindowId;
 using testing_support::XClient;
 using namespace std::chrono_literals;
 
-using FrameCheck = std::function<bool(XClient&, WindowId)>;
+using bench::FrameCheck;
 
 struct Start {
-  double ms = -1;  // negative when the run failed
+  bench::Started program;
   LinkCounts counts;
-  WindowId window = 0;
 };
 
 // Starts `path` on the link and waits for its first complete frame; the program keeps running.
-Start StartOnLink(XClient& probe, LatencyLink& link, const std::string& path, const FrameCheck& complete,
-                  std::optional<ChildProcess>* child) {
-  probe.WatchRoot();
+std::optional<Start> StartOnLink(XClient& probe, LatencyLink& link, const std::string& path, const FrameCheck& complete) {
   testing_support::LaunchOptions options;
   options.env["DISPLAY"] = link.Display();
   LinkCounts before = link.Counts();
-  auto start = Clock::now();
-  std::string error;
-  *child = ChildProcess::Launch(path, options, &error);
-  if (!*child) {
-    std::fprintf(stderr, "link_probe: %s\n", error.c_str());
-    return {};
-  }
-  auto deadline = start + 60s;
-  Start done;
-  done.window = probe.WaitForMappedWindow(testing_support::kQuizTitle, **child, deadline);
-  while (done.window && !complete(probe, done.window)) {
-    if (Clock::now() > deadline || !(*child)->Running()) done.window = 0;
-    std::this_thread::sleep_for(200us);
-  }
-  if (!done.window) {
-    std::fprintf(stderr, "link_probe: %s showed no complete frame\n", path.c_str());
-    return {};
-  }
-  done.ms = bench::Milliseconds(Clock::now() - start);
-  done.counts = link.Counts() - before;
+  auto started = bench::StartToFirstFrame(probe, "link_probe", path, options, {complete, 60s, 200us});
+  if (!started) return std::nullopt;
   if (link.Tracing()) std::fprintf(stderr, "-- the first complete frame of %s\n", path.c_str());
-  return done;
-}
-
-bool Close(XClient& probe, WindowId w, ChildProcess& child) {
-  probe.SendDeleteWindow(w);
-  auto status = child.WaitForExit(20s);
-  return status && status->Succeeded();
+  return Start{std::move(*started), link.Counts() - before};
 }
 
 // Waits until nothing has crossed the link for a while: the program has done what the last input asked.
@@ -156,20 +129,21 @@ int main(int argc, char** argv) {
   }
   link.Trace(trace);
   std::vector<double> quiz_ms, floor_ms;
-  Start q, f;
+  LinkCounts q, f;
   for (int i = 0; i < runs; ++i) {
-    std::optional<ChildProcess> child;
-    q = StartOnLink(probe, link, quiz, bench::QuizFrameComplete, &child);
-    if (q.ms < 0) return 1;
-    if (i == 0) ProbeActions(probe, link, q.window);
-    if (!Close(probe, q.window, *child)) return 1;
-    f = StartOnLink(probe, link, floor, bench::FloorFrameComplete, &child);
-    if (f.ms < 0 || !Close(probe, f.window, *child)) return 1;
-    quiz_ms.push_back(q.ms);
-    floor_ms.push_back(f.ms);
+    auto quiz_start = StartOnLink(probe, link, quiz, bench::QuizFrameComplete);
+    if (!quiz_start) return 1;
+    if (i == 0) ProbeActions(probe, link, quiz_start->program.window);
+    if (!bench::CloseAndAwaitSuccess(probe, "link_probe", quiz_start->program, 20s)) return 1;
+    auto floor_start = StartOnLink(probe, link, floor, bench::FloorFrameComplete);
+    if (!floor_start || !bench::CloseAndAwaitSuccess(probe, "link_probe", floor_start->program, 20s)) return 1;
+    q = quiz_start->counts;
+    f = floor_start->counts;
+    quiz_ms.push_back(quiz_start->program.ms);
+    floor_ms.push_back(floor_start->program.ms);
     std::printf("start %2d over the link: quiz %7.1f ms, %ld round trips (%ld replies); floor %7.1f ms, %ld round "
                 "trips (%ld replies)\n",
-                i + 1, q.ms, q.counts.round_trips, q.counts.replies, f.ms, f.counts.round_trips, f.counts.replies);
+                i + 1, quiz_ms.back(), q.round_trips, q.replies, floor_ms.back(), f.round_trips, f.replies);
   }
   double qm = bench::Median(quiz_ms), fm = bench::Median(floor_ms);
   std::printf("first complete frame over a %d ms round-trip link, median of %d: quiz %.1f ms, floor %.1f ms, "
@@ -177,7 +151,6 @@ int main(int argc, char** argv) {
               2 * one_way_ms, runs, qm, fm, qm / fm);
   std::printf("RESULT link_rtt_ms=%d link_quiz_ms=%.1f link_floor_ms=%.1f link_ratio=%.2f link_quiz_trips=%ld "
               "link_floor_trips=%ld link_quiz_replies=%ld link_floor_replies=%ld\n",
-              2 * one_way_ms, qm, fm, qm / fm, q.counts.round_trips, f.counts.round_trips, q.counts.replies,
-              f.counts.replies);
+              2 * one_way_ms, qm, fm, qm / fm, q.round_trips, f.round_trips, q.replies, f.replies);
   return 0;
 }

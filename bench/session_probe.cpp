@@ -22,6 +22,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/first_frame.h"
 #include "bench/process_memory.h"
 #include "bench/x_probe.h"
 #include "tests/support/quiz_facts.h"
@@ -104,15 +105,10 @@ double VmHwmMib(pid_t pid) {
 }
 
 bool RunSession(XClient& probe, const std::string& quiz, Session* s) {
-  probe.WatchRoot();
-  std::string error;
-  auto child = ChildProcess::Launch(quiz, {}, &error);
-  if (!child) return Fail(error.c_str());
-  WindowId w = probe.WaitForMappedWindow(testing_support::kQuizTitle, *child, Clock::now() + 20s);
-  if (!w) return Fail("the quiz showed no window");
-  auto deadline = Clock::now() + 20s;
-  while (!bench::QuizFrameComplete(probe, w))
-    if (Clock::now() > deadline) return Fail("the quiz never showed a complete frame");
+  auto started = bench::StartToFirstFrame(probe, "session_probe", quiz, {}, {bench::QuizFrameComplete});
+  if (!started) return false;
+  ChildProcess* child = &started->child;
+  WindowId w = started->window;
 
   if (!MeasureIdle(child->pid(), &s->after_frame)) return false;
 
@@ -141,15 +137,10 @@ bool RunSession(XClient& probe, const std::string& quiz, Session* s) {
 
 // The floor shows its frame, is read and is closed.
 bool ShowFloor(XClient& probe, const std::string& floor, Session* s) {
-  probe.WatchRoot();
-  std::string error;
-  auto child = ChildProcess::Launch(floor, {}, &error);
-  if (!child) return Fail(error.c_str());
-  WindowId w = probe.WaitForMappedWindow(testing_support::kQuizTitle, *child, Clock::now() + 20s);
-  if (!w) return Fail("the floor showed no window");
-  auto deadline = Clock::now() + 20s;
-  while (!bench::FloorFrameComplete(probe, w))
-    if (Clock::now() > deadline) return Fail("the floor never showed its frame");
+  auto started = bench::StartToFirstFrame(probe, "session_probe", floor, {}, {bench::FloorFrameComplete});
+  if (!started) return false;
+  ChildProcess* child = &started->child;
+  WindowId w = started->window;
   s->vm_hwm_mib = VmHwmMib(child->pid());
   auto memory = bench::ReadProcessMemory(child->pid());
   if (!memory) return Fail("cannot read the floor's memory");

@@ -281,9 +281,11 @@ struct Process {
     GetExitCodeProcess(info.hProcess, &code);
     return code;
   }
+  // A process still running is ended, and gone by the time this returns.
   ~Process() {
     if (!info.hProcess) return;
-    if (WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(info.hProcess, 1);
+    if (WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT && TerminateProcess(info.hProcess, 1))
+      WaitForSingleObject(info.hProcess, INFINITE);
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);
   }
@@ -322,8 +324,9 @@ Attempt WalkBy(const Served& served, const std::wstring& self, HWND window, bool
         walker);
   DWORD waited = WAIT_FAILED;
   if (walker) {
+    // The dying one's first walk done, or it ended; the other one ended. (No handle twice in one wait.)
     HANDLE either[2] = {dying ? walking : walker.info.hProcess, walker.info.hProcess};
-    waited = WaitForMultipleObjects(2, either, FALSE, kWalkMs);
+    waited = WaitForMultipleObjects(dying ? 2 : 1, either, FALSE, kWalkMs);
   }
   if (walking) CloseHandle(walking);
   if (!walker) return Attempt::kDone;
@@ -337,9 +340,7 @@ Attempt WalkBy(const Served& served, const std::wstring& self, HWND window, bool
   }
   if (dying) {
     CHECK_IN(waited == WAIT_OBJECT_0, "the walker to be ended ended by itself");
-    TerminateProcess(walker.info.hProcess, 1);
-    WaitForSingleObject(walker.info.hProcess, INFINITE);
-    return Attempt::kDone;
+    return Attempt::kDone;  // ended here, in the middle of its next walk
   }
   std::printf("walked in %llu ms\n", GetTickCount64() - started);
   CHECK(walker.ExitCode() == 0);
